@@ -1,0 +1,5 @@
+#pragma once
+
+#include "platform/bus.h"
+
+extern "C" void krv_launcher_entry(const krv_bus* bus);

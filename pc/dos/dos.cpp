@@ -1,0 +1,239 @@
+#include "pc/dos/dos.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "pc/dos/errors.h"
+#include "pc/dos/program_module.h"
+#include "pc/pc.h"
+
+namespace pc {
+namespace {
+
+// Conventional memory below this belongs to the vector table, the BIOS data
+// area and the DOS kernel.
+constexpr std::uint16_t arena_first_segment = 0x0800;
+constexpr std::uint16_t arena_end_segment = 0xA000;
+constexpr std::uint16_t first_program_handle = 5;
+constexpr std::size_t longest_string = 0xFFFF;  // a print never reads past its segment
+
+constexpr krv_dos_result ok(std::uint32_t value = 0) { return {value, 0, 0}; }
+constexpr krv_dos_result failed(std::uint16_t error, std::uint16_t extra = 0) {
+    return {error, extra, 1};
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+constexpr char environment[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0";
+
+}  // namespace
+
+Dos::Dos(Pc& pc, Drive drive)
+    : pc_(pc), drive_(std::move(drive)), arena_(arena_first_segment, arena_end_segment) {
+    files_.resize(first_program_handle);
+}
+
+std::uint8_t Dos::run(krv_program_entry_fn entry) {
+    return start_program(entry, launcher_paragraphs, nullptr);
+}
+
+std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragraphs,
+                                const char* command_tail) {
+    const std::uint16_t parent = current_psp_;
+    const auto environment_block = arena_.allocate(environment_paragraphs, 0);
+    if (environment_block.error) return 0xFF;
+    const auto block = arena_.allocate(paragraphs, 0);
+    if (block.error) {
+        arena_.free(environment_block.segment);
+        return 0xFF;
+    }
+    const std::uint16_t psp = block.segment;
+    // Both blocks belong to the new program and go when it ends.
+    arena_.free(environment_block.segment);
+    arena_.free(block.segment);
+    arena_.allocate(environment_paragraphs, psp);
+    arena_.allocate(paragraphs, psp);
+
+    std::memcpy(pc_.memory().segment(environment_block.segment), environment, sizeof environment);
+    std::uint8_t* prefix = pc_.memory().segment(psp);
+    std::memset(prefix, 0, 256);
+    prefix[0] = 0xCD;  // INT 20h
+    prefix[1] = 0x20;
+    const auto end = static_cast<std::uint16_t>(psp + paragraphs);
+    prefix[2] = static_cast<std::uint8_t>(end);
+    prefix[3] = static_cast<std::uint8_t>(end >> 8);
+    prefix[0x16] = static_cast<std::uint8_t>(parent);
+    prefix[0x17] = static_cast<std::uint8_t>(parent >> 8);
+    prefix[0x2C] = static_cast<std::uint8_t>(environment_block.segment);
+    prefix[0x2D] = static_cast<std::uint8_t>(environment_block.segment >> 8);
+    if (command_tail != nullptr)
+        std::memcpy(prefix + 0x80, command_tail, std::min<std::size_t>(2u + static_cast<std::uint8_t>(command_tail[0]), 0x80));
+    else
+        prefix[0x81] = 0x0D;
+
+    current_psp_ = psp;
+    std::uint8_t return_code = 0;
+    try {
+        entry(pc_.bus());
+    } catch (const ProgramExit& exit) {
+        return_code = exit.return_code;
+    }
+    close_files_of(psp);
+    arena_.free_owned_by(psp);
+    current_psp_ = parent;
+    return return_code;
+}
+
+void Dos::print_string(const char* text) {
+    for (std::size_t i = 0; i < longest_string && text[i] != '$'; ++i) pc_.bios().teletype(text[i]);
+}
+
+void Dos::set_vector(std::uint8_t number, krv_far_pointer handler) {
+    pc_.memory().write32(std::uint32_t{number} * 4, handler);
+}
+
+krv_far_pointer Dos::get_vector(std::uint8_t number) {
+    return pc_.memory().read32(std::uint32_t{number} * 4);
+}
+
+std::optional<std::uint16_t> Dos::free_handle() const {
+    std::size_t in_use = 0;
+    for (const OpenFile& f : files_)
+        if (f.fd && f.owner == current_psp_) ++in_use;
+    if (in_use >= handles_per_program - first_program_handle) return std::nullopt;
+    for (std::size_t h = first_program_handle; h < files_.size(); ++h)
+        if (!files_[h].fd) return static_cast<std::uint16_t>(h);
+    return static_cast<std::uint16_t>(files_.size());
+}
+
+Dos::OpenFile* Dos::file(std::uint16_t handle) {
+    if (handle >= files_.size() || !files_[handle].fd) return nullptr;
+    return &files_[handle];
+}
+
+krv_dos_result Dos::create(const char* name, std::uint16_t) {
+    const auto handle = free_handle();
+    if (!handle) return failed(dos_error::too_many_open_files);
+    bool created = false;
+    Drive::Opened opened = drive_.create(name, &created);
+    if (opened.error) return failed(opened.error);
+    if (created) created_.insert(upper(name));
+    if (*handle == files_.size()) files_.emplace_back();
+    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_};
+    return ok(*handle);
+}
+
+krv_dos_result Dos::open(const char* name, std::uint8_t access) {
+    const std::uint8_t mode = access & 0x07;  // bits 2-0; sharing and inheritance bits do not matter here
+    if (mode > 2) return failed(dos_error::invalid_access);
+    const auto handle = free_handle();
+    if (!handle) return failed(dos_error::too_many_open_files);
+    Drive::Opened opened = drive_.open(name, mode != 0);
+    if (opened.error) return failed(opened.error);
+    if (*handle == files_.size()) files_.emplace_back();
+    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_};
+    return ok(*handle);
+}
+
+krv_dos_result Dos::close(std::uint16_t handle) {
+    OpenFile* f = file(handle);
+    if (f == nullptr) return failed(dos_error::invalid_handle);
+    f->fd.reset();
+    return ok();
+}
+
+krv_dos_result Dos::read(std::uint16_t handle, void* buffer, std::uint16_t count) {
+    OpenFile* f = file(handle);
+    if (f == nullptr) return failed(dos_error::invalid_handle);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(f->fd.get(), static_cast<char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failed(dos_error::access_denied);
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ok(static_cast<std::uint32_t>(done));
+}
+
+// A full disk is not an error in DOS: the count written comes back short.
+krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_t count) {
+    OpenFile* f = file(handle);
+    if (f == nullptr) return failed(dos_error::invalid_handle);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(f->fd.get(), static_cast<const char*>(buffer) + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
+            return failed(dos_error::access_denied);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ok(static_cast<std::uint32_t>(done));
+}
+
+krv_dos_result Dos::remove(const char* name) {
+    if (const auto error = drive_.remove(name)) return failed(error);
+    created_.erase(upper(name));
+    return ok();
+}
+
+krv_dos_result Dos::seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset) {
+    OpenFile* f = file(handle);
+    if (f == nullptr) return failed(dos_error::invalid_handle);
+    if (origin > 2) return failed(dos_error::invalid_function);
+    constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    const off_t position = ::lseek(f->fd.get(), offset, whence[origin]);
+    if (position < 0) return failed(dos_error::access_denied);
+    return ok(static_cast<std::uint32_t>(position));
+}
+
+krv_dos_result Dos::allocate(std::uint16_t paragraphs) {
+    const auto a = arena_.allocate(paragraphs, current_psp_);
+    if (a.error) return failed(a.error, a.largest);
+    return ok(a.segment);
+}
+
+krv_dos_result Dos::free(std::uint16_t segment) {
+    if (const auto error = arena_.free(segment)) return failed(error);
+    return ok();
+}
+
+krv_dos_result Dos::exec(const char* name, const krv_exec_parameters* parameters) {
+    Drive::Opened opened = drive_.open(name, false);
+    if (opened.error) return failed(opened.error);
+    const ProgramModule program(opened.fd.get());
+    if (!program.loaded()) return failed(dos_error::invalid_format);
+    const std::uint32_t paragraphs = psp_paragraphs + (program.image_bytes() + 15) / 16;
+    if (arena_.largest_free() < paragraphs + environment_paragraphs + 2)
+        return failed(dos_error::not_enough_memory);
+    const char* tail = parameters != nullptr
+                           ? reinterpret_cast<const char*>(parameters->command_tail)
+                           : nullptr;
+    child_return_code_ = start_program(program.entry(), paragraphs, tail);
+    return ok();
+}
+
+void Dos::terminate(std::uint8_t return_code) { throw ProgramExit{return_code}; }
+
+void Dos::close_files_of(std::uint16_t owner) {
+    for (OpenFile& f : files_)
+        if (f.owner == owner) f.fd.reset();
+}
+
+void Dos::remove_created_files() {
+    for (OpenFile& f : files_) f.fd.reset();
+    for (const std::string& name : created_) drive_.remove(name);
+    created_.clear();
+}
+
+}  // namespace pc

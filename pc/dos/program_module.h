@@ -1,0 +1,30 @@
+// A program file loaded as a module: its code, and its static data with their
+// stored initial values, fresh on every load.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/bus.h"
+
+namespace pc {
+
+class ProgramModule {
+public:
+    // Loads the module from an open file; check loaded() before use.
+    explicit ProgramModule(int fd);
+    ProgramModule(const ProgramModule&) = delete;
+    ProgramModule& operator=(const ProgramModule&) = delete;
+    ~ProgramModule();
+
+    bool loaded() const { return entry_ != nullptr; }
+    krv_program_entry_fn entry() const { return entry_; }
+    std::uint32_t image_bytes() const { return image_bytes_; }
+
+private:
+    void* handle_ = nullptr;
+    krv_program_entry_fn entry_ = nullptr;
+    std::uint32_t image_bytes_ = 0;
+};
+
+}  // namespace pc

@@ -1,0 +1,30 @@
+// One displayed frame, as the VGA hands it over at the start of a vertical retrace.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/time.h"
+
+namespace pc {
+
+struct Frame {
+    std::uint64_t number = 0;  // counts vertical retraces since power-on
+    Time time = 0;             // virtual time of the retrace start
+    int width = 0;             // pixels per scan line
+    int height = 0;            // displayed scan lines
+    std::vector<std::uint8_t> pixels;       // colour indices, width x height, top line first
+    std::array<std::uint8_t, 768> palette{};  // 256 x red, green, blue, 0..255
+};
+
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // Called at every retrace. Returning false from wants_frame() spares the
+    // scan-out when nobody looks at the picture.
+    virtual bool wants_frame(std::uint64_t /*number*/) { return true; }
+    virtual void frame(const Frame& frame) = 0;
+};
+
+}  // namespace pc

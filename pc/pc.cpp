@@ -1,0 +1,185 @@
+#include "pc/pc.h"
+
+#include <algorithm>
+
+namespace pc {
+
+krv_bus make_bus(Pc* pc);
+
+Pc::Pc(const PcOptions& options)
+    : bios_(*this), dos_(*this, Drive(options.drive_folder)), bus_(make_bus(this)) {
+    if (options.gus_port) gf1_.emplace(*options.gus_port);
+    bios_.power_on();
+    reschedule();
+}
+
+void Pc::log(std::uint16_t port, std::uint16_t value, bool write, bool word) {
+    if (port_log_) port_log_(PortAccess{now_, port, value, write, word});
+}
+
+std::uint8_t Pc::io_read(std::uint16_t port) {
+    if (port >= 0x3C0 && port <= 0x3DF) return vga_.read_port(port, now_);
+    if (gf1_ && gf1_->decodes(port)) return gf1_->read_port(port, now_);
+    switch (port) {
+        case Pic::command_port:
+        case Pic::mask_port:
+            return pic_.read_port(port);
+        case Pit::channel0_port:
+        case Pit::channel0_port + 1:
+        case Pit::channel0_port + 2:
+        case Pit::control_port:
+            return pit_.read_port(port);
+        case KeyboardController::data_port:
+        case KeyboardController::control_port_b: {
+            const std::uint8_t value = keyboard_.read_port(port, now_);
+            reschedule();
+            return value;
+        }
+        default:
+            return 0xFF;  // nothing answers: the bus floats high
+    }
+}
+
+void Pc::io_write(std::uint16_t port, std::uint8_t value) {
+    if (port >= 0x3C0 && port <= 0x3DF) {
+        vga_.write_port(port, value, now_);
+        reschedule();
+        return;
+    }
+    if (gf1_ && gf1_->decodes(port)) {
+        gf1_->write_port(port, value, now_);
+        return;
+    }
+    switch (port) {
+        case Pic::command_port:
+        case Pic::mask_port:
+            pic_.write_port(port, value);
+            return;
+        case Pit::channel0_port:
+        case Pit::channel0_port + 1:
+        case Pit::channel0_port + 2:
+        case Pit::control_port:
+            pit_.write_port(port, value, now_);
+            reschedule();
+            return;
+        case KeyboardController::data_port:
+        case KeyboardController::control_port_b:
+            keyboard_.write_port(port, value);
+            return;
+        default:
+            return;
+    }
+}
+
+std::uint8_t Pc::in8(std::uint16_t port) {
+    bus_cycle();
+    const std::uint8_t value = io_read(port);
+    log(port, value, false, false);
+    return value;
+}
+
+std::uint16_t Pc::in16(std::uint16_t port) {
+    bus_cycle();
+    std::uint16_t value;
+    if (gf1_ && gf1_->decodes(port)) {
+        value = gf1_->read_port16(port, now_);
+    } else {
+        value = static_cast<std::uint16_t>(io_read(port) | io_read(static_cast<std::uint16_t>(port + 1)) << 8);
+    }
+    log(port, value, false, true);
+    return value;
+}
+
+void Pc::out8(std::uint16_t port, std::uint8_t value) {
+    bus_cycle();
+    log(port, value, true, false);
+    io_write(port, value);
+}
+
+void Pc::out16(std::uint16_t port, std::uint16_t value) {
+    bus_cycle();
+    log(port, value, true, true);
+    if (gf1_ && gf1_->decodes(port)) {
+        gf1_->write_port16(port, value, now_);
+        return;
+    }
+    io_write(port, static_cast<std::uint8_t>(value));
+    io_write(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+void Pc::enable_interrupts() { interrupt_flag_ = true; }
+
+void Pc::pause() {
+    if (pause_hook_) pause_hook_();
+    if (next_due_ != never && next_due_ > now_) now_ = next_due_ - bus_cycle_ps;
+    bus_cycle();
+}
+
+void Pc::advance_to(Time until) {
+    while (now_ < until) {
+        now_ = std::min(next_due_, until);
+        run_due_events();
+        if (interrupt_flag_ && pic_.has_request()) deliver_interrupts();
+    }
+}
+
+void Pc::call_far(krv_far_pointer target) {
+    const bool saved = interrupt_flag_;
+    code_.call(target);
+    interrupt_flag_ = saved;
+}
+
+void Pc::send_key_bytes(std::initializer_list<std::uint8_t> bytes, Time at) {
+    for (std::uint8_t b : bytes) keyboard_.send(b, at);
+    reschedule();
+}
+
+void Pc::set_service(Time period, std::function<void(Time)> service) {
+    service_period_ = period;
+    service_ = std::move(service);
+    next_service_ = service_ ? now_ + period : never;
+    reschedule();
+}
+
+void Pc::reschedule() {
+    next_due_ = std::min({pit_.next_event(), keyboard_.next_event(), vga_.next_event(), next_service_});
+}
+
+void Pc::run_due_events() {
+    while (next_due_ <= now_) {
+        const Time pit = pit_.next_event();
+        const Time keyboard = keyboard_.next_event();
+        const Time vga = vga_.next_event();
+        if (pit == next_due_) {
+            pit_.run_event();
+            pic_.raise(0);
+        } else if (keyboard == next_due_) {
+            keyboard_.run_event(keyboard);
+            pic_.raise(1);
+        } else if (vga == next_due_) {
+            vga_.run_event(vga);
+        } else {
+            const Time at = next_service_;
+            next_service_ += service_period_;
+            reschedule();
+            service_(at);
+        }
+        reschedule();
+    }
+}
+
+// The CPU takes each interrupt as INT n does: flags saved, IF cleared, and
+// IRET puts the flag back as it was.
+void Pc::deliver_interrupts() {
+    while (interrupt_flag_ && pic_.has_request()) {
+        const std::uint8_t vector = pic_.acknowledge();
+        interrupt_flag_ = false;
+        struct RestoreFlag {
+            bool& flag;
+            ~RestoreFlag() { flag = true; }
+        } restore{interrupt_flag_};
+        code_.call(memory_.read32(std::uint32_t{vector} * 4));
+    }
+}
+
+}  // namespace pc

@@ -1,0 +1,4 @@
+// The show's entry routine.
+#pragma once
+
+[[noreturn]] void run_show();

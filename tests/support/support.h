@@ -1,0 +1,39 @@
+// What tests share: temporary folders, running the built programs, and
+// finding the build's output.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The folder that holds launcher, KRV_LA.000 and modplay.
+std::filesystem::path bin_folder();
+std::filesystem::path source_folder();
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+    std::vector<std::string> files() const;  // names, sorted
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exit_code = -1;  // 128 + n when killed by signal n
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with arguments, standard input from `input`, and waits.
+RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+              const std::string& input = "");
+
+}  // namespace test_support
