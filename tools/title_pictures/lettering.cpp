@@ -141,5 +141,9 @@ Field set_text(const Font& font, const std::string& text, const TextLayout& layo
     return coverage;
 }
 
+double text_width(const Font& font, const std::string& text, const TextLayout& layout) {
+    return advance_units(font.face(), text, layout);
+}
+
 Field inside_distance(const Field& coverage) { return distance_to(coverage, true); }
 Field outside_distance(const Field& coverage) { return distance_to(coverage, false); }

@@ -32,6 +32,9 @@ struct TextLayout {
     double baseline_v = 120;
 };
 
+// Advance width of the text in display units.
+double text_width(const Font& font, const std::string& text, const TextLayout& layout);
+
 // Coverage 0..1 of the text, anti-aliased by FreeType at sample resolution.
 Field set_text(const Font& font, const std::string& text, const TextLayout& layout);
 

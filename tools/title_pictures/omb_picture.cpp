@@ -99,8 +99,8 @@ Picture make_omb_picture(const FontFiles& fonts) {
         double z = kFocal * kCameraHeight / dv;
         double x = (u - kSunU) * kCameraHeight / dv;
         // Footprint of one sub-sample on the floor, for the chequer's filter.
-        double wz = z * z / (kFocal * kCameraHeight) * kSampleDy * 1.5;
-        double wx = kCameraHeight / dv * kSampleDx * 1.5;
+        double wz = z * z / (kFocal * kCameraHeight) * kSampleDy * 2.5;
+        double wx = kCameraHeight / dv * kSampleDx * 2.5;
         double c = chequer(x + 0.5, z + 0.35, std::max(wx, 1e-4), std::max(wz, 1e-4));
         double fog = 1 - std::exp(-z / 16.0);
         Colour lit = pal.ramp(r.tile_lit).at(fog), dark = pal.ramp(r.tile_dark).at(fog);
@@ -145,7 +145,7 @@ Picture make_omb_picture(const FontFiles& fonts) {
                 rule = std::max(rule, fade * std::exp(-std::abs(v - rule_v) / 0.55));
             }
         }
-        double halo = std::max(0.8 * std::exp(-sd / 2.6), rule * 0.8);
+        double halo = std::max(0.8 * std::exp(-sd / 2.6), rule);
         if (halo > 0.01) {
             double t = 0.35 + 0.45 * halo;
             s = {mix(s.colour, pal.ramp(r.glow).at(t), std::min(1.0, halo * 1.1)), -1, 0};
@@ -161,7 +161,7 @@ Picture make_omb_picture(const FontFiles& fonts) {
         double cover = logo_cover.at(sx, sy);
         if (cover > 0) s = {mix(s.colour, chrome(v, sx, sy), cover), -1, 0};
 
-        double g = glint(u, v, 52, 66, 16) + glint(u, v, 262, 58, 12);
+        double g = glint(u, v, 47, 74, 16) + glint(u, v, 281, 70, 12);
         if (g > 0.01) s = {mix(s.colour, {63, 63, 63}, std::min(g, 1.0)), -1, 0};
         return s;
     };
