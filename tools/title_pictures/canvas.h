@@ -18,11 +18,15 @@ constexpr int kSamplesHigh = kPixelsHigh * kSubsamples;
 constexpr double kPixelAspect = 1.2;  // display height of a pixel over its width
 constexpr double kDisplayWide = 320.0;
 constexpr double kDisplayHigh = 240.0;
-constexpr double kSampleDx = 1.0 / kSubsamples;                 // display units per sample
+constexpr double kSampleDx = 1.0 / kSubsamples;  // display units per sample
 constexpr double kSampleDy = kPixelAspect / kSubsamples;
 
-inline double sample_u(int sx) { return (sx + 0.5) * kSampleDx; }
-inline double sample_v(int sy) { return (sy + 0.5) * kSampleDy; }
+inline double sample_u(int sx) {
+    return (sx + 0.5) * kSampleDx;
+}
+inline double sample_v(int sy) {
+    return (sy + 0.5) * kSampleDy;
+}
 
 // One sub-sample: its colour and, when it was taken straight from a ramp, which ramp and
 // where on it, so that flat areas can be dithered along the ramp.

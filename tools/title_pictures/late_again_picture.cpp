@@ -20,13 +20,14 @@ struct Ramps {
 
 Ramps plan_palette(Palette& p) {
     Ramps r{};
-    r.sky = p.add_ramp(40, {{0.0, {0, 0, 5}}, {0.45, {4, 5, 22}}, {0.8, {12, 16, 42}}, {1.0, {22, 28, 54}}},
-                       true);
-    r.gold = p.add_ramp(48, {{0.0, {6, 3, 0}},
-                             {0.35, {30, 18, 3}},
-                             {0.7, {54, 40, 12}},
-                             {0.9, {62, 56, 30}},
-                             {1.0, {63, 63, 52}}},
+    r.sky = p.add_ramp(
+        40, {{0.0, {0, 0, 5}}, {0.45, {4, 5, 22}}, {0.8, {12, 16, 42}}, {1.0, {22, 28, 54}}}, true);
+    r.gold = p.add_ramp(48,
+                        {{0.0, {6, 3, 0}},
+                         {0.35, {30, 18, 3}},
+                         {0.7, {54, 40, 12}},
+                         {0.9, {62, 56, 30}},
+                         {1.0, {63, 63, 52}}},
                         true);
     r.face = p.add_ramp(32, {{0.0, {22, 19, 14}}, {0.6, {52, 48, 38}}, {1.0, {63, 62, 56}}}, true);
     r.ink = p.add_ramp(16, {{0.0, {2, 2, 6}}, {0.6, {14, 18, 32}}, {1.0, {36, 42, 56}}});
@@ -38,8 +39,9 @@ Ramps plan_palette(Palette& p) {
                                {0.505, {18, 5, 28}},
                                {0.7, {40, 14, 44}},
                                {1.0, {63, 42, 58}}});
-    r.glow = p.add_ramp(32, {{0.0, {10, 2, 20}}, {0.5, {44, 8, 40}}, {0.8, {63, 30, 52}}, {1.0, {63, 60, 63}}},
-                        true);
+    r.glow = p.add_ramp(
+        32, {{0.0, {10, 2, 20}}, {0.5, {44, 8, 40}}, {0.8, {63, 30, 52}}, {1.0, {63, 60, 63}}},
+        true);
     r.star = p.add_ramp(12, {{0.0, {10, 12, 30}}, {1.0, {63, 63, 63}}});
     return r;
 }
@@ -106,7 +108,10 @@ Picture make_late_again_picture(const FontFiles& fonts) {
     Font serif(fonts.serif_bold_italic);
     Font sans(fonts.sans_bold);
 
-    TextLayout title{.em = kTitleEm, .shear = 0.05, .tracking = 0.5, .centre_u = 160,
+    TextLayout title{.em = kTitleEm,
+                     .shear = 0.05,
+                     .tracking = 0.5,
+                     .centre_u = 160,
                      .baseline_v = kTitleBaseline};
     Field title_cover = set_text(serif, "Late Again", title);
     Field title_in = inside_distance(title_cover);
@@ -117,7 +122,9 @@ Picture make_late_again_picture(const FontFiles& fonts) {
     Field numerals;
     for (int hour = 1; hour <= 12; ++hour) {
         double a = hour * kPi / 6;
-        TextLayout n{.em = 13, .shear = 0, .tracking = -0.6,
+        TextLayout n{.em = 13,
+                     .shear = 0,
+                     .tracking = -0.6,
                      .centre_u = kClockU + 54 * std::sin(a),
                      .baseline_v = kClockV - 54 * std::cos(a) + 4.7};
         Field one = set_text(serif, std::to_string(hour), n);
@@ -202,7 +209,8 @@ Picture make_late_again_picture(const FontFiles& fonts) {
             double c = coverage_of(hit.distance, 0.45);
             if (c > 0) {
                 // A ridge down the middle: the half turned to the light is brighter.
-                double lit = 0.5 + 0.45 * std::copysign(std::sqrt(std::abs(hit.across)), hit.across) *
+                double lit = 0.5 + 0.45 *
+                                       std::copysign(std::sqrt(std::abs(hit.across)), hit.across) *
                                        (h->angle_deg < 180 ? -1 : 1);
                 s = {mix(s.colour, pal.ramp(r.ink).at(0.15 + 0.7 * lit), c), -1, 0};
             }
@@ -213,7 +221,8 @@ Picture make_late_again_picture(const FontFiles& fonts) {
         HandHit sec = hand_distance(second_hand, u, v, kClockU, kClockV);
         double sec_c = coverage_of(sec.distance, 0.4);
         double weight = coverage_of(std::hypot(u - kClockU + 14 * std::sin(300 * kPi / 180),
-                                               v - kClockV - 14 * std::cos(300 * kPi / 180)) - 3.2,
+                                               v - kClockV - 14 * std::cos(300 * kPi / 180)) -
+                                        3.2,
                                     0.45);
         sec_c = std::max(sec_c, weight);
         if (sec_c > 0) s = {mix(s.colour, pal.ramp(r.red).at(0.8), sec_c), -1, 0};
@@ -249,8 +258,8 @@ Picture make_late_again_picture(const FontFiles& fonts) {
         double dist = std::hypot(du, dv);
         Sample s = background(u, v);
         if (dist < kBezelOuter + 1) {
-            Sample inner = dist < kBezelInner ? face(u, v, sx, sy, du, dv, dist)
-                                              : bezel(du, dv, dist);
+            Sample inner =
+                dist < kBezelInner ? face(u, v, sx, sy, du, dv, dist) : bezel(du, dv, dist);
             double c = coverage_of(dist - kBezelOuter, 0.45);
             s = c >= 1 ? inner : Sample{mix(s.colour, inner.colour, c), -1, 0};
             // Dark grooves where the ring meets the dial and at its outer edge.

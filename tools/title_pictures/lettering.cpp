@@ -26,8 +26,12 @@ double advance_units(FT_Face face, const std::string& text, const TextLayout& la
     return width;
 }
 
-FT_Fixed fixed(double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); }
-FT_Pos pos26_6(double v) { return static_cast<FT_Pos>(std::lround(v * 64.0)); }
+FT_Fixed fixed(double v) {
+    return static_cast<FT_Fixed>(std::lround(v * 65536.0));
+}
+FT_Pos pos26_6(double v) {
+    return static_cast<FT_Pos>(std::lround(v * 64.0));
+}
 
 // Squared-distance transform along one line with sample spacing `step` (Felzenszwalb).
 void distance_1d(std::vector<double>& f, double step) {
@@ -145,5 +149,9 @@ double text_width(const Font& font, const std::string& text, const TextLayout& l
     return advance_units(font.face(), text, layout);
 }
 
-Field inside_distance(const Field& coverage) { return distance_to(coverage, true); }
-Field outside_distance(const Field& coverage) { return distance_to(coverage, false); }
+Field inside_distance(const Field& coverage) {
+    return distance_to(coverage, true);
+}
+Field outside_distance(const Field& coverage) {
+    return distance_to(coverage, false);
+}

@@ -10,7 +10,7 @@
 #include "canvas.h"
 
 class Font {
-public:
+  public:
     explicit Font(const std::string& path);
     ~Font();
     Font(const Font&) = delete;
@@ -19,16 +19,16 @@ public:
     FT_Library library() const { return library_; }
     FT_Face face() const { return face_; }
 
-private:
+  private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
 
 struct TextLayout {
-    double em = 40;        // font size in display units
-    double shear = 0;      // italic slant: display units of x per unit of height
-    double tracking = 0;   // extra space between letters, display units
-    double centre_u = 160; // horizontal centre of the advance box
+    double em = 40;         // font size in display units
+    double shear = 0;       // italic slant: display units of x per unit of height
+    double tracking = 0;    // extra space between letters, display units
+    double centre_u = 160;  // horizontal centre of the advance box
     double baseline_v = 120;
 };
 

@@ -14,4 +14,6 @@ void write_preview_png(const std::string& path, const std::vector<uint8_t>& pixe
                        const Palette& palette);
 
 // The 8-bit value a 6-bit DAC component is stored as in a PNG palette.
-inline uint8_t dac_to_byte(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+inline uint8_t dac_to_byte(uint8_t v) {
+    return static_cast<uint8_t>((v * 255 + 31) / 63);
+}

@@ -25,14 +25,14 @@ Normal bevel_normal(const Field& inside, int sx, int sy, double width) {
 double glint(double u, double v, double cu, double cv, double size) {
     double du = u - cu, dv = v - cv;
     double core = std::exp(-(du * du + dv * dv) / (0.18 * size * size));
-    double across = std::exp(-std::abs(dv) / (0.03 * size)) * std::exp(-std::abs(du) / (0.9 * size));
+    double across =
+        std::exp(-std::abs(dv) / (0.03 * size)) * std::exp(-std::abs(du) / (0.9 * size));
     double down = std::exp(-std::abs(du) / (0.03 * size)) * std::exp(-std::abs(dv) / (0.55 * size));
     double halo = 0.35 * std::exp(-std::sqrt(du * du + dv * dv) / (0.35 * size));
     return std::min(1.0, core + across + down + halo);
 }
 
-std::vector<Star> make_stars(int count, double u0, double v0, double u1, double v1,
-                             unsigned seed) {
+std::vector<Star> make_stars(int count, double u0, double v0, double u1, double v1, unsigned seed) {
     // A small linear congruential generator keeps the field identical on every run.
     unsigned state = seed;
     auto next = [&state] {

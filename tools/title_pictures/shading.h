@@ -18,7 +18,6 @@ struct Star {
     double u, v, brightness, radius;
 };
 // `count` stars inside the box, the same ones every run.
-std::vector<Star> make_stars(int count, double u0, double v0, double u1, double v1,
-                             unsigned seed);
+std::vector<Star> make_stars(int count, double u0, double v0, double u1, double v1, unsigned seed);
 // Brightness 0..1 of the starfield at a display position.
 double starlight(const std::vector<Star>& stars, double u, double v);
