@@ -133,8 +133,8 @@ Picture make_late_again_picture(const FontFiles& fonts) {
     }
 
     std::vector<Star> stars = make_stars(120, 0, 0, 320, 240, 7);
-    const Hand hour_hand{3.5, 42, 9, 6.5, 2.5};
-    const Hand minute_hand{42, 66, 11, 5, 1.6};
+    const Hand hour_hand{3.5, 40, 6, 7.5, 2.5};
+    const Hand minute_hand{42, 66, 8, 5.5, 1.6};
     const Hand second_hand{300, 70, 20, 1.3, 0.9};
 
     auto background = [&](double u, double v) -> Sample {
