@@ -90,7 +90,7 @@ def bass():
         level = 0.78 + 0.22 * (1.0 - t) ** 2
         values.append(level * band_limited(i / cycle, 31, amp))
     values = [soft_clip(v, 1.4) for v in values]
-    return Sample("bass", to_bytes(values, 120), 60, cycle * attack_cycles, cycle)
+    return Sample("bass", to_bytes(values, 120), 40, cycle * attack_cycles, cycle)
 
 
 def lead():
@@ -113,7 +113,7 @@ def lead():
             return (0.7 * pulse + 0.45 / k) * sigma * tilt
 
         values.append(band_limited(cycles, 15, amp))
-    return Sample("lead", to_bytes(values, 116), 46, attack_cycles * cycle, loop_cycles * cycle)
+    return Sample("lead", to_bytes(values, 116), 62, attack_cycles * cycle, loop_cycles * cycle)
 
 
 def pluck():
@@ -121,7 +121,7 @@ def pluck():
     cycle = 64
     decay_cycles = 20
     values = []
-    sustain = 0.3
+    sustain = 0.4
     for i in range((decay_cycles + 1) * cycle):
         t = min(i / (decay_cycles * cycle), 1.0)
         level = sustain + (1.0 - sustain) * (1.0 - t) ** 3
@@ -132,7 +132,7 @@ def pluck():
             return pulse * lowpass_gain(k, cutoff, 0.2)
 
         values.append(level * band_limited(i / cycle, 31, amp))
-    return Sample("pluck", to_bytes(values, 118), 40, decay_cycles * cycle, cycle)
+    return Sample("pluck", to_bytes(values, 118), 50, decay_cycles * cycle, cycle)
 
 
 def pad():

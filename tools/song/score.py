@@ -6,10 +6,9 @@ Form: intro, intro with groove, A theme, B theme, solo, breakdown, snare
 roll, A' theme, B' theme, then back to the A theme.
 """
 
-from writer import (ARPEGGIO, LEAD, PAD, PATTERN_BREAK, PLUCK, RETRIGGER, ROWS_PER_BAR,
-                    SET_SPEED, SET_VOLUME, SNARE, TONE_PORTA, VOLUME_SLIDE, EXTENDED,
-                    bass, bass_bars, chords, drums, echo, lead_bars, new_pattern, per_bar,
-                    put, set_effect)
+from writer import (PAD, PATTERN_BREAK, ROWS_PER_BAR, SET_SPEED, SET_VOLUME, SNARE,
+                    TONE_PORTA, VOLUME_SLIDE, bass, bass_bars, chords, drums, echo, lead_bars,
+                    new_pattern, per_bar, put, set_effect)
 from modfile import note_index
 
 DRUMS, BASS, LEAD_CH, CHORDS_CH = 0, 1, 2, 3
@@ -61,13 +60,13 @@ CALM_1 = [
     "C3:12v A2:4",
     "B2:8v D3:8sv",
     "E3:16v",
-    "=:8f r:4 C3:2 D3:2",
+    "=:8F r:4 C3:2 D3:2",
 ]
 CALM_2 = [
     "F3:12v E3:2 D3:2",
     "D3:12v B2:2 D3:2",
     "G#3:8v B3:8sv",
-    "=:8f",
+    "=:8F",
 ]
 THEME_AV1 = [
     "A2:2 C3:2 E3:2 A3:2 G3:2 E3:2 D3:2 E3:2",
@@ -87,12 +86,12 @@ GROOVE = "k.h.s.hkh.k.s.ho"
 GROOVE_B = "k.hks.hhk.hks.ho"
 GROOVE_HALF = "k.h.h.hks.h.h.hk"
 FILL_SHORT = "k.h.s.hkh.k.sgss"
-FILL_LONG = "k.s.sgssk.ssSsSS"
+FILL_LONG = "k.s.sgssk.srsrSS"
 
 BASS_OCTAVE = "R.O.R.O.R.O.R.O."
 BASS_DRIVE = "R.RO.RO.R.RO.RO."
 BASS_SLIDE = "R.R.O.R.R.R.O.s-"
-BASS_SIXTEENTHS = "RRORRORRRRORROsR"
+BASS_SIXTEENTHS = "RRORRORRRRORROs-"
 BASS_SPARSE = "R.......O...R..."
 BASS_LONG = "R.........vvvvvv"
 
@@ -179,7 +178,7 @@ def breakdown_2():
     """The kick returns and the bass starts to move; ends after 3.5 bars."""
     p = new_pattern()
     progression = ["F", "G", "E", "E"]
-    bass_bars(p, BASS, progression, [BASS_LONG, BASS_SPARSE, BASS_OCTAVE, BASS_OCTAVE], "E")
+    bass_bars(p, BASS, progression, [BASS_LONG, BASS_SPARSE, BASS_OCTAVE, BASS_OCTAVE[:8]], "E")
     per_bar(chords, p, CHORDS_CH, progression[:2], ARP_HELD, sample=PAD)
     chords(p, CHORDS_CH, 2 * ROWS_PER_BAR, "E", ARP_EIGHTHS)
     chords(p, CHORDS_CH, 3 * ROWS_PER_BAR, "E", ARP_EIGHTHS[:8])

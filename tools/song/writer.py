@@ -2,7 +2,8 @@
 
 Lead lines:   "E3:4 A3:2sv r:2 =:4f" - note:rows with flags
               s slide into the note (tone portamento), v vibrato,
-              f fade out over the note's last third, o octave trill (arpeggio),
+              f fade out over the note's last third, F over all of it,
+              o octave trill (arpeggio),
               r rest, = hold the previous note.
 Drums:        "k.h.s.h." - one character a row.
 Bass:         "R.O.s-"   - root, octave, fifth, slide to the next root, cut.
@@ -67,7 +68,12 @@ def lead_line(pattern, channel, start_row, text, sample=LEAD, volume=None,
         name, rest = token.split(":")
         length = int("".join(ch for ch in rest if ch.isdigit()))
         flags = "".join(ch for ch in rest if not ch.isdigit())
-        fade_from = length - max(1, length // 3) if "f" in flags else length
+        if "F" in flags:
+            fade_from = 0 if name == "=" else 1
+        elif "f" in flags:
+            fade_from = length - max(1, length // 3)
+        else:
+            fade_from = length
         if name == "r":
             put(pattern, row, channel, effect=SET_VOLUME, param=0)
             last = None
@@ -114,14 +120,16 @@ def echo(pattern, source, target, delay, volume, rows=64):
             put(pattern, row + delay, target, effect=SET_VOLUME, param=0)
 
 
+# Drum characters: sample, note, and the effect that shapes the hit.
 DRUM_HITS = {
-    "k": (KICK, "C2", None),
-    "s": (SNARE, "C3", None),
-    "S": (SNARE, "C3", 0x3F),
-    "g": (SNARE, "C3", 0x16),
-    "h": (HAT, "B3", 0x1C),
-    "H": (HAT, "B3", 0x2E),
-    "o": (OPEN_HAT, "B3", None),
+    "k": (KICK, "C2", 0, 0),
+    "s": (SNARE, "C3", 0, 0),
+    "S": (SNARE, "C3", SET_VOLUME, 0x3F),
+    "g": (SNARE, "C3", SET_VOLUME, 0x16),
+    "r": (SNARE, "C3", EXTENDED, RETRIGGER | 3),  # two hits in one row
+    "h": (HAT, "B3", SET_VOLUME, 0x1C),
+    "H": (HAT, "B3", SET_VOLUME, 0x2E),
+    "o": (OPEN_HAT, "B3", 0, 0),
 }
 
 
@@ -129,13 +137,10 @@ def drums(pattern, channel, start_row, text, hat_volume=None):
     for i, ch in enumerate(text):
         if ch == ".":
             continue
-        sample, note, volume = DRUM_HITS[ch]
+        sample, note, effect, param = DRUM_HITS[ch]
         if ch == "h" and hat_volume is not None:
-            volume = hat_volume
-        if volume is None:
-            put(pattern, start_row + i, channel, note_index(note), sample)
-        else:
-            put(pattern, start_row + i, channel, note_index(note), sample, SET_VOLUME, volume)
+            param = hat_volume
+        put(pattern, start_row + i, channel, note_index(note), sample, effect, param)
 
 
 def bass(pattern, channel, start_row, chord, text, next_chord=None):
