@@ -6,9 +6,11 @@ same bytes come out on every run."""
 
 import sys
 
-import instruments
-import modfile
-import score
+sys.dont_write_bytecode = True  # keep the source tree clean
+
+import instruments  # noqa: E402
+import modfile  # noqa: E402
+import score  # noqa: E402
 
 
 def main():
