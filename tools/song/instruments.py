@@ -132,7 +132,7 @@ def pluck():
             return pulse * lowpass_gain(k, cutoff, 0.2)
 
         values.append(level * band_limited(i / cycle, 31, amp))
-    return Sample("pluck", to_bytes(values, 118), 50, decay_cycles * cycle, cycle)
+    return Sample("pluck", to_bytes(values, 118), 54, decay_cycles * cycle, cycle)
 
 
 def pad():
@@ -149,7 +149,7 @@ def pad():
             return 1.0 / k * lowpass_gain(k, 7.0, 0.0)
 
         values.append(band_limited(p1, 20, amp) + band_limited(p2, 20, amp))
-    return Sample("pad", to_bytes(values, 112), 44, 0, length)
+    return Sample("pad", to_bytes(values, 112), 48, 0, length)
 
 
 def kick():
