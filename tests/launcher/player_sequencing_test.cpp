@@ -138,3 +138,20 @@ TEST(PlayerStart, CallsTheBiosClockEvery55thInterrupt) {
     run.run_to_interrupt(55 * 3);
     EXPECT_EQ(ticks() - at_start, 3u);
 }
+
+TEST(Rows, PatternsBeyond64KBAreReadAndFoundAcrossSegments) {
+    // Eight channels: 2 KB a pattern, so pattern 31 ends on the byte that the
+    // loader reads on its own, and pattern 40 lies past the first 64 KB.
+    ModuleBuilder m("8CHN", 8);
+    m.song({40, 31})
+        .cell(31, 63, 7, {.effect = 0xC, .param = 0x2A})
+        .cell(40, 0, 7, {.effect = 0xC, .param = 0x15})
+        .cell(40, 0, 0, {.effect = 0xD, .param = 0x63});
+    PlayerHarness run(m);
+    EXPECT_EQ(platform::memory(player.pattern_memory)[0xFFFF], 0x2A);
+    run.start();
+    run.run_to_tick(0);
+    EXPECT_EQ(run.channel(7).volume, 0x15);
+    run.run_to_tick(6);
+    EXPECT_EQ(run.channel(7).volume, 0x2A);
+}
