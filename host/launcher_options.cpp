@@ -1,7 +1,8 @@
 #include "host/launcher_options.h"
 
-#include <string_view>
 #include <unistd.h>
+
+#include <string_view>
 
 #include "host/scan_codes.h"
 
@@ -20,7 +21,8 @@ std::uint16_t parse_gus_port(std::string_view text) {
     if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.remove_suffix(1);
     for (std::size_t i = 0; i < std::size(ports); ++i)
         if (digits == ports[i]) return static_cast<std::uint16_t>(0x210 + 0x10 * i);
-    throw UsageError("--gus: expected a port from 210 to 260 or 'none', got '" + std::string(text) + "'");
+    throw UsageError("--gus: expected a port from 210 to 260 or 'none', got '" + std::string(text) +
+                     "'");
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace host {
 
 struct LauncherOptions {
-    std::optional<std::string> keys;           // --keys: the answers to type
-    std::filesystem::path drive;               // --drive: the PC's current directory
+    std::optional<std::string> keys;                // --keys: the answers to type
+    std::filesystem::path drive;                    // --drive: the PC's current directory
     std::optional<std::uint16_t> gus_port = 0x220;  // --gus: where the card sits, or none
     bool help = false;
     bool version = false;
