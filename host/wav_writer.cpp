@@ -34,7 +34,10 @@ std::system_error file_error(const std::string& what, const std::filesystem::pat
 WavWriter::WavWriter(std::filesystem::path path, std::int64_t rate_hz)
     : path_(std::move(path)), rate_hz_(rate_hz) {
     const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
-    std::string pattern = (folder / ("." + path_.filename().string() + ".XXXXXX")).string();
+    std::string hidden_name = path_.filename().string();
+    hidden_name.insert(0, 1, '.');
+    hidden_name.append(".XXXXXX");
+    std::string pattern = (folder / hidden_name).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) throw file_error("cannot create a file in", folder);
     temporary_path_ = pattern;
