@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "host/dos_named_file.h"
 #include "host/launcher_options.h"
 #include "host/modplay_options.h"
+#include "host/resampler.h"
 #include "host/song_watch.h"
 #include "host/stop_signals.h"
+#include "host/wav_writer.h"
 #include "launcher/modplay_program.h"
 #include "launcher/player/player_data.h"
 #include "pc/pc.h"
@@ -87,8 +90,18 @@ int play(const host::ModplayOptions& options) {
         options.seconds ? static_cast<pc::Time>(*options.seconds * pc::picoseconds_per_second)
                         : longest_pass_ps;
     int signal_exit = 0;
+    std::optional<host::WavWriter> wav;
+    std::optional<host::Resampler> resampler;
+    if (options.wav) {
+        wav.emplace(*options.wav);
+        resampler.emplace(*wav);
+    }
+    pc::Gf1& card = *pc.gf1();
     pc.set_port_log([&](const pc::Pc::PortAccess& a) {
-        if (a.port == pic_command_port && a.write) watch.count_interrupt(a.time);
+        if (a.port != pic_command_port || !a.write) return;
+        // The recording starts with the music, after the samples are loaded.
+        if (watch.interrupts() == 0 && resampler) card.set_sound_sink(&*resampler);
+        watch.count_interrupt(a.time);
     });
     pc.set_pause_hook([&] {
         if (host::stop_signal()) {
@@ -109,6 +122,12 @@ int play(const host::ModplayOptions& options) {
     });
     const int code = pc.dos().run(krv_modplay_entry);
     progress.finish();
+    if (wav && code == 0) {
+        card.render_until(pc.now());
+        resampler->flush();
+        card.set_sound_sink(nullptr);
+        wav->finish();
+    }
     if (code != 0) {
         std::cerr << "modplay: " << options.module.string() << ": " << load_error_text(code)
                   << "\n";
