@@ -115,13 +115,14 @@ void text_line(const TextSettings& text, const std::uint8_t* cells, Addressing a
             background &= 0x07;
             if ((attribute & 0x80) && !text.blink_shown) dots = 0;
         }
-        if (cursor_line && counter == text.cursor_location) dots = 0xFF;
+        const bool cursor = cursor_line && counter == text.cursor_location;  // the whole cell width
+        if (cursor) dots = 0xFF;
         const std::uint64_t fore = text.colour_of[attribute & 0x0F] * 0x0101010101010101u;
         const std::uint64_t back = text.colour_of[background] * 0x0101010101010101u;
         const std::uint64_t eight = back ^ ((fore ^ back) & dot_masks[dots]);
         std::memcpy(out, &eight, 8);
         if (width == 9) {
-            const bool repeat = text.line_graphics && character >= 0xC0 && character <= 0xDF;
+            const bool repeat = cursor || (text.line_graphics && character >= 0xC0 && character <= 0xDF);
             out[8] = static_cast<std::uint8_t>(repeat && (dots & 1) ? fore : back);
         }
     }
