@@ -56,14 +56,18 @@ constexpr std::array<std::uint64_t, 256> dot_masks = [] {
     return masks;
 }();
 
+// How one attribute byte draws, worked out once a frame for all 256.
+struct AttributeLook {
+    std::uint64_t fore = 0;        // the foreground DAC index in all eight bytes
+    std::uint64_t back = 0;        // the background likewise
+    std::uint16_t font_base = 0;   // plane 2 offset of the character map bit 3 selects
+    std::uint8_t dot_mask = 0xFF;  // 0 while a blinking character is dark
+};
+
 struct TextSettings {
-    std::array<std::uint8_t, 16> colour_of{};  // text colour -> DAC index
-    std::uint16_t font_base_a = 0;             // plane 2 offset for attribute bit 3 = 1
-    std::uint16_t font_base_b = 0;             // and for bit 3 = 0
+    std::array<AttributeLook, 256> looks{};
+    std::array<std::uint8_t, 256> ninth_dot_mask{};  // 1 where dot 8 repeats into dot 9
     bool nine_dots = true;
-    bool line_graphics = true;  // C0h-DFh repeat dot 8 into dot 9
-    bool blink = true;          // attribute bit 7 blinks rather than brightens
-    bool blink_shown = true;
     std::int32_t cursor_location = -1;  // none while off or in its dark phase
     int cursor_first_line = 0;
     int cursor_last_line = 0;
@@ -75,19 +79,31 @@ struct TextSettings {
         TextSettings text;
         const std::uint8_t mode_control = registers.attribute[ac_mode_control];
         const std::uint8_t color_select = registers.attribute[ac_color_select];
+        std::array<std::uint8_t, 16> colour_of{};  // text colour -> DAC index
         for (std::size_t colour = 0; colour < 16; ++colour) {
             int index = registers.attribute[ac_palette_first + colour] & 0x3F;
             if (mode_control & 0x80) index = (index & 0x0F) | (color_select & 0x03) << 4;
-            text.colour_of[colour] = static_cast<std::uint8_t>(index | (color_select & 0x0C) << 4);
+            colour_of[colour] = static_cast<std::uint8_t>(index | (color_select & 0x0C) << 4);
         }
         const std::uint8_t maps = registers.sequencer[seq_character_map_select];
-        text.font_base_a = font_base((maps >> 2 & 3) | (maps >> 3 & 4));
-        text.font_base_b = font_base((maps & 3) | (maps >> 2 & 4));
+        const std::uint16_t font_base_a = font_base((maps >> 2 & 3) | (maps >> 3 & 4));
+        const std::uint16_t font_base_b = font_base((maps & 3) | (maps >> 2 & 4));
+        // Attribute bit 7 blinks (or, with blinking off, brightens the
+        // background); characters blink with a period of 32 frames.
+        const bool blink = mode_control & 0x08;
+        const bool blink_dark = (frame_number >> 4 & 1) != 0;
+        for (std::size_t attribute = 0; attribute < 256; ++attribute) {
+            AttributeLook& look = text.looks[attribute];
+            look.fore = colour_of[attribute & 0x0F] * 0x0101010101010101u;
+            look.back =
+                colour_of[blink ? attribute >> 4 & 7 : attribute >> 4] * 0x0101010101010101u;
+            look.font_base = attribute & 0x08 ? font_base_a : font_base_b;
+            look.dot_mask = blink && (attribute & 0x80) && blink_dark ? 0x00 : 0xFF;
+        }
+        if (mode_control & 0x04)  // line graphics: C0h-DFh run on into the ninth dot
+            std::fill(text.ninth_dot_mask.begin() + 0xC0, text.ninth_dot_mask.begin() + 0xE0, 1);
         text.nine_dots = registers.nine_dot_characters();
-        text.line_graphics = mode_control & 0x04;
-        text.blink = mode_control & 0x08;
-        // Characters blink with a period of 32 frames, the cursor of 16.
-        text.blink_shown = (frame_number >> 4 & 1) == 0;
+        // The cursor blinks with a period of 16 frames.
         const std::uint8_t cursor_start = registers.crtc[crtc_cursor_start];
         if (!(cursor_start & 0x20) && (frame_number >> 3 & 1) == 0)
             text.cursor_location = registers.cursor_location();
@@ -101,30 +117,25 @@ void text_line(const TextSettings& text, const std::uint8_t* cells, Addressing a
                std::uint16_t row_start, int characters, int row_scan, std::uint8_t* out) {
     const bool cursor_line =
         row_scan >= text.cursor_first_line && row_scan <= text.cursor_last_line;
-    const int width = text.nine_dots ? 9 : 8;
+    const std::int32_t cursor_location = cursor_line ? text.cursor_location : -1;
+    const bool nine_dots = text.nine_dots;
+    const int width = nine_dots ? 9 : 8;
     for (int c = 0; c < characters; ++c, out += width) {
         const auto counter = static_cast<std::uint16_t>(row_start + c);
         const std::uint8_t* cell = cells + addressing.offset(counter) * cell_bytes;
         const std::uint8_t character = cell[0];
-        const std::uint8_t attribute = cell[1];
-        const std::uint16_t base = attribute & 0x08 ? text.font_base_a : text.font_base_b;
-        std::uint8_t dots =
-            cells[static_cast<std::uint16_t>(base + character * 32 + row_scan) * cell_bytes + 2];
-        std::uint8_t background = attribute >> 4;
-        if (text.blink) {
-            background &= 0x07;
-            if ((attribute & 0x80) && !text.blink_shown) dots = 0;
+        const AttributeLook& look = text.looks[cell[1]];
+        const auto glyph_offset =
+            static_cast<std::uint16_t>(look.font_base + character * 32 + row_scan);
+        std::uint8_t dots = cells[glyph_offset * cell_bytes + 2] & look.dot_mask;
+        std::uint8_t ninth = text.ninth_dot_mask[character];
+        if (counter == cursor_location) {  // the cursor fills the whole cell width
+            dots = 0xFF;
+            ninth = 1;
         }
-        const bool cursor = cursor_line && counter == text.cursor_location;  // the whole cell width
-        if (cursor) dots = 0xFF;
-        const std::uint64_t fore = text.colour_of[attribute & 0x0F] * 0x0101010101010101u;
-        const std::uint64_t back = text.colour_of[background] * 0x0101010101010101u;
-        const std::uint64_t eight = back ^ ((fore ^ back) & dot_masks[dots]);
+        const std::uint64_t eight = look.back ^ ((look.fore ^ look.back) & dot_masks[dots]);
         std::memcpy(out, &eight, 8);
-        if (width == 9) {
-            const bool repeat = cursor || (text.line_graphics && character >= 0xC0 && character <= 0xDF);
-            out[8] = static_cast<std::uint8_t>(repeat && (dots & 1) ? fore : back);
-        }
+        if (nine_dots) out[8] = static_cast<std::uint8_t>(ninth & dots ? look.fore : look.back);
     }
 }
 
