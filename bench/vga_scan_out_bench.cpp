@@ -14,7 +14,7 @@ namespace {
 using Writes = std::initializer_list<std::pair<std::uint8_t, std::uint8_t>>;
 
 class Counter final : public pc::FrameSink {
-public:
+  public:
     std::size_t bytes = 0;
     void frame(const pc::Frame& frame) override { bytes = frame.pixels.size(); }
 };
@@ -43,7 +43,8 @@ void scribble(pc::Vga& vga) {
     sequencer(vga, {{0x02, 0x0F}});
     for (std::uint32_t offset = 0; offset < 0x10000; ++offset) {
         state = state * 1103515245 + 12345;
-        vga.write_memory(static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(state >> 16));
+        vga.write_memory(static_cast<std::uint16_t>(offset),
+                         static_cast<std::uint8_t>(state >> 16));
     }
 }
 
@@ -56,14 +57,28 @@ void unchained_320x400(pc::Vga& vga) {
 void tweaked_320x564(pc::Vga& vga) {
     vga.set_mode(0x13, 0);
     sequencer(vga, {{0x04, 0x06}});
-    crtc(vga, {{0x11, 0x0E}, {0x06, 0x62}, {0x07, 0xF0}, {0x09, 0x61}, {0x10, 0x37}, {0x11, 0x89}, {0x12, 0x33},
-               {0x14, 0x00}, {0x15, 0x3C}, {0x16, 0x5C}, {0x17, 0xE3}, {0x13, 0x52}});
+    crtc(vga, {{0x11, 0x0E},
+               {0x06, 0x62},
+               {0x07, 0xF0},
+               {0x09, 0x61},
+               {0x10, 0x37},
+               {0x11, 0x89},
+               {0x12, 0x33},
+               {0x14, 0x00},
+               {0x15, 0x3C},
+               {0x16, 0x5C},
+               {0x17, 0xE3},
+               {0x13, 0x52}});
     vga.write_port(0x3C2, 0xE7, 0);
 }
 
-void chained_mode_13h(pc::Vga& vga) { vga.set_mode(0x13, 0); }
+void chained_mode_13h(pc::Vga& vga) {
+    vga.set_mode(0x13, 0);
+}
 
-void text_720x400(pc::Vga& vga) { vga.set_mode(0x03, 0); }
+void text_720x400(pc::Vga& vga) {
+    vga.set_mode(0x03, 0);
+}
 
 void scan_out(benchmark::State& state, void (*set_up)(pc::Vga&)) {
     pc::Vga vga;
@@ -73,7 +88,8 @@ void scan_out(benchmark::State& state, void (*set_up)(pc::Vga&)) {
     vga.set_frame_sink(&counter);
     for (auto _ : state) vga.run_event(vga.next_event());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * counter.bytes));
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void plain_copy(benchmark::State& state) {
@@ -85,7 +101,8 @@ void plain_copy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

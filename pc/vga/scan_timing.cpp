@@ -80,17 +80,19 @@ Time ScanClock::next_retrace_start(Time t) const {
 
 void ScanClock::locate(Time now) {
     const std::int64_t dots = timing_.dots_per_line;
-    std::int64_t line;
-    if (line_ >= 0 && now >= line_end_ && now < dot_time((line_ + 2) * dots))
-        line = line_ + 1;  // the common case: polling moved on by one line
-    else
-        line = line_at(now);
-    line_ = line;
-    line_begin_ = dot_time(line * dots);
-    line_end_ = dot_time((line + 1) * dots);
-    const std::int64_t frame_line = line % timing_.lines_per_frame;
+    const Time following_end = line_ >= 0 && now >= line_end_ ? dot_time((line_ + 2) * dots) : 0;
+    if (now < following_end) {  // the common case: polling moved on by one line
+        ++line_;
+        line_begin_ = line_end_;
+        line_end_ = following_end;
+    } else {
+        line_ = line_at(now);
+        line_begin_ = dot_time(line_ * dots);
+        line_end_ = dot_time((line_ + 1) * dots);
+    }
+    const std::int64_t frame_line = line_ % timing_.lines_per_frame;
     line_display_end_ = frame_line < timing_.display_lines
-                            ? dot_time(line * dots + timing_.display_dots)
+                            ? dot_time(line_ * dots + timing_.display_dots)
                             : line_begin_;
     const std::int64_t into_retrace =
         (frame_line - timing_.retrace_start_line + timing_.lines_per_frame) %

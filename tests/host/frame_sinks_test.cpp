@@ -17,19 +17,22 @@ pc::Frame small_frame() {
     frame.width = 3;
     frame.height = 2;
     frame.pixels = {0, 1, 2, 3, 4, 255};
-    for (std::size_t i = 0; i < frame.palette.size(); ++i) frame.palette[i] = static_cast<std::uint8_t>(i * 5);
+    for (std::size_t i = 0; i < frame.palette.size(); ++i)
+        frame.palette[i] = static_cast<std::uint8_t>(i * 5);
     return frame;
 }
 
 TEST(FrameHash, IsStableAndSeesGeometryPixelsAndPalette) {
     const pc::Frame frame = small_frame();
     EXPECT_EQ(host::frame_hash(frame), host::frame_hash(small_frame()));
-    EXPECT_EQ(host::frame_hash(frame), 0xAC29177B4FDF440Du) << "the value must not change between versions";
+    EXPECT_EQ(host::frame_hash(frame), 0xAC29177B4FDF440Du)
+        << "the value must not change between versions";
 
     pc::Frame other = frame;
     other.number = 8;
     other.time = 12345;
-    EXPECT_EQ(host::frame_hash(other), host::frame_hash(frame)) << "number and time are not the picture";
+    EXPECT_EQ(host::frame_hash(other), host::frame_hash(frame))
+        << "number and time are not the picture";
     other = frame;
     std::swap(other.width, other.height);
     EXPECT_NE(host::frame_hash(other), host::frame_hash(frame));
@@ -47,7 +50,8 @@ TEST(FrameHash, SameProgramGivesSameFramesOnEveryRun) {
         host::FrameHashSink hashes;
         vga.pc.vga().set_frame_sink(&hashes);
         for (int frame = 0; frame < 5; ++frame) {
-            vga.bus->video_fill(vga.bus->pc, static_cast<std::uint16_t>(frame * 640), static_cast<std::uint8_t>(40 + frame), 640);
+            vga.bus->video_fill(vga.bus->pc, static_cast<std::uint16_t>(frame * 640),
+                                static_cast<std::uint8_t>(40 + frame), 640);
             vga.wait_vertical_retrace();
         }
         return hashes.fingerprints();
@@ -95,7 +99,8 @@ ReadPng read_png(const std::filesystem::path& path) {
     png_get_PLTE(png, info, &colours, &count);
     result.palette.assign(colours, colours + count);
     png_bytepp rows = png_get_rows(png, info);
-    for (png_uint_32 y = 0; y < result.height; ++y) result.pixels.insert(result.pixels.end(), rows[y], rows[y] + result.width);
+    for (png_uint_32 y = 0; y < result.height; ++y)
+        result.pixels.insert(result.pixels.end(), rows[y], rows[y] + result.width);
     png_destroy_read_struct(&png, &info, nullptr);
     return result;
 }
@@ -120,7 +125,8 @@ TEST(PngFrame, WritesAnIndexedPictureWithItsPalette) {
 
 TEST(PngFrame, ReportsAFileThatCannotBeWritten) {
     test_support::TempFolder folder;
-    EXPECT_THROW(host::write_png(small_frame(), folder.path() / "missing" / "frame.png"), host::PngError);
+    EXPECT_THROW(host::write_png(small_frame(), folder.path() / "missing" / "frame.png"),
+                 host::PngError);
     EXPECT_THROW(host::write_png(pc::Frame{}, folder.path() / "empty.png"), host::PngError);
 }
 

@@ -12,11 +12,13 @@
 namespace vga_test {
 
 class FrameRecorder final : public pc::FrameSink {
-public:
+  public:
     bool keep_pixels = true;  // false: geometry and time only
     std::vector<pc::Frame> frames;
     void frame(const pc::Frame& frame) override {
-        frames.push_back(keep_pixels ? frame : pc::Frame{frame.number, frame.time, frame.width, frame.height, {}, {}});
+        frames.push_back(
+            keep_pixels ? frame
+                        : pc::Frame{frame.number, frame.time, frame.width, frame.height, {}, {}});
     }
 };
 
@@ -36,9 +38,15 @@ struct VgaDriver {
     void out16(std::uint16_t port, std::uint16_t value) { bus->out16(bus->pc, port, value); }
     std::uint8_t in8(std::uint16_t port) { return bus->in8(bus->pc, port); }
 
-    void sequencer(std::uint8_t index, std::uint8_t value) { out16(0x3C4, static_cast<std::uint16_t>(value << 8 | index)); }
-    void crtc(std::uint8_t index, std::uint8_t value) { out16(0x3D4, static_cast<std::uint16_t>(value << 8 | index)); }
-    void graphics(std::uint8_t index, std::uint8_t value) { out16(0x3CE, static_cast<std::uint16_t>(value << 8 | index)); }
+    void sequencer(std::uint8_t index, std::uint8_t value) {
+        out16(0x3C4, static_cast<std::uint16_t>(value << 8 | index));
+    }
+    void crtc(std::uint8_t index, std::uint8_t value) {
+        out16(0x3D4, static_cast<std::uint16_t>(value << 8 | index));
+    }
+    void graphics(std::uint8_t index, std::uint8_t value) {
+        out16(0x3CE, static_cast<std::uint16_t>(value << 8 | index));
+    }
     std::uint8_t read_indexed(std::uint16_t index_port, std::uint8_t index) {
         out8(index_port, index);
         return in8(static_cast<std::uint16_t>(index_port + 1));
@@ -70,9 +78,18 @@ struct VgaDriver {
         sequencer(0x00, 0x01);
         sequencer(0x00, 0x03);
         change_crtc(0x11, 0x80, 0x00);
-        for (auto [index, value] : {std::pair<std::uint8_t, std::uint8_t>{0x06, 0x62}, {0x07, 0xF0}, {0x09, 0x61},
-                                    {0x0F, 0x31}, {0x10, 0x37}, {0x11, 0x89}, {0x12, 0x33}, {0x14, 0x00},
-                                    {0x15, 0x3C}, {0x16, 0x5C}, {0x17, 0xE3}, {0x13, 0x52}})
+        for (auto [index, value] : {std::pair<std::uint8_t, std::uint8_t>{0x06, 0x62},
+                                    {0x07, 0xF0},
+                                    {0x09, 0x61},
+                                    {0x0F, 0x31},
+                                    {0x10, 0x37},
+                                    {0x11, 0x89},
+                                    {0x12, 0x33},
+                                    {0x14, 0x00},
+                                    {0x15, 0x3C},
+                                    {0x16, 0x5C},
+                                    {0x17, 0xE3},
+                                    {0x13, 0x52}})
             crtc(index, value);
         out8(0x3C2, 0xE7);
     }

@@ -17,8 +17,9 @@ struct IndexedFile {
 TEST(VgaRegisters, EveryIndexedRegisterReadsBackWhatWasWritten) {
     VgaDriver vga(0x13);
     vga.change_crtc(0x11, 0x80, 0x00);  // lift the protection of 00h-07h
-    for (const IndexedFile file : {IndexedFile{"sequencer", 0x3C4, 5}, IndexedFile{"crtc", 0x3D4, 0x19},
-                                   IndexedFile{"graphics", 0x3CE, 9}}) {
+    for (const IndexedFile file :
+         {IndexedFile{"sequencer", 0x3C4, 5}, IndexedFile{"crtc", 0x3D4, 0x19},
+          IndexedFile{"graphics", 0x3CE, 9}}) {
         for (int index = 0; index < file.count; ++index) {
             // Keep the protect bit clear and the clocks sane while writing.
             const auto value = static_cast<std::uint8_t>(index == 0x11 ? 0x0E : 0x5A ^ index * 7);
@@ -92,7 +93,8 @@ TEST(VgaDac, KeepsSixBitsAndMovesOnAfterEveryThirdByteBothWays) {
     EXPECT_EQ(vga.in8(0x3C7) & 0x03, 0x03);
     std::vector<int> read;
     for (int i = 0; i < 7; ++i) read.push_back(vga.in8(0x3C9));
-    EXPECT_EQ(read, (std::vector<int>{0x01, 0x02, 0x3F, 0x04, 0x05, 0x06, 0x00}));  // colour 1 follows
+    EXPECT_EQ(read,
+              (std::vector<int>{0x01, 0x02, 0x3F, 0x04, 0x05, 0x06, 0x00}));  // colour 1 follows
 
     // A colour is stored only once its third byte arrives.
     vga.out8(0x3C8, 0x10);
@@ -108,12 +110,14 @@ TEST(VgaDac, BiosLoadsTheDefaultColours) {
         int index, red, green, blue;
     };
     // 6-bit values: CGA colours, greys, the hue circles, and black at the end.
-    for (const Colour c : {Colour{0, 0, 0, 0}, {1, 0, 0, 0x2A}, {6, 0x2A, 0x15, 0}, {7, 0x2A, 0x2A, 0x2A},
-                           {8, 0x15, 0x15, 0x15}, {14, 0x3F, 0x3F, 0x15}, {15, 0x3F, 0x3F, 0x3F}, {16, 0, 0, 0},
-                           {23, 0x18, 0x18, 0x18}, {31, 0x3F, 0x3F, 0x3F}, {32, 0, 0, 0x3F}, {33, 0x10, 0, 0x3F},
-                           {40, 0x3F, 0, 0}, {44, 0x3F, 0x3F, 0}, {48, 0, 0x3F, 0}, {52, 0, 0x3F, 0x3F},
-                           {55, 0, 0x10, 0x3F}, {56, 0x1F, 0x1F, 0x3F}, {104, 0, 0, 0x1C}, {176, 0, 0, 0x10},
-                           {247, 0x0B, 0x0C, 0x10}, {248, 0, 0, 0}, {255, 0, 0, 0}}) {
+    for (const Colour c : {Colour{0, 0, 0, 0},     {1, 0, 0, 0x2A},       {6, 0x2A, 0x15, 0},
+                           {7, 0x2A, 0x2A, 0x2A},  {8, 0x15, 0x15, 0x15}, {14, 0x3F, 0x3F, 0x15},
+                           {15, 0x3F, 0x3F, 0x3F}, {16, 0, 0, 0},         {23, 0x18, 0x18, 0x18},
+                           {31, 0x3F, 0x3F, 0x3F}, {32, 0, 0, 0x3F},      {33, 0x10, 0, 0x3F},
+                           {40, 0x3F, 0, 0},       {44, 0x3F, 0x3F, 0},   {48, 0, 0x3F, 0},
+                           {52, 0, 0x3F, 0x3F},    {55, 0, 0x10, 0x3F},   {56, 0x1F, 0x1F, 0x3F},
+                           {104, 0, 0, 0x1C},      {176, 0, 0, 0x10},     {247, 0x0B, 0x0C, 0x10},
+                           {248, 0, 0, 0},         {255, 0, 0, 0}}) {
         vga.out8(0x3C7, static_cast<std::uint8_t>(c.index));
         EXPECT_EQ(vga.in8(0x3C9), c.red) << c.index;
         EXPECT_EQ(vga.in8(0x3C9), c.green) << c.index;
@@ -126,8 +130,11 @@ TEST(VgaDac, BiosLoadsTheDefaultColours) {
     EXPECT_EQ(palette[8 * 3], 85);
 
     vga.set_mode(0x03);  // text: the 64 EGA colours the palette registers pick from
-    for (const Colour c : {Colour{0x06, 0x2A, 0x2A, 0}, {0x14, 0x2A, 0x15, 0}, {0x38, 0x15, 0x15, 0x15},
-                           {0x3E, 0x3F, 0x3F, 0x15}, {0x3F, 0x3F, 0x3F, 0x3F}}) {
+    for (const Colour c : {Colour{0x06, 0x2A, 0x2A, 0},
+                           {0x14, 0x2A, 0x15, 0},
+                           {0x38, 0x15, 0x15, 0x15},
+                           {0x3E, 0x3F, 0x3F, 0x15},
+                           {0x3F, 0x3F, 0x3F, 0x3F}}) {
         vga.out8(0x3C7, static_cast<std::uint8_t>(c.index));
         EXPECT_EQ(vga.in8(0x3C9), c.red) << c.index;
         EXPECT_EQ(vga.in8(0x3C9), c.green) << c.index;
@@ -141,7 +148,8 @@ TEST(VgaDac, PelMaskSelectsTheColoursShown) {
     EXPECT_EQ(vga.in8(0x3C6), 0x0F);
     vga.run_frames(1);
     const auto& palette = vga.last_frame().palette;
-    EXPECT_TRUE(std::equal(palette.begin() + 0x21 * 3, palette.begin() + 0x22 * 3, palette.begin() + 0x01 * 3));
+    EXPECT_TRUE(std::equal(palette.begin() + 0x21 * 3, palette.begin() + 0x22 * 3,
+                           palette.begin() + 0x01 * 3));
 }
 
 }  // namespace

@@ -47,14 +47,16 @@ const pc::Frame& next_full_frame(VgaDriver& vga) {
 TEST(VgaScanOut, Mode13hShowsTheLinearPictureWithEveryRowOnTwoLines) {
     VgaDriver vga(0x13);
     std::vector<std::uint8_t> picture(64000);
-    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i % 320 * 7 + i / 320);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<std::uint8_t>(i % 320 * 7 + i / 320);
     vga.bus->video_copy_in(vga.bus->pc, 0, picture.data(), 64000);
     const pc::Frame& frame = next_full_frame(vga);
     ASSERT_EQ(frame.width, 320);
     ASSERT_EQ(frame.height, 400);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 320; ++x)
-            ASSERT_EQ(frame.pixels[static_cast<std::size_t>(y * 320 + x)], picture[static_cast<std::size_t>(y / 2 * 320 + x)])
+            ASSERT_EQ(frame.pixels[static_cast<std::size_t>(y * 320 + x)],
+                      picture[static_cast<std::size_t>(y / 2 * 320 + x)])
                 << x << "," << y;
 }
 
@@ -115,14 +117,16 @@ TEST(VgaScanOut, MaximumScanLineRepeatsRowsAndBit7DoublesLines) {
         std::uint8_t maximum_scan_line;
         int lines_per_row;
     };
-    for (const Case c : {Case{0x00, 1}, Case{0x01, 2}, Case{0x03, 4}, Case{0x80, 2}, Case{0x81, 4}, Case{0x41, 2}}) {
+    for (const Case c : {Case{0x00, 1}, Case{0x01, 2}, Case{0x03, 4}, Case{0x80, 2}, Case{0x81, 4},
+                         Case{0x41, 2}}) {
         VgaDriver vga(0x13);
         vga.unchain();
         vga.crtc(0x09, c.maximum_scan_line);
         number_rows(vga, 80);
         const std::vector<int> rows = rows_shown(next_full_frame(vga));
         for (int line = 0; line < 400; ++line)
-            ASSERT_EQ(rows[line], line / c.lines_per_row) << "09h = " << int{c.maximum_scan_line} << ", line " << line;
+            ASSERT_EQ(rows[line], line / c.lines_per_row)
+                << "09h = " << int{c.maximum_scan_line} << ", line " << line;
     }
 }
 
@@ -132,7 +136,8 @@ TEST(VgaScanOut, ByteWordAndDoublewordAddressingScaleTheStartAndRowAddresses) {
         std::uint8_t underline_location, mode_control;
         int offset_per_character;
     };
-    for (const Case c : {Case{"byte", 0x00, 0xE3, 1}, Case{"word", 0x00, 0xA3, 2}, Case{"doubleword", 0x40, 0xA3, 4}}) {
+    for (const Case c : {Case{"byte", 0x00, 0xE3, 1}, Case{"word", 0x00, 0xA3, 2},
+                         Case{"doubleword", 0x40, 0xA3, 4}}) {
         VgaDriver vga(0x13);
         vga.unchain();
         vga.crtc(0x14, c.underline_location);
@@ -147,7 +152,8 @@ TEST(VgaScanOut, ByteWordAndDoublewordAddressingScaleTheStartAndRowAddresses) {
         const pc::Frame& frame = next_full_frame(vga);
         for (int x = 0; x < 40; ++x) {
             const int offset = (2 + x / 4) * c.offset_per_character;
-            ASSERT_EQ(frame.pixels[static_cast<std::size_t>(x)], offset << 2 | (x & 3)) << c.name << ", pixel " << x;
+            ASSERT_EQ(frame.pixels[static_cast<std::size_t>(x)], offset << 2 | (x & 3))
+                << c.name << ", pixel " << x;
         }
     }
 }

@@ -11,7 +11,8 @@ namespace {
 
 using vga_test::VgaDriver;
 
-void put_text(VgaDriver& vga, int row, int column, const std::string& text, std::uint8_t attribute) {
+void put_text(VgaDriver& vga, int row, int column, const std::string& text,
+              std::uint8_t attribute) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto at = static_cast<std::uint16_t>((row * 80 + column + static_cast<int>(i)) * 2);
         vga.bus->text_write8(vga.bus->pc, at, static_cast<std::uint8_t>(text[i]));
@@ -25,8 +26,8 @@ std::uint8_t pixel(const pc::Frame& frame, int x, int y) {
 
 // Checks one character cell: glyph dots in `fore`, the rest in `back`; the
 // ninth dot repeats the eighth for line-graphics characters only.
-void expect_cell(const pc::Frame& frame, int row, int column, std::uint8_t character, std::uint8_t fore,
-                 std::uint8_t back) {
+void expect_cell(const pc::Frame& frame, int row, int column, std::uint8_t character,
+                 std::uint8_t fore, std::uint8_t back) {
     for (int line = 0; line < 16; ++line) {
         const std::uint8_t dots = pc::vga::text_font_8x16[character * 16 + line];
         for (int dot = 0; dot < 9; ++dot) {
@@ -48,7 +49,8 @@ TEST(VgaText, StringShowsAsTheFontsGlyphsIn720By400) {
     ASSERT_EQ(frame.height, 400);
     // Yellow on blue: palette registers 0Eh and 01h pick DAC colours 3Eh and 01h.
     for (std::size_t i = 0; i < text.size(); ++i)
-        expect_cell(frame, 3, 5 + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), 0x3E, 0x01);
+        expect_cell(frame, 3, 5 + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), 0x3E,
+                    0x01);
     expect_cell(frame, 3, 4, ' ', 0x07, 0x00);
     EXPECT_EQ(frame.palette[0x3E * 3], 255);
     EXPECT_EQ(frame.palette[0x3E * 3 + 2], 85);

@@ -44,15 +44,17 @@ TEST_P(VgaRefresh, FramesComeAtTheRateOfDotClockAndTotalsWithoutDrift) {
     EXPECT_NEAR(rate, c.rate_hz, 0.001);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, VgaRefresh,
-                         testing::Values(RefreshCase{"mode_13h", 0x13, nullptr, 25'175'000, 800 * 449, 70.086},
-                                         RefreshCase{"mode_03h", 0x03, nullptr, 28'322'000, 900 * 449, 70.087},
-                                         RefreshCase{"tweaked_282_rows", 0x13,
-                                                     [](VgaDriver& v) { v.tweak_282_rows(); }, 28'322'000,
-                                                     800 * 612, 57.847}),
-                         [](const testing::TestParamInfo<RefreshCase>& case_info) { return case_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, VgaRefresh,
+    testing::Values(RefreshCase{"mode_13h", 0x13, nullptr, 25'175'000, 800 * 449, 70.086},
+                    RefreshCase{"mode_03h", 0x03, nullptr, 28'322'000, 900 * 449, 70.087},
+                    RefreshCase{"tweaked_282_rows", 0x13, [](VgaDriver& v) { v.tweak_282_rows(); },
+                                28'322'000, 800 * 612, 57.847}),
+    [](const testing::TestParamInfo<RefreshCase>& case_info) { return case_info.param.name; });
 
-void PrintTo(const RefreshCase& refresh_case, std::ostream* out) { *out << refresh_case.name; }
+void PrintTo(const RefreshCase& refresh_case, std::ostream* out) {
+    *out << refresh_case.name;
+}
 
 // Polls Input Status 1 once a bus cycle (1 us) from the start of a retrace.
 struct RetraceTrace {
@@ -76,7 +78,8 @@ TEST(VgaStatus, RetraceBitLastsFromRetraceStartToRetraceEnd) {
         bool tweak;
         double line_us;
     };
-    for (const Case c : {Case{"mode 13h", false, 800 / 25.175}, Case{"282 rows", true, 800 / 28.322}}) {
+    for (const Case c :
+         {Case{"mode 13h", false, 800 / 25.175}, Case{"282 rows", true, 800 / 28.322}}) {
         VgaDriver vga(0x13);
         if (c.tweak) vga.tweak_282_rows();
         vga.run_frames(2);
@@ -102,7 +105,8 @@ TEST(VgaStatus, DisplayEnableBitShowsHorizontalBlankingOnDisplayedLines) {
     VgaDriver vga(0x13);
     vga.run_frames(1);
     // Line 100 of the next frame: 640 of its 800 dots are displayed.
-    const pc::Time frame_start = vga.last_frame().time + static_cast<pc::Time>((449 - 412) * 800 * 1e12 / 25.175e6);
+    const pc::Time frame_start =
+        vga.last_frame().time + static_cast<pc::Time>((449 - 412) * 800 * 1e12 / 25.175e6);
     pc::Vga& adapter = vga.pc.vga();
     int blank = 0;
     constexpr int samples = 8000;
@@ -150,7 +154,8 @@ TEST(VgaStartAddress, TakesEffectAtTheRetraceAfterTheWrite) {
         for (const pc::Frame& frame : vga.recorder.frames) {
             if (frame.number <= after) continue;
             const bool shown = frame.number >= after + 2;
-            EXPECT_EQ(frame.pixels[0], shown ? 2 : 1) << c.name << ", frame " << frame.number - after;
+            EXPECT_EQ(frame.pixels[0], shown ? 2 : 1)
+                << c.name << ", frame " << frame.number - after;
         }
     }
 }
