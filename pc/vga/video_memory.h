@@ -6,7 +6,8 @@
 // mode 0 at their mode 13h settings (no rotate, set/reset, logic function or
 // bit mask, no latches); the other write and read modes, and host odd/even in
 // this window, are not modelled. The B800h window is always odd/even:
-// characters in plane 0, attributes in plane 1.
+// characters in plane 0, attributes in plane 1. Both windows are decoded
+// whatever Memory Map Select (GC 06h) says: the bus names the window.
 #pragma once
 
 #include <bit>
