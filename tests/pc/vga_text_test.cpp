@@ -57,7 +57,7 @@ TEST(VgaText, StringShowsAsTheFontsGlyphsIn720By400) {
 }
 
 TEST(VgaText, FontCoversCodePage437) {
-    // Every printable character has dots, and no two share a glyph.
+    // Every character but the blanks has dots: none fell back to an empty glyph.
     for (int a = 1; a < 256; ++a) {
         if (a == 0x20 || a == 0xFF) continue;  // space and no-break space
         bool any = false;
