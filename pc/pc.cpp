@@ -72,14 +72,13 @@ void Pc::io_write(std::uint16_t port, std::uint8_t value) {
 }
 
 std::uint8_t Pc::in8(std::uint16_t port) {
-    bus_cycle();
     const std::uint8_t value = io_read(port);
     log(port, value, false, false);
+    bus_cycle();
     return value;
 }
 
 std::uint16_t Pc::in16(std::uint16_t port) {
-    bus_cycle();
     std::uint16_t value;
     if (gf1_ && gf1_->decodes(port)) {
         value = gf1_->read_port16(port, now_);
@@ -87,24 +86,25 @@ std::uint16_t Pc::in16(std::uint16_t port) {
         value = static_cast<std::uint16_t>(io_read(port) | io_read(static_cast<std::uint16_t>(port + 1)) << 8);
     }
     log(port, value, false, true);
+    bus_cycle();
     return value;
 }
 
 void Pc::out8(std::uint16_t port, std::uint8_t value) {
-    bus_cycle();
     log(port, value, true, false);
     io_write(port, value);
+    bus_cycle();
 }
 
 void Pc::out16(std::uint16_t port, std::uint16_t value) {
-    bus_cycle();
     log(port, value, true, true);
     if (gf1_ && gf1_->decodes(port)) {
         gf1_->write_port16(port, value, now_);
-        return;
+    } else {
+        io_write(port, static_cast<std::uint8_t>(value));
+        io_write(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
     }
-    io_write(port, static_cast<std::uint8_t>(value));
-    io_write(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+    bus_cycle();
 }
 
 void Pc::enable_interrupts() { interrupt_flag_ = true; }

@@ -36,8 +36,9 @@ public:
     const krv_bus* bus() const { return &bus_; }
     Time now() const { return now_; }
 
-    // Port access from a program: costs one bus cycle, at whose end due
-    // events run and interrupts are delivered.
+    // Port access from a program: takes effect now and costs one bus cycle,
+    // at whose end due events run and interrupts are delivered, as at the
+    // end of an instruction.
     std::uint8_t in8(std::uint16_t port);
     std::uint16_t in16(std::uint16_t port);
     void out8(std::uint16_t port, std::uint8_t value);

@@ -110,4 +110,36 @@ RunResult run(const std::filesystem::path& program, const std::vector<std::strin
     return result;
 }
 
+std::string in_fresh_process(const std::function<std::string()>& work) {
+    int channel[2];
+    if (::pipe(channel)) throw std::runtime_error("pipe failed");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        std::string result;
+        try {
+            result = work();
+        } catch (...) {
+            result = "<exception>";
+        }
+        std::size_t done = 0;
+        while (done < result.size()) {
+            const ssize_t n = ::write(channel[1], result.data() + done, result.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<child failed>";
+    return result;
+}
+
 }  // namespace test_support

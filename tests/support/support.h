@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,9 @@ struct RunResult {
 // Runs a program with arguments, standard input from `input`, and waits.
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
               const std::string& input = "");
+
+// Runs `work` in a forked copy of this process, whose program data are still
+// at their stored values, and returns what it returned.
+std::string in_fresh_process(const std::function<std::string()>& work);
 
 }  // namespace test_support
