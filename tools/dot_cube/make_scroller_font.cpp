@@ -1,6 +1,6 @@
 // Remakes the dot cube's scroller font: a 222x62 indexed PNG holding 51
 // character windows of 13x18 pixels in three bands (rows 0, 21 and 42), and
-// the text file that names the character in each window.
+// the glyph map that says where each character's window lies.
 //
 // The glyphs are DejaVu Sans Bold, rendered squeezed to half height because
 // the band shows every memory row on one of 400 scan lines, then shaded with
@@ -186,10 +186,19 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[2];
     write_png(folder + "/dot_cube_scroller_font.png", pixels);
-    FILE* names = std::fopen((folder + "/dot_cube_scroller_font.txt").c_str(), "wb");
-    if (!names) return 1;
-    std::fprintf(names, "%s\n", charset.c_str());
-    std::fclose(names);
+    // The glyph map: each character with the row and column of its window.
+    FILE* map = std::fopen((folder + "/dot_cube_scroller_font.map").c_str(), "wb");
+    if (!map) return 1;
+    std::fprintf(map, "# character, font row and column of its 13x18 window\n");
+    for (std::size_t slot = 0; slot < charset.size(); ++slot) {
+        const int top = band_top_rows[slot / windows_per_band];
+        const int left = static_cast<int>(slot % windows_per_band) * window_width;
+        if (charset[slot] == ' ')
+            std::fprintf(map, "space %d %d\n", top, left);
+        else
+            std::fprintf(map, "%c %d %d\n", charset[slot], top, left);
+    }
+    std::fclose(map);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return 0;
