@@ -3,3 +3,5 @@ krv_pack(title_omb_rows rows assets/title_omb.png --size 320x200 --colours 0-255
 krv_pack(title_omb_palette palette assets/title_omb.png --entries 256)
 krv_pack(title_late_again_rows rows assets/title_late_again.png --size 320x200 --colours 0-255)
 krv_pack(title_late_again_palette palette assets/title_late_again.png --entries 256)
+krv_pack(textured_ball_texture rows assets/textured_ball_texture.png --size 128x128 --colours 1-29)
+krv_pack(textured_ball_banner rows assets/textured_ball_banner.png --size 312x45 --colours 0,30)
