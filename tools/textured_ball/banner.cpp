@@ -10,7 +10,6 @@ namespace {
 constexpr int banner_width = 312;
 constexpr int banner_height = 45;
 constexpr const char* banner_text = "LATE AGAIN";
-constexpr const char* banner_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // The lettering box inside the banner, in pixels.
 constexpr int letters_width = 296;
@@ -26,13 +25,13 @@ constexpr int supersampling = 8;
 constexpr std::array<int, 6> cut_rows = {17, 23, 27, 30, 32, 34};
 constexpr std::array<int, 6> cut_heights = {1, 1, 1, 1, 1, 1};
 
-Coverage set_to_fit(int width_px, int height_px) {
+Coverage set_to_fit(const std::string& font, int width_px, int height_px) {
     constexpr int trial_em = 40 * supersampling;
     const Coverage trial =
-        set_text(banner_font, banner_text, trial_em, trial_em, tracking_px * supersampling);
+        set_text(font, banner_text, trial_em, trial_em, tracking_px * supersampling);
     const int em_width = trial_em * width_px * supersampling / trial.width;
     const int em_height = trial_em * height_px * supersampling / trial.height;
-    return set_text(banner_font, banner_text, em_width, em_height,
+    return set_text(font, banner_text, em_width, em_height,
                     tracking_px * supersampling * em_width / trial_em);
 }
 
@@ -57,11 +56,11 @@ bool cut(int row) {
 
 }  // namespace
 
-IndexedPicture make_banner() {
+IndexedPicture make_banner(const std::string& font) {
     IndexedPicture picture{
         banner_width, banner_height,
         std::vector<std::uint8_t>(banner_width * banner_height, banner_background)};
-    const Coverage letters = set_to_fit(letters_width, letters_height);
+    const Coverage letters = set_to_fit(font, letters_width, letters_height);
     const int width = (letters.width + supersampling - 1) / supersampling;
     const int height = (letters.height + supersampling - 1) / supersampling;
     const int left = (banner_width - width) / 2;
