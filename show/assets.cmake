@@ -6,3 +6,5 @@ krv_pack(title_late_again_palette palette assets/title_late_again.png --entries 
 krv_pack(dot_cube_scroller_font rows assets/dot_cube_scroller_font.png --size 222x62 --colours 1-5)
 krv_pack(dot_cube_scroll_text text assets/dot_cube_scroll_text.txt
   --glyphs assets/dot_cube_scroller_font.map --row-stride 222 --column-stride 1 --count 315)
+krv_pack(textured_ball_texture rows assets/textured_ball_texture.png --size 128x128 --colours 1-29)
+krv_pack(textured_ball_banner rows assets/textured_ball_banner.png --size 312x45 --colours 0,30)
