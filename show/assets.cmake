@@ -3,3 +3,5 @@ krv_pack(title_omb_rows rows assets/title_omb.png --size 320x200 --colours 0-255
 krv_pack(title_omb_palette palette assets/title_omb.png --entries 256)
 krv_pack(title_late_again_rows rows assets/title_late_again.png --size 320x200 --colours 0-255)
 krv_pack(title_late_again_palette palette assets/title_late_again.png --entries 256)
+krv_pack(zoom_picture_rows rows assets/zoom_picture.png --size 256x256 --colours 1-79)
+krv_pack(zoom_picture_palette palette assets/zoom_picture.png --entries 80)
