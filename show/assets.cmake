@@ -8,3 +8,5 @@ krv_pack(dot_cube_scroll_text text assets/dot_cube_scroll_text.txt
   --glyphs assets/dot_cube_scroller_font.map --row-stride 222 --column-stride 1 --count 315)
 krv_pack(textured_ball_texture rows assets/textured_ball_texture.png --size 128x128 --colours 1-29)
 krv_pack(textured_ball_banner rows assets/textured_ball_banner.png --size 312x45 --colours 0,30)
+krv_pack(zoom_picture_rows rows assets/zoom_picture.png --size 256x256 --colours 1-79)
+krv_pack(zoom_picture_palette palette assets/zoom_picture.png --entries 80)
