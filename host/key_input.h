@@ -2,15 +2,16 @@
 // terminal. Each key is typed as a press and a release.
 #pragma once
 
-#include <string>
 #include <termios.h>
+
+#include <string>
 
 #include "pc/pc.h"
 
 namespace host {
 
 class KeyInput {
-public:
+  public:
     virtual ~KeyInput() = default;
     // The launcher is waiting for a key: send the next one to the keyboard if
     // there is one. False when no key can ever come.
@@ -21,12 +22,12 @@ public:
 void type_key(pc::Pc& pc, std::uint8_t scan_code, pc::Time at);
 
 class KeyScript final : public KeyInput {
-public:
+  public:
     // Keys are typed `delay` after the launcher starts waiting for them.
     KeyScript(std::string keys, pc::Time delay) : keys_(std::move(keys)), delay_(delay) {}
     bool offer(pc::Pc& pc) override;
 
-private:
+  private:
     std::string keys_;
     std::size_t next_ = 0;
     pc::Time delay_;
@@ -34,21 +35,21 @@ private:
 
 // The controlling terminal without line editing or echo, restored on destruction.
 class TerminalKeys final : public KeyInput {
-public:
+  public:
     TerminalKeys();
     TerminalKeys(const TerminalKeys&) = delete;
     TerminalKeys& operator=(const TerminalKeys&) = delete;
     ~TerminalKeys() override;
     bool offer(pc::Pc& pc) override;
 
-private:
+  private:
     termios saved_{};
     bool raw_ = false;
 };
 
 // No key will come.
 class NoKeys final : public KeyInput {
-public:
+  public:
     bool offer(pc::Pc&) override { return false; }
 };
 

@@ -29,7 +29,7 @@ std::unique_ptr<host::KeyInput> key_input(const host::LauncherOptions& options) 
 // Text the PC prints goes to stdout as it is printed; LF CR is one line
 // break, and a cleared screen starts a new line.
 class TextMirror {
-public:
+  public:
     void text(char c) {
         if (c == '\r') return;
         std::putchar(c);
@@ -40,7 +40,7 @@ public:
         if (line_open_) text('\n');
     }
 
-private:
+  private:
     bool line_open_ = false;
 };
 

@@ -7,11 +7,15 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 
-extern "C" void note_signal(int number) { received = number; }
+extern "C" void note_signal(int number) {
+    received = number;
+}
 
 }  // namespace
 
-int stop_signal() { return received; }
+int stop_signal() {
+    return received;
+}
 
 void catch_stop_signals() {
     struct sigaction action {};

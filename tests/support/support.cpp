@@ -16,12 +16,12 @@ namespace test_support {
 
 std::filesystem::path bin_folder() {
     const char* bin = std::getenv("KRV_BIN");
-    return bin != nullptr ? bin : "bin";
+    return bin != nullptr ? bin : KRV_BIN_DIR;
 }
 
 std::filesystem::path source_folder() {
     const char* source = std::getenv("KRV_SOURCE");
-    return source != nullptr ? source : ".";
+    return source != nullptr ? source : KRV_SOURCE_DIR;
 }
 
 TempFolder::TempFolder() {

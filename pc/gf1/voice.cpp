@@ -1,0 +1,100 @@
+#include "pc/gf1/voice.h"
+
+#include "pc/gf1/gains.h"
+
+namespace pc::gf1 {
+namespace {
+
+struct StereoGain {
+    std::int32_t left;
+    std::int32_t right;
+};
+
+StereoGain gains_of(std::uint16_t level, std::uint8_t pan) {
+    const std::int64_t volume = volume_gain(level);
+    return {static_cast<std::int32_t>(volume * pan_gain_left(pan) / unity_gain),
+            static_cast<std::int32_t>(volume * pan_gain_right(pan) / unity_gain)};
+}
+
+// A full-scale sample at unity gain comes out at 1/4 of the 16-bit range, so
+// that four voices at full volume never clip.
+constexpr int output_shift = fraction_bits + 16 - 6;
+
+}  // namespace
+
+void Voice::play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+                 bool audible) {
+    StereoGain gain = gains_of(volume, pan);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const bool sounding = playing();
+        if (!sounding && !ramping()) return;
+        if (sounding && audible) {
+            // The byte at the position, interpolated toward the next byte by
+            // the fraction: a sample scaled by 2^9.
+            const std::uint32_t address = position >> fraction_bits;
+            const std::int32_t fraction = position & ((1 << fraction_bits) - 1);
+            const std::int32_t here = static_cast<std::int8_t>(dram[address]);
+            const std::int32_t next =
+                static_cast<std::int8_t>(dram[(address + 1) & (dram_bytes - 1)]);
+            const std::int64_t sample = here * (1 << fraction_bits) + (next - here) * fraction;
+            left_right[2 * i] += static_cast<std::int32_t>(sample * gain.left >> output_shift);
+            left_right[2 * i + 1] += static_cast<std::int32_t>(sample * gain.right >> output_shift);
+        }
+        if (ramping()) {
+            step_ramp();
+            gain = gains_of(volume, pan);
+        }
+        if (sounding) step_position();
+    }
+}
+
+// Register 06h: bits 5-0 the step, bits 7-6 how often it is taken (every 1,
+// 8, 64 or 512 frames).
+void Voice::step_ramp() {
+    const unsigned frames_per_step = 1u << (3 * (ramp_rate >> 6));
+    if (++frames_since_ramp_step < frames_per_step) return;
+    frames_since_ramp_step = 0;
+
+    const int step = ramp_rate & 0x3F;
+    const int low = ramp_start << 4;
+    const int high = ramp_end << 4;
+    const bool down = ramp_control & control_bit::backward;
+    int level = down ? volume - step : volume + step;
+    const int overshoot = down ? low - level : level - high;
+    if (overshoot >= 0) {
+        if (!(ramp_control & control_bit::loop)) {
+            level = down ? low : high;
+            ramp_control |= control_bit::stopped;
+        } else if (ramp_control & control_bit::bidirectional) {
+            ramp_control ^= control_bit::backward;
+            level = down ? low + overshoot : high - overshoot;
+        } else {
+            level = down ? high - overshoot : low + overshoot;
+        }
+    }
+    volume = static_cast<std::uint16_t>(level & 0xFFF);
+}
+
+// Register 01h bits 15-1: the position increment per frame, in 1/512 bytes.
+void Voice::step_position() {
+    const std::int64_t increment = frequency >> 1;
+    const std::int64_t start = loop_start;
+    const std::int64_t end = loop_end;
+    const bool backward = control & control_bit::backward;
+    std::int64_t p = backward ? position - increment : position + increment;
+    const std::int64_t overshoot = backward ? start - p : p - end;
+    if (overshoot >= 0) {
+        if (!(control & control_bit::loop)) {
+            p = backward ? start : end;
+            control |= control_bit::stopped;
+        } else if (control & control_bit::bidirectional) {
+            control ^= control_bit::backward;
+            p = backward ? start + overshoot : end - overshoot;
+        } else {
+            p = backward ? end - overshoot : start + overshoot;
+        }
+    }
+    position = static_cast<std::uint32_t>(p) & position_mask;
+}
+
+}  // namespace pc::gf1

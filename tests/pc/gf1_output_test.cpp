@@ -1,0 +1,126 @@
+// The card's output as a whole: its rate, which voices are heard, when it
+// is silent, and how voices add up.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/pc/gf1_rig.h"
+
+namespace {
+
+using test_gf1::Gf1Rig;
+namespace reg = test_gf1::reg;
+
+struct RateCase {
+    std::uint8_t active_voices;
+    std::int64_t voices;
+};
+
+class Gf1Rate : public testing::TestWithParam<RateCase> {};
+
+TEST_P(Gf1Rate, OutputRateIs617400FramesPerSecondOverTheActiveVoices) {
+    Gf1Rig rig;
+    rig.start_card();
+    rig.write8(reg::active_voices, GetParam().active_voices);
+    rig.run_frames(1);
+    const std::size_t before = rig.sink().frames();
+    rig.run_for(pc::picoseconds_per_second);
+    const double frames = static_cast<double>(rig.sink().frames() - before);
+    EXPECT_EQ(rig.sink().numerator(), 617'400);
+    EXPECT_EQ(rig.sink().denominator(), GetParam().voices);
+    EXPECT_NEAR(frames, 617'400.0 / static_cast<double>(GetParam().voices), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, Gf1Rate,
+                         testing::Values(RateCase{0xCD, 14}, RateCase{0xD3, 20}, RateCase{0xDF, 32},
+                                         RateCase{0xC0, 14}, RateCase{0xC8, 14}));
+
+TEST(Gf1Output, OnlyTheActiveVoicesPlay) {
+    Gf1Rig rig;
+    rig.start_card(14);
+    rig.poke(0, std::vector<std::int8_t>(65, 50));
+    rig.play(15, {.start = 0, .loop_start = 0, .end = 64, .control = 0x08});
+    const std::size_t hidden = rig.sink().frames();
+    rig.run_frames(100);
+    EXPECT_TRUE(rig.sink().silent_from(hidden));
+    rig.write8(reg::active_voices, 0xD3);
+    const std::size_t heard = rig.sink().frames();
+    rig.run_frames(100);
+    EXPECT_EQ(rig.sink().left(heard + 50), 50 * 64);
+}
+
+struct SilenceCase {
+    const char* name;
+    std::function<void(Gf1Rig&)> setup;
+};
+
+class Gf1Silence : public testing::TestWithParam<SilenceCase> {};
+
+TEST_P(Gf1Silence, LoudVoiceIsNotHeard) {
+    Gf1Rig rig;
+    rig.start_card(14);
+    rig.poke(0, std::vector<std::int8_t>(65, 100));
+    rig.play(0, {.start = 0, .loop_start = 0, .end = 64, .control = 0x08, .pan = 7});
+    GetParam().setup(rig);
+    const std::size_t from = rig.sink().frames();
+    rig.run_frames(500);
+    EXPECT_TRUE(rig.sink().silent_from(from));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, Gf1Silence,
+    testing::Values(SilenceCase{"Reset", [](Gf1Rig& r) { r.write8(reg::reset, 0x00); }},
+                    SilenceCase{"DacOff", [](Gf1Rig& r) { r.write8(reg::reset, 0x01); }},
+                    SilenceCase{"LineOutOff", [](Gf1Rig& r) { r.out8(0x000, 0x03); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Gf1Output, VoicesRunOnWhileTheDacIsOff) {
+    Gf1Rig rig;
+    rig.start_card(14);
+    const std::size_t first = rig.play(0, {.start = 0, .loop_start = 0, .end = 50'000});
+    rig.write8(reg::reset, 0x01);
+    rig.run_frames(300);
+    rig.select(0);
+    EXPECT_EQ(rig.read_position(), (rig.sink().frames() - first) << 9);
+}
+
+TEST(Gf1Output, FourFullVoicesFitAndMoreClipAtTheRails) {
+    Gf1Rig rig;
+    rig.start_card(14);
+    rig.poke(0, std::vector<std::int8_t>(65, 127));
+    rig.poke(100, std::vector<std::int8_t>(65, -128));
+    for (std::uint8_t v = 0; v < 4; ++v)
+        rig.play(v, {.start = 0, .loop_start = 0, .end = 64, .control = 0x08, .pan = 0});
+    rig.run_frames(4);
+    EXPECT_EQ(rig.sink().left(rig.sink().frames() - 1), 4 * 127 * 64);
+
+    rig.play(4, {.start = 0, .loop_start = 0, .end = 64, .control = 0x08, .pan = 0});
+    for (std::uint8_t v = 5; v < 10; ++v)
+        rig.play(v, {.start = 100, .loop_start = 100, .end = 164, .control = 0x08, .pan = 15});
+    rig.run_frames(4);
+    EXPECT_EQ(rig.sink().left(rig.sink().frames() - 1), 32767);
+    EXPECT_EQ(rig.sink().right(rig.sink().frames() - 1), -32768);
+}
+
+TEST(Gf1Output, CardAtAnotherPortIgnoresTheProgram) {
+    Gf1Rig rig(0x240, 0x220);
+    rig.start_card(14);
+    rig.poke(0, std::vector<std::int8_t>(65, 100));
+    rig.play(0, {.start = 0, .loop_start = 0, .end = 64, .control = 0x08});
+    rig.run_frames(500);
+    EXPECT_TRUE(rig.sink().silent_from(0));
+    EXPECT_EQ(rig.in8(0x102), 0xFF);
+    EXPECT_EQ(rig.read16(reg::read | reg::volume), 0xFFFF);
+}
+
+TEST(Gf1Output, WithoutACardEveryPortReadsFFh) {
+    Gf1Rig rig(std::nullopt, 0x220);
+    EXPECT_EQ(rig.pc().gf1(), nullptr);
+    rig.start_card(14);
+    rig.select(0);
+    EXPECT_EQ(rig.read16(reg::read | reg::volume), 0xFFFF);
+    EXPECT_EQ(rig.in8(0x107), 0xFF);
+    EXPECT_EQ(rig.in8(0x006), 0xFF);
+}
+
+}  // namespace

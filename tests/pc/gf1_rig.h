@@ -1,0 +1,182 @@
+// A virtual PC with a GF1, driven through the bus as a program drives it,
+// and a sink that keeps every frame the card hands over.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "pc/pc.h"
+#include "tests/support/support.h"
+
+namespace test_gf1 {
+
+class CollectingSink : public pc::SoundSink {
+  public:
+    void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t numerator,
+                 std::int64_t denominator) override {
+        left_right_.insert(left_right_.end(), left_right, left_right + 2 * frames);
+        numerator_ = numerator;
+        denominator_ = denominator;
+    }
+    std::size_t frames() const { return left_right_.size() / 2; }
+    std::int16_t left(std::size_t frame) const { return left_right_[2 * frame]; }
+    std::int16_t right(std::size_t frame) const { return left_right_[2 * frame + 1]; }
+    double rate_hz() const {
+        return static_cast<double>(numerator_) / static_cast<double>(denominator_);
+    }
+    std::int64_t numerator() const { return numerator_; }
+    std::int64_t denominator() const { return denominator_; }
+    bool silent_from(std::size_t frame) const {
+        for (std::size_t i = 2 * frame; i < left_right_.size(); ++i)
+            if (left_right_[i] != 0) return false;
+        return true;
+    }
+
+  private:
+    std::vector<std::int16_t> left_right_;
+    std::int64_t numerator_ = 0;
+    std::int64_t denominator_ = 1;
+};
+
+// Voice and global register numbers as a program writes them.
+namespace reg {
+inline constexpr std::uint8_t voice_control = 0x00;
+inline constexpr std::uint8_t frequency = 0x01;
+inline constexpr std::uint8_t loop_start = 0x02;
+inline constexpr std::uint8_t loop_end = 0x04;
+inline constexpr std::uint8_t ramp_rate = 0x06;
+inline constexpr std::uint8_t ramp_start = 0x07;
+inline constexpr std::uint8_t ramp_end = 0x08;
+inline constexpr std::uint8_t volume = 0x09;
+inline constexpr std::uint8_t position = 0x0A;
+inline constexpr std::uint8_t pan = 0x0C;
+inline constexpr std::uint8_t ramp_control = 0x0D;
+inline constexpr std::uint8_t active_voices = 0x0E;
+inline constexpr std::uint8_t dma_control = 0x41;
+inline constexpr std::uint8_t dram_address = 0x43;
+inline constexpr std::uint8_t dram_address_high = 0x44;
+inline constexpr std::uint8_t timer_control = 0x45;
+inline constexpr std::uint8_t sampling_control = 0x49;
+inline constexpr std::uint8_t reset = 0x4C;
+inline constexpr std::uint8_t read = 0x80;
+}  // namespace reg
+
+inline constexpr std::uint16_t full_volume = 0xFFF0;
+
+class Gf1Rig {
+  public:
+    // `card_port` is where the card sits; `port` is where the program talks.
+    explicit Gf1Rig(std::optional<std::uint16_t> card_port = 0x220, std::uint16_t port = 0x220)
+        : pc_(pc::PcOptions{folder_.path(), card_port}), bus_(pc_.bus()), base_(port) {
+        if (pc_.gf1() != nullptr) pc_.gf1()->set_sound_sink(&sink_);
+    }
+
+    pc::Pc& pc() { return pc_; }
+    CollectingSink& sink() { return sink_; }
+
+    void out8(std::uint16_t offset, std::uint8_t value) {
+        bus_->out8(bus_->pc, port(offset), value);
+    }
+    void out16(std::uint16_t offset, std::uint16_t value) {
+        bus_->out16(bus_->pc, port(offset), value);
+    }
+    std::uint8_t in8(std::uint16_t offset) { return bus_->in8(bus_->pc, port(offset)); }
+    std::uint16_t in16(std::uint16_t offset) { return bus_->in16(bus_->pc, port(offset)); }
+
+    void select(std::uint8_t voice) { out8(0x102, voice); }
+    void write8(std::uint8_t index, std::uint8_t value) {
+        out8(0x103, index);
+        out8(0x105, value);
+    }
+    void write16(std::uint8_t index, std::uint16_t value) {
+        out8(0x103, index);
+        out16(0x104, value);
+    }
+    std::uint8_t read8(std::uint8_t index) {
+        out8(0x103, index);
+        return in8(0x105);
+    }
+    std::uint16_t read16(std::uint8_t index) {
+        out8(0x103, index);
+        return in16(0x104);
+    }
+    // An address pair (high register first) as the card holds a position:
+    // byte address << 9 plus a 9-bit fraction.
+    void write_position(std::uint8_t high_index, std::uint32_t position) {
+        write16(high_index, static_cast<std::uint16_t>(position >> 16));
+        write16(static_cast<std::uint8_t>(high_index + 1), static_cast<std::uint16_t>(position));
+    }
+    std::uint32_t read_position() {
+        const std::uint32_t high = read16(reg::read | reg::position);
+        return (high & 0x1FFF) << 16 | read16(reg::read | (reg::position + 1));
+    }
+
+    void poke(std::uint32_t address, const std::vector<std::int8_t>& bytes) {
+        for (std::int8_t byte : bytes) {
+            write16(reg::dram_address, static_cast<std::uint16_t>(address));
+            write8(reg::dram_address_high, static_cast<std::uint8_t>(address >> 16));
+            out8(0x107, static_cast<std::uint8_t>(byte));
+            ++address;
+        }
+    }
+
+    // Reset, run with output on, `voices` active, line out on.
+    void start_card(int voices = 20) {
+        write8(reg::reset, 0x00);
+        write8(reg::reset, 0x01);
+        write8(reg::active_voices, static_cast<std::uint8_t>(0xC0 | (voices - 1)));
+        write8(reg::reset, 0x07);
+        out8(0x000, 0x01);
+    }
+
+    struct Play {
+        std::uint32_t start = 0;  // byte addresses
+        std::uint32_t loop_start = 0;
+        std::uint32_t end = 0;
+        std::uint16_t frequency = 1024;
+        std::uint8_t control = 0x00;
+        std::uint16_t volume = full_volume;
+        std::uint8_t pan = 0;
+    };
+    // Programs a voice and starts it; returns the first frame it plays in.
+    std::size_t play(std::uint8_t voice, const Play& p) {
+        select(voice);
+        write8(reg::voice_control, 0x03);
+        write8(reg::ramp_control, 0x03);
+        write16(reg::frequency, p.frequency);
+        write_position(reg::loop_start, p.loop_start << 9);
+        write_position(reg::loop_end, p.end << 9);
+        write_position(reg::position, p.start << 9);
+        write16(reg::volume, p.volume);
+        write8(reg::pan, p.pan);
+        write8(reg::voice_control, p.control);
+        return sink_.frames();
+    }
+
+    // Lets time run until the card has handed over `frames` more frames.
+    void run_frames(std::size_t frames) {
+        const std::size_t goal = sink_.frames() + frames;
+        while (sink_.frames() < goal) {
+            pc_.advance_to(pc_.now() + pc::bus_cycle_ps);
+            pc_.gf1()->render_until(pc_.now());
+        }
+    }
+    void run_for(pc::Time duration) {
+        pc_.advance_to(pc_.now() + duration);
+        if (pc_.gf1() != nullptr) pc_.gf1()->render_until(pc_.now());
+    }
+
+  private:
+    std::uint16_t port(std::uint16_t offset) const {
+        return static_cast<std::uint16_t>(base_ + offset);
+    }
+
+    test_support::TempFolder folder_;
+    pc::Pc pc_;
+    const krv_bus* bus_;
+    std::uint16_t base_;
+    CollectingSink sink_;
+};
+
+}  // namespace test_gf1
