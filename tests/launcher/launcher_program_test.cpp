@@ -15,7 +15,7 @@ TEST(LauncherProgram, RunsTheDialogueFromAKeyScript) {
     test_support::TempFolder drive;
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
-    const auto result = run(launcher(), {"--keys", "Y3", "--drive", drive.path().string()});
+    const auto result = run(launcher(), {"--headless", "--keys", "Y3", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(
         result.out.find(
@@ -30,14 +30,14 @@ TEST(LauncherProgram, RunsTheDialogueFromAKeyScript) {
 
 TEST(LauncherProgram, ReadsKeysFromStandardInput) {
     test_support::TempFolder drive;
-    const auto result = run(launcher(), {"--drive", drive.path().string()}, "n");
+    const auto result = run(launcher(), {"--headless", "--drive", drive.path().string()}, "n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.out.find("[Y/N]: \nOMB 1994"), std::string::npos) << result.out;
 }
 
 TEST(LauncherProgram, StopsWhenNoKeyCanCome) {
     test_support::TempFolder drive;
-    const auto result = run(launcher(), {"--keys", "Y", "--drive", drive.path().string()});
+    const auto result = run(launcher(), {"--headless", "--keys", "Y", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find("--keys"), std::string::npos) << result.err;
     EXPECT_TRUE(drive.files().empty());

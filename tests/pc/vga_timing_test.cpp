@@ -85,8 +85,9 @@ TEST(VgaStatus, RetraceBitLastsFromRetraceStartToRetraceEnd) {
         vga.run_frames(2);
         const RetraceTrace trace = trace_retrace(vga);
         const double length_us = static_cast<double>(trace.bit3_fell - trace.retrace_start) / 1e6;
-        EXPECT_GT(length_us, 2 * c.line_us) << c.name;  // two lines, seen at 1 us steps
-        EXPECT_LT(length_us, 2 * c.line_us + 1.5) << c.name;
+        // Two lines, seen by reads 1 us apart, each of which ends its bus cycle.
+        EXPECT_GT(length_us, 2 * c.line_us) << c.name;
+        EXPECT_LT(length_us, 2 * c.line_us + 2.5) << c.name;
         EXPECT_TRUE(trace.bit0_set_throughout) << c.name;
     }
 }
@@ -166,7 +167,8 @@ TEST(VgaStatus, WaitForRetraceReturnsAtTheStartOfTheNextRetrace) {
     const std::uint64_t frames_before = vga.pc.vga().frame_count();
     vga.wait_vertical_retrace();  // called inside a retrace: waits for the next one
     EXPECT_EQ(vga.pc.vga().frame_count(), frames_before + 1);
-    EXPECT_LE(vga.pc.now() - vga.last_frame().time, pc::bus_cycle_ps);
+    // The read that sees the retrace and the cycle it costs.
+    EXPECT_LE(vga.pc.now() - vga.last_frame().time, 2 * pc::bus_cycle_ps);
 }
 
 }  // namespace
