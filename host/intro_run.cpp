@@ -239,10 +239,14 @@ int run_intro(const LauncherOptions& options) {
     try {
         pc.dos().run(krv_launcher_entry);
         mirror.end_line();
-        // The closing screen stays: until a key in the window, for a while in a recording.
+        // The closing screen stays: until a key in the window (or one more key
+        // of the key script), for a while in a recording.
         if (window) {
             key_after_end = false;
-            while (!key_after_end) pc.advance_to(pc.now() + service_period_ps);
+            while (!key_after_end) {
+                if (pc.keyboard().idle() && keys->offer(pc)) key_after_end = true;
+                pc.advance_to(pc.now() + service_period_ps);
+            }
         } else if (record) {
             pc.advance_to(pc.now() + closing_screen_hold_ps);
         }
@@ -265,7 +269,9 @@ int run_intro(const LauncherOptions& options) {
     if (recorder) {
         recorder->finish(pc.now());
         progress->finish(recorder->frames_written(), pc.now());
-        std::cerr << "launcher: recorded " << record->string() << "\n";
+        std::fprintf(stderr, "launcher: recorded %s: %llu frames, %.3f s\n", record->c_str(),
+                     static_cast<unsigned long long>(recorder->frames_written()),
+                     static_cast<double>(pc.now()) / static_cast<double>(pc::picoseconds_per_second));
     }
     if (screenshots && !screenshots->missing().empty()) {
         std::cerr << "launcher: the run ended before frame " << *screenshots->missing().begin()

@@ -3,6 +3,9 @@ krv_pack(title_omb_rows rows assets/title_omb.png --size 320x200 --colours 0-255
 krv_pack(title_omb_palette palette assets/title_omb.png --entries 256)
 krv_pack(title_late_again_rows rows assets/title_late_again.png --size 320x200 --colours 0-255)
 krv_pack(title_late_again_palette palette assets/title_late_again.png --entries 256)
+krv_pack(dot_cube_scroller_font rows assets/dot_cube_scroller_font.png --size 222x62 --colours 1-5)
+krv_pack(dot_cube_scroll_text text assets/dot_cube_scroll_text.txt
+  --glyphs assets/dot_cube_scroller_font.map --row-stride 222 --column-stride 1 --count 315)
 krv_pack(bouncing_ball_picture_rows rows assets/bouncing_ball_picture.png --size 128x105 --colours 10,16-29)
 krv_pack(bouncing_ball_badge_planes planar assets/bouncing_ball_badge.png --size 32x9 --colours 32-33)
 krv_pack(bouncing_ball_palette palette assets/bouncing_ball_picture.png --entries 34)
