@@ -18,11 +18,10 @@ constexpr std::uint8_t badge_first_plane = 2;  // so its left column is pixel 28
 constexpr int badge_rows = 9;
 constexpr int badge_row_bytes = 8;
 
-// The saved top of the page being drawn: the first word for the page at
-// offset 80 (page_flag 0), the second for the page at offset 0.
-std::int16_t& saved_top_of_drawn_page() {
-    BounceBlock& b = show_image.bounce_block;
-    return b.saved_top[b.page_flag == 0 ? 0 : 1];
+// Which saved top belongs to the page being drawn: the first word for the
+// page at offset 80 (page_flag 0), the second for the page at offset 0.
+int saved_top_slot() {
+    return show_image.bounce_block.page_flag == 0 ? 0 : 1;
 }
 
 std::uint16_t page_address(std::int16_t page_offset, int row, int byte) {
@@ -50,7 +49,8 @@ void build_bounce_row_table() {
 void erase_bounce_ball() {
     BounceBlock& b = show_image.bounce_block;
     platform::set_map_mask(0x0F);
-    std::int16_t& saved_top = saved_top_of_drawn_page();
+    const int slot = saved_top_slot();
+    const int saved_top = b.saved_top[slot];
     std::uint16_t address = page_address(b.draw_offset, saved_top, b.ball_left);
     std::uint8_t colour = wall_colour;
     for (int row = 0; row < erase_band_rows; ++row) {
@@ -58,7 +58,7 @@ void erase_bounce_ball() {
         address = static_cast<std::uint16_t>(address + bounce_row_bytes);
         if (saved_top + row + 1 >= horizon_row) colour = floor_colour;
     }
-    saved_top = b.ball_top;
+    b.saved_top[slot] = b.ball_top;
 }
 
 // Plane by plane within a row, so the Map Mask changes four times a row and
@@ -75,11 +75,13 @@ void draw_bounce_ball() {
         for (int plane = 0; plane < 4; ++plane) {
             platform::set_map_mask(static_cast<std::uint8_t>(1 << plane));
             for (int g = 0; g < groups; ++g) {
-                const std::int16_t* columns = b.bounce_column_table + 16 * g + plane;
-                std::uint32_t four_pixels = 0;
+                const int first_column = 16 * g + plane;
+                std::uint32_t four_pixels = 0;  // the first pixel in the lowest byte
                 for (int i = 3; i >= 0; --i)
-                    four_pixels = four_pixels << 8 |
-                                  static_cast<std::uint8_t>(source[columns[4 * i]] + b.floor_tint);
+                    four_pixels =
+                        four_pixels << 8 |
+                        static_cast<std::uint8_t>(
+                            source[b.bounce_column_table[first_column + 4 * i]] + b.floor_tint);
                 platform::video_write32(static_cast<std::uint16_t>(row_start + 4 * g), four_pixels);
             }
         }
