@@ -76,8 +76,8 @@ def dot(a, b):
 
 LIGHT = normalised((-0.62, 0.58, 0.53))  # upper left, in front
 HALF_WAY = normalised((LIGHT[0], LIGHT[1], LIGHT[2] + 1.0))
-TILT = math.radians(-18.0)  # the ball's axis leans to the right, as it spins
-SPIN = math.radians(11.0)
+TILT = math.radians(-18.0)  # the checker's axis leans to the right
+SPIN = math.radians(11.0)  # and is turned a little about it
 LONGITUDE_TILES = 14  # around the whole ball
 LATITUDE_TILES = 8  # pole to pole
 
