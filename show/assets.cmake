@@ -10,3 +10,6 @@ krv_pack(textured_ball_texture rows assets/textured_ball_texture.png --size 128x
 krv_pack(textured_ball_banner rows assets/textured_ball_banner.png --size 312x45 --colours 0,30)
 krv_pack(zoom_picture_rows rows assets/zoom_picture.png --size 256x256 --colours 1-79)
 krv_pack(zoom_picture_palette palette assets/zoom_picture.png --entries 80)
+krv_pack(bouncing_ball_picture_rows rows assets/bouncing_ball_picture.png --size 128x105 --colours 10,16-29)
+krv_pack(bouncing_ball_badge_planes planar assets/bouncing_ball_badge.png --size 32x9 --colours 32-33)
+krv_pack(bouncing_ball_palette palette assets/bouncing_ball_picture.png --entries 34)
