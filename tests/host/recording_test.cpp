@@ -5,7 +5,7 @@
 #include <png.h>
 
 #include <fstream>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "host/frame_hash.h"
@@ -31,13 +31,14 @@ struct Recorded {
     double seconds = 0;
 };
 
+// "launcher: recorded FILE: N frames, T s"
 Recorded parse_report(const std::string& err) {
-    std::smatch m;
     Recorded r;
-    if (std::regex_search(err, m, std::regex(R"(recorded .*: (\d+) frames, ([0-9.]+) s)"))) {
-        r.frames = std::stoull(m[1]);
-        r.seconds = std::stod(m[2]);
-    }
+    const auto at = err.find(".mp4: ");
+    unsigned long long frames = 0;
+    if (at != std::string::npos &&
+        std::sscanf(err.c_str() + at + 6, "%llu frames, %lf s", &frames, &r.seconds) == 2)
+        r.frames = frames;
     return r;
 }
 
