@@ -1,0 +1,69 @@
+// The VGA registers that the show programs, by name, as thin calls over the
+// bus. Indexed registers take one word write (index in the low byte) where
+// the show writes them that way, or an index write and a data access.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+inline constexpr std::uint16_t misc_output_write_port = 0x3C2;  // Miscellaneous Output (write)
+inline constexpr std::uint16_t sequencer_index_port = 0x3C4;
+inline constexpr std::uint16_t sequencer_data_port = 0x3C5;
+inline constexpr std::uint16_t dac_write_index_port = 0x3C8;
+inline constexpr std::uint16_t dac_data_port = 0x3C9;
+inline constexpr std::uint16_t graphics_index_port = 0x3CE;
+inline constexpr std::uint16_t graphics_data_port = 0x3CF;
+inline constexpr std::uint16_t crtc_index_port = 0x3D4;
+inline constexpr std::uint16_t crtc_data_port = 0x3D5;
+inline constexpr std::uint16_t input_status_1_port = 0x3DA;
+
+inline constexpr std::uint8_t sequencer_reset = 0x00;
+inline constexpr std::uint8_t sequencer_map_mask = 0x02;
+inline constexpr std::uint8_t sequencer_memory_mode = 0x04;
+inline constexpr std::uint8_t graphics_read_map = 0x04;
+inline constexpr std::uint8_t graphics_mode = 0x05;
+inline constexpr std::uint8_t graphics_miscellaneous = 0x06;
+inline constexpr std::uint8_t crtc_overflow = 0x07;
+inline constexpr std::uint8_t crtc_maximum_scan_line = 0x09;
+inline constexpr std::uint8_t crtc_start_address_high = 0x0C;
+inline constexpr std::uint8_t crtc_start_address_low = 0x0D;
+inline constexpr std::uint8_t crtc_vertical_retrace_end = 0x11;
+inline constexpr std::uint8_t crtc_offset = 0x13;
+inline constexpr std::uint8_t crtc_underline_location = 0x14;
+inline constexpr std::uint8_t crtc_mode_control = 0x17;
+inline constexpr std::uint8_t crtc_line_compare = 0x18;
+
+inline constexpr std::uint8_t input_status_vertical_retrace = 0x08;  // Input Status 1 bit 3
+
+// Sequencer, Graphics Controller and CRTC: a word write puts the index in the
+// low byte and the value in the high byte; a read selects the index first.
+void write_sequencer(std::uint8_t index, std::uint8_t value);
+std::uint8_t read_sequencer(std::uint8_t index);
+void write_graphics(std::uint8_t index, std::uint8_t value);
+std::uint8_t read_graphics(std::uint8_t index);
+void write_crtc(std::uint8_t index, std::uint8_t value);
+std::uint8_t read_crtc(std::uint8_t index);
+
+void write_misc_output(std::uint8_t value);
+
+// Sequencer 02h Map Mask: CPU writes reach each plane whose bit is 1.
+void set_map_mask(std::uint8_t planes);
+// Graphics Controller 04h Read Map: CPU reads return this plane.
+void set_read_map(std::uint8_t plane);
+// CRTC 0Dh then 0Ch Start Address: the byte offset of the top-left pixel.
+void set_display_start(std::uint16_t offset);
+// CRTC 13h Offset: row width in bytes = 2 x value (byte addressing).
+void set_offset(std::uint8_t value);
+// CRTC 18h Line Compare, bit 8 in Overflow bit 4, bit 9 in Maximum Scan Line
+// bit 6; the other bits of those two registers keep their values.
+void set_line_compare(std::uint16_t line);
+
+// DAC: the colour that the next data bytes go to, then red, green, blue.
+void set_dac_write_index(std::uint8_t colour);
+void write_dac_data(std::uint8_t component);
+
+// Input Status 1 (3DAh read): bit 3 = vertical retrace.
+std::uint8_t read_input_status_1();
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+// The bounce block: the bouncing ball scene's pictures, palette, tables and state.
+#pragma once
+
+#include <cstdint>
+
+#include "show/block_layout.h"
+
+inline constexpr int bounce_ball_columns = 128;
+inline constexpr int bounce_ball_rows = 105;
+inline constexpr int badge_block_bytes = 72;  // one plane's share: 9 rows of 8 bytes
+inline constexpr int bounce_palette_colours = 34;
+
+#pragma pack(push, 1)
+
+struct BounceBlock {
+    std::uint8_t ball_picture[bounce_ball_rows * bounce_ball_columns];
+    std::uint8_t badge[4][badge_block_bytes];
+    std::uint8_t palette[3 * bounce_palette_colours];
+    std::uint8_t unused_after_palette[4];
+    std::int16_t bounce_column_table[bounce_ball_columns];
+    std::int16_t bounce_row_table[bounce_ball_rows];
+    std::int16_t ball_width;
+    std::int16_t ball_height;
+    std::int16_t unused_after_height;
+    std::int16_t draw_offset;
+    std::int16_t page_flag;
+    std::int16_t ball_left;
+    std::int16_t ball_top;
+    std::uint8_t unused_after_top[4];
+    std::int16_t saved_top[2];  // page at offset 80, then page at offset 0
+    std::int16_t top_copy;      // overwritten before use
+    std::int16_t ball_bottom;
+    std::uint8_t floor_tint, unused_after_tint;
+    std::uint8_t left_wipe_plane, unused_after_left_wipe;
+    std::uint8_t right_wipe_plane, unused_after_right_wipe;
+    std::int16_t ball_gravity;
+    std::int16_t ball_velocity;
+    std::int16_t squash_force;
+    std::int16_t impact_velocity;
+    std::int16_t wipe_column;
+    std::int16_t scene_frame;
+    std::uint16_t left_page_start;
+    std::uint16_t right_page_start;
+    std::int16_t badge_offset;
+    std::int16_t unused_last;
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(BounceBlock) == 14352);
+static_assert(offsetof(BounceBlock, badge) == 13440);
+static_assert(offsetof(BounceBlock, palette) == 13728);
+static_assert(offsetof(BounceBlock, bounce_column_table) == 13834);
+static_assert(offsetof(BounceBlock, bounce_row_table) == 14090);
+static_assert(offsetof(BounceBlock, ball_width) == 14300);
+static_assert(offsetof(BounceBlock, saved_top) == 14318);
+static_assert(offsetof(BounceBlock, floor_tint) == 14326);
+static_assert(offsetof(BounceBlock, ball_gravity) == 14332);
+static_assert(offsetof(BounceBlock, left_page_start) == 14344);
+static_assert(offsetof(BounceBlock, badge_offset) == 14348);
+
+namespace bounce_block_building {
+
+constexpr void set_colour(BounceBlock& block, int colour, std::uint8_t red, std::uint8_t green,
+                          std::uint8_t blue) {
+    block.palette[3 * colour] = red;
+    block.palette[3 * colour + 1] = green;
+    block.palette[3 * colour + 2] = blue;
+}
+
+// The colours whose values are fixed: the ends of the two ramps, the wall,
+// the floor and the badge. The rest of the ramps comes with the artwork.
+constexpr void store_fixed_colours(BounceBlock& block) {
+    set_colour(block, 1, 61, 55, 63);
+    set_colour(block, 10, 33, 0, 52);
+    set_colour(block, 12, 25, 0, 40);
+    set_colour(block, 15, 14, 0, 23);
+    set_colour(block, 16, 63, 55, 63);
+    set_colour(block, 31, 11, 0, 17);
+    set_colour(block, 32, 20, 20, 20);
+    set_colour(block, 33, 40, 40, 40);
+}
+
+}  // namespace bounce_block_building
+
+constexpr BounceBlock stored_bounce_block() {
+    BounceBlock block{};
+    bounce_block_building::store_fixed_colours(block);
+    block.ball_width = 128;
+    block.ball_height = 105;
+    block.ball_left = 24;
+    block.ball_top = 100;
+    block.top_copy = 20;
+    block.ball_bottom = 100;
+    block.right_wipe_plane = 3;
+    block.ball_gravity = 8;
+    block.left_page_start = 32000;
+    block.right_page_start = 32080;
+    return block;
+}

@@ -1,0 +1,43 @@
+// The font block: the bouncing logo's font sheet, glyph buffers and panel text.
+#pragma once
+
+#include <cstdint>
+
+#include "show/block_layout.h"
+
+inline constexpr int font_sheet_plane_bytes = 7520;  // 94 rows of 80 bytes
+inline constexpr int glyph_buffer_bytes = 120;       // 30 rows of 4 bytes
+inline constexpr int panel_text_glyphs = 54;
+
+#pragma pack(push, 1)
+
+struct GlyphBuffers {
+    std::uint8_t data[glyph_buffer_bytes];
+    std::uint8_t mask[glyph_buffer_bytes];
+};
+
+// Planes 0..2 have a gap after their buffers; plane 3's are last.
+struct SpacedGlyphBuffers {
+    GlyphBuffers buffers;
+    std::uint8_t unused_gap[240];
+};
+
+struct FontBlock {
+    std::uint8_t font_sheet[4][font_sheet_plane_bytes];
+    std::uint8_t unused_after_sheet[240];
+    SpacedGlyphBuffers glyph_buffers_0_to_2[3];
+    GlyphBuffers glyph_buffers_3;
+    std::uint16_t glyph_table[panel_text_glyphs];
+    std::uint8_t unused_last[4];
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(FontBlock) == 32112);
+static_assert(offsetof(FontBlock, glyph_buffers_0_to_2) == 30320);
+static_assert(offsetof(FontBlock, glyph_buffers_3) == 30320 + 3 * 480);
+static_assert(offsetof(FontBlock, glyph_table) == 32000);
+
+constexpr FontBlock stored_font_block() {
+    return {};
+}

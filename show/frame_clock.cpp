@@ -1,0 +1,11 @@
+#include "platform/vga_registers.h"
+#include "show/show.h"
+
+// The show's only clock. Letting a retrace under way finish first means a
+// call never returns twice within one retrace.
+void wait_vertical_retrace() {
+    while (platform::read_input_status_1() & platform::input_status_vertical_retrace) {
+    }
+    while (!(platform::read_input_status_1() & platform::input_status_vertical_retrace)) {
+    }
+}

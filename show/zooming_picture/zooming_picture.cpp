@@ -1,0 +1,3 @@
+#include "show/zooming_picture/zooming_picture.h"
+
+void run_zooming_picture() {}

@@ -1,0 +1,101 @@
+// A bus for driving the show's routines without the PC: a DAC, video memory
+// at A000h and a vertical retrace that comes every 14,268 us and lasts 60 us,
+// with every port access taking 1 us. Each 0-to-1 change of the retrace bit
+// that the show reads ends one wait_vertical_retrace, so the DAC is captured
+// there as that frame's palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/bus.h"
+#include "platform/platform.h"
+
+namespace show_test {
+
+struct Terminated {
+    std::uint8_t return_code;
+};
+
+class FakeBus {
+  public:
+    static constexpr std::uint64_t period_us = 14268;
+    static constexpr std::uint64_t retrace_us = 60;
+
+    using Palette = std::array<std::uint8_t, 768>;
+
+    struct Copy {
+        std::uint64_t frames_before = 0;
+        Palette dac{};
+        std::vector<std::uint8_t> bytes;
+    };
+
+    FakeBus() {
+        bus_.pc = this;
+        bus_.in8 = [](void* pc, std::uint16_t port) { return self(pc).in8(port); };
+        bus_.out8 = [](void* pc, std::uint16_t port, std::uint8_t value) {
+            self(pc).out8(port, value);
+        };
+        bus_.out16 = [](void* pc, std::uint16_t port, std::uint16_t value) {
+            self(pc).out8(port, static_cast<std::uint8_t>(value));
+        };
+        bus_.video_copy_in = [](void* pc, std::uint16_t offset, const std::uint8_t* source,
+                                std::uint32_t count) {
+            FakeBus& bus = self(pc);
+            Copy copy{bus.frames.size(), bus.dac, {}};
+            copy.bytes.assign(source, source + count);
+            bus.copies.push_back(std::move(copy));
+            for (std::uint32_t i = 0; i < count; ++i)
+                bus.video[static_cast<std::uint16_t>(offset + i)] = source[i];
+        };
+        bus_.bios_set_mode = [](void* pc, std::uint8_t mode) {
+            FakeBus& bus = self(pc);
+            bus.modes.push_back(mode);
+            bus.video.assign(65536, 0);
+        };
+        bus_.dos_terminate = [](void*, std::uint8_t code) { throw Terminated{code}; };
+        platform::attach(&bus_);
+    }
+    FakeBus(const FakeBus&) = delete;
+    FakeBus& operator=(const FakeBus&) = delete;
+
+    bool in_retrace() const { return now_us % period_us < retrace_us; }
+    std::uint64_t retrace_starts_until_now() const { return now_us / period_us; }
+
+    std::uint64_t now_us = period_us / 2;
+    Palette dac{};
+    std::vector<std::uint8_t> video = std::vector<std::uint8_t>(65536);
+    std::vector<Palette> frames;  // the DAC at the end of each wait
+    std::vector<Copy> copies;
+    std::vector<std::uint8_t> modes;
+    std::vector<std::uint16_t> ports_written;
+
+  private:
+    static FakeBus& self(void* pc) { return *static_cast<FakeBus*>(pc); }
+
+    std::uint8_t in8(std::uint16_t port) {
+        ++now_us;
+        if (port != 0x3DA) return 0xFF;
+        const bool retrace = in_retrace();
+        if (retrace && !last_read_retrace_) frames.push_back(dac);
+        last_read_retrace_ = retrace;
+        return retrace ? 0x08 : 0x00;
+    }
+
+    void out8(std::uint16_t port, std::uint8_t value) {
+        ++now_us;
+        ports_written.push_back(port);
+        if (port == 0x3C8) dac_byte_ = 3 * value;
+        if (port == 0x3C9) {
+            dac[dac_byte_] = value;
+            dac_byte_ = (dac_byte_ + 1) % 768;
+        }
+    }
+
+    krv_bus bus_{};
+    int dac_byte_ = 0;
+    bool last_read_retrace_ = true;
+};
+
+}  // namespace show_test
