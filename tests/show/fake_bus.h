@@ -49,6 +49,27 @@ class FakeBus {
             for (std::uint32_t i = 0; i < count; ++i)
                 bus.video[static_cast<std::uint16_t>(offset + i)] = source[i];
         };
+        // The scenes' own stores land in the same flat memory: enough for
+        // run_show to go through them; their tests bring their own adapters.
+        bus_.video_read8 = [](void* pc, std::uint16_t offset) { return self(pc).video[offset]; };
+        bus_.video_write8 = [](void* pc, std::uint16_t offset, std::uint8_t value) {
+            self(pc).video[offset] = value;
+        };
+        bus_.video_write16 = [](void* pc, std::uint16_t offset, std::uint16_t value) {
+            for (int i = 0; i < 2; ++i)
+                self(pc).video[static_cast<std::uint16_t>(offset + i)] =
+                    static_cast<std::uint8_t>(value >> (8 * i));
+        };
+        bus_.video_write32 = [](void* pc, std::uint16_t offset, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                self(pc).video[static_cast<std::uint16_t>(offset + i)] =
+                    static_cast<std::uint8_t>(value >> (8 * i));
+        };
+        bus_.video_fill = [](void* pc, std::uint16_t offset, std::uint8_t value,
+                             std::uint32_t count) {
+            for (std::uint32_t i = 0; i < count; ++i)
+                self(pc).video[static_cast<std::uint16_t>(offset + i)] = value;
+        };
         bus_.bios_set_mode = [](void* pc, std::uint8_t mode) {
             FakeBus& bus = self(pc);
             bus.modes.push_back(mode);
