@@ -20,7 +20,7 @@ constexpr double baseline_row = 24.8;
 
 // Tall and narrow, since a cell is 16 pixels wide and the screen's pixels are
 // taller than wide; emboldened across so that stems stay two pixels or more.
-constexpr TextStyle cell_style{17.5, 24.0, 0.0, 0.0, 0.9, 0.0};
+constexpr TextStyle cell_style{20.5, 24.0, 0.0, 0.0, 1.4, 0.0};
 // Ink where the outline covers this much of a pixel: a little under half, so
 // that thin joins survive the loss of anti-aliasing.
 constexpr double ink_threshold = 0.45;
@@ -61,26 +61,43 @@ constexpr std::array<Accent, 14> accents = {{
     {U'Ü', U'U', 3, {"###..###", "###..###", "###..###", "........"}},
 }};
 
-// The glyph set alone, then moved so that its ink is centred in the cell.
-// Returns the cell column of the ink's centre, times two.
+struct InkedField {
+    Coverage field;
+    int first, last;  // ink columns
+};
+
+InkedField set_letter(const FontFace& font, char32_t character, const TextStyle& style) {
+    constexpr int margin = 16;
+    InkedField f{Coverage(cell_width + 2 * margin, cell_height), 0, -1};
+    draw_text(f.field, font, std::u32string(1, character), margin, baseline_row, style);
+    f.first = f.field.width;
+    for (int x = 0; x < f.field.width; ++x)
+        for (int y = 0; y < f.field.height; ++y)
+            if (f.field.at(x, y) >= ink_threshold) {
+                f.first = std::min(f.first, x);
+                f.last = std::max(f.last, x);
+            }
+    return f;
+}
+
+// The glyph set alone, narrowed where it would not leave a column free on
+// each side, then moved so that its ink is centred in the cell. Returns the
+// cell column of the ink's centre, times two.
 int draw_letter(IndexedPicture& sheet, const FontFace& font, char32_t character, int cell_x,
                 int cell_y) {
-    constexpr int margin = 16;
-    Coverage field(cell_width + 2 * margin, cell_height);
-    draw_text(field, font, std::u32string(1, character), margin, baseline_row, cell_style);
-    int first = field.width, last = -1;
-    for (int x = 0; x < field.width; ++x)
-        for (int y = 0; y < field.height; ++y)
-            if (field.at(x, y) >= ink_threshold) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-    const int ink_width = last - first + 1;
+    constexpr int widest_ink = cell_width - 2;
+    TextStyle style = cell_style;
+    InkedField f = set_letter(font, character, style);
+    while (f.last - f.first + 1 > widest_ink) {
+        style.em_x *= 0.97;
+        f = set_letter(font, character, style);
+    }
+    const int ink_width = f.last - f.first + 1;
     const int left = (cell_width - ink_width) / 2;
-    const int shift = first - left;
+    const int shift = f.first - left;
     for (int y = 0; y < cell_height; ++y)
         for (int x = 0; x < cell_width; ++x)
-            if (field.at(x + shift, y) >= ink_threshold)
+            if (f.field.at(x + shift, y) >= ink_threshold)
                 sheet.at(cell_x + x, cell_y + y) = static_cast<std::uint8_t>(text_ink);
     return 2 * left + ink_width;
 }
