@@ -101,10 +101,14 @@ struct VideoRecorder::Encoder {
 
 VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     : encoder_(std::make_unique<Encoder>()), settings_(settings) {
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not for the user
     Encoder& e = *encoder_;
     e.path = settings.path;
     const auto folder = settings.path.has_parent_path() ? settings.path.parent_path() : std::filesystem::path(".");
-    partial_path_ = folder / ("." + settings.path.filename().string() + ".partial");
+    std::string partial_name = settings.path.filename().string();
+    partial_name.insert(0, 1, '.');
+    partial_name.append(".partial");
+    partial_path_ = folder / partial_name;
 
     AVFormatContext* format = nullptr;
     int r = avformat_alloc_output_context2(&format, nullptr, "mp4", partial_path_.c_str());
@@ -126,7 +130,7 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     v.gop_size = 120;
     v.thread_count = 0;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) v.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(v.priv_data, "preset", "veryfast", 0);
+    av_opt_set(v.priv_data, "preset", "ultrafast", 0);
     av_opt_set(v.priv_data, "crf", "18", 0);
     r = avcodec_open2(&v, h264, nullptr);
     if (r < 0) throw failure(settings.path, "cannot open the H.264 encoder", r);

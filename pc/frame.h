@@ -10,7 +10,7 @@
 namespace pc {
 
 struct Frame {
-    std::uint64_t number = 0;  // counts vertical retraces since power-on
+    std::uint64_t number = 0;  // vertical retraces before this one since power-on: the first is 0
     Time time = 0;             // virtual time of the retrace start
     int width = 0;             // pixels per scan line
     int height = 0;            // displayed scan lines

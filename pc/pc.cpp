@@ -158,12 +158,13 @@ void Pc::run_due_events() {
             pic_.raise(1);
         } else if (vga == next_due_) {
             vga_.run_event(vga);
-        } else {
+        } else if (next_service_ == next_due_) {
             const Time at = next_service_;
             next_service_ += service_period_;
             reschedule();
             service_(at);
         }
+        // An event that moved without a port write (a BIOS mode set) is found again here.
         reschedule();
     }
 }

@@ -11,7 +11,7 @@ packages=(
   libpng-dev libsdl2-dev libsoxr-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libopenmpt-dev libxmp-dev
-  console-setup-linux
+  console-setup-linux python3
   ffmpeg openmpt123 xmp sox
 )
 missing=()

@@ -2,17 +2,20 @@
 // and the frames it hands over at every vertical retrace.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "pc/frame.h"
 #include "pc/time.h"
+#include "pc/vga/dac.h"
+#include "pc/vga/registers.h"
+#include "pc/vga/scan_timing.h"
+#include "pc/vga/video_memory.h"
 
 namespace pc {
 
 class Vga {
-public:
+  public:
+    // Powers on in mode 03h, its raster starting at time 0.
     Vga();
 
     // Ports 3C0h..3DFh. `now` is the virtual time of the access.
@@ -20,31 +23,67 @@ public:
     void write_port(std::uint16_t port, std::uint8_t value, Time now);
 
     // The CPU window at A000:0000..FFFF. Counts past FFFFh wrap, as DI does.
-    std::uint8_t read_memory(std::uint16_t offset);
-    void write_memory(std::uint16_t offset, std::uint8_t value);
-    void write_memory16(std::uint16_t offset, std::uint16_t value);
-    void write_memory32(std::uint16_t offset, std::uint32_t value);
-    void fill_memory(std::uint16_t offset, std::uint8_t value, std::uint32_t count);
-    void copy_to_memory(std::uint16_t offset, const std::uint8_t* source, std::uint32_t count);
+    std::uint8_t read_memory(std::uint16_t offset) const { return memory_.read(offset); }
+    void write_memory(std::uint16_t offset, std::uint8_t value) { memory_.write(offset, value); }
+    void write_memory16(std::uint16_t offset, std::uint16_t value) {
+        memory_.write(offset, static_cast<std::uint8_t>(value));
+        memory_.write(static_cast<std::uint16_t>(offset + 1),
+                      static_cast<std::uint8_t>(value >> 8));
+    }
+    void write_memory32(std::uint16_t offset, std::uint32_t value) {
+        write_memory16(offset, static_cast<std::uint16_t>(value));
+        write_memory16(static_cast<std::uint16_t>(offset + 2),
+                       static_cast<std::uint16_t>(value >> 16));
+    }
+    void fill_memory(std::uint16_t offset, std::uint8_t value, std::uint32_t count) {
+        memory_.fill(offset, value, count);
+    }
+    void copy_to_memory(std::uint16_t offset, const std::uint8_t* source, std::uint32_t count) {
+        memory_.copy_in(offset, source, count);
+    }
 
     // The text window at B800:0000..7FFF (characters and attributes, odd/even).
-    std::uint8_t read_text(std::uint16_t offset);
-    void write_text(std::uint16_t offset, std::uint8_t value);
+    std::uint8_t read_text(std::uint16_t offset) const { return memory_.read_text(offset); }
+    void write_text(std::uint16_t offset, std::uint8_t value) { memory_.write_text(offset, value); }
 
-    // What INT 10h AH=00h does to the adapter: mode 03h or 13h.
+    // What INT 10h AH=00h does to the adapter for mode 03h or 13h: the IBM
+    // register set, the DAC colours, cleared memory and, for 03h, the font.
+    // Other modes leave the adapter as it is.
     void set_mode(std::uint8_t mode, Time now);
 
     // The start of the next vertical retrace; at that time the PC calls
-    // run_event(), which latches the start address and hands over the frame.
+    // run_event(), which hands over the frame and latches the start address.
     Time next_event() const { return next_retrace_; }
     void run_event(Time now);
 
     void set_frame_sink(FrameSink* sink) { sink_ = sink; }
+    // Vertical retraces since power-on.
+    std::uint64_t frame_count() const { return frame_count_; }
+    const vga::Registers& registers() const { return registers_; }
 
-private:
-    std::vector<std::uint8_t> planes_;  // 4 x 64 KB
+  private:
+    void write_sequencer(std::uint8_t value, Time now);
+    void write_crtc(std::uint8_t value, Time now);
+    void write_attribute(std::uint8_t value);
+    void update_memory_window();
+    void timing_changed(Time now);
+
+    vga::Registers registers_;
+    vga::VideoMemory memory_;
+    vga::Dac dac_;
+    vga::ScanClock clock_;
+    std::uint8_t sequencer_index_ = 0;
+    std::uint8_t crtc_index_ = 0;
+    std::uint8_t graphics_index_ = 0;
+    std::uint8_t attribute_address_ = 0x20;  // index in bits 0-4, Palette Address Source in bit 5
+    bool attribute_data_next_ = false;       // the 3C0h flip-flop
+    std::uint8_t feature_control_ = 0;
+    std::uint16_t latched_start_address_ = 0;
+    std::uint64_t frame_count_ = 0;
     Time next_retrace_ = never;
+    Time last_retrace_ = -1;
     FrameSink* sink_ = nullptr;
+    Frame frame_;  // reused, so a frame costs no allocation
 };
 
 }  // namespace pc

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "assets/bouncing_ball_badge_planes.h"
+#include "assets/bouncing_ball_palette.h"
+#include "assets/bouncing_ball_picture_rows.h"
 #include "show/block_layout.h"
 
 inline constexpr int bounce_ball_columns = 128;
@@ -59,33 +62,14 @@ static_assert(offsetof(BounceBlock, ball_gravity) == 14332);
 static_assert(offsetof(BounceBlock, left_page_start) == 14344);
 static_assert(offsetof(BounceBlock, badge_offset) == 14348);
 
-namespace bounce_block_building {
-
-constexpr void set_colour(BounceBlock& block, int colour, std::uint8_t red, std::uint8_t green,
-                          std::uint8_t blue) {
-    block.palette[3 * colour] = red;
-    block.palette[3 * colour + 1] = green;
-    block.palette[3 * colour + 2] = blue;
-}
-
-// The colours whose values are fixed: the ends of the two ramps, the wall,
-// the floor and the badge. The rest of the ramps comes with the artwork.
-constexpr void store_fixed_colours(BounceBlock& block) {
-    set_colour(block, 1, 61, 55, 63);
-    set_colour(block, 10, 33, 0, 52);
-    set_colour(block, 12, 25, 0, 40);
-    set_colour(block, 15, 14, 0, 23);
-    set_colour(block, 16, 63, 55, 63);
-    set_colour(block, 31, 11, 0, 17);
-    set_colour(block, 32, 20, 20, 20);
-    set_colour(block, 33, 40, 40, 40);
-}
-
-}  // namespace bounce_block_building
-
+// The ball picture's PNG carries the scene's palette: colours 0 to 33.
 constexpr BounceBlock stored_bounce_block() {
     BounceBlock block{};
-    bounce_block_building::store_fixed_colours(block);
+    copy_bytes(block.ball_picture, asset::bouncing_ball_picture_rows);
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < badge_block_bytes; ++i)
+            block.badge[k][i] = asset::bouncing_ball_badge_planes[badge_block_bytes * k + i];
+    copy_bytes(block.palette, asset::bouncing_ball_palette);
     block.ball_width = 128;
     block.ball_height = 105;
     block.ball_left = 24;

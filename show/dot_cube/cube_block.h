@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "assets/dot_cube_scroll_text.h"
+#include "assets/dot_cube_scroller_font.h"
 #include "show/block_layout.h"
 #include "show/sine_table.h"
 
@@ -114,7 +116,9 @@ constexpr void store_dot_list(CubeBlock& block) {
             }
 }
 
-constexpr void store_scroll_text_tail(CubeBlock& block) {
+constexpr void store_scroll_text(CubeBlock& block) {
+    for (int i = 0; i < scroll_message_entries; ++i)
+        block.scroll_text[scroll_message_first_entry + i] = asset::dot_cube_scroll_text[i];
     for (int i = 0; i < scroll_blank_entries; ++i)
         block.scroll_text[scroll_blank_first_entry + i] = scroll_blank_window;
 }
@@ -133,6 +137,7 @@ constexpr CubeBlock stored_cube_block() {
     block.panel_colour = 183;
     block.band_start = 59616;
     block.glyph_pointer = 9531;
-    store_scroll_text_tail(block);
+    copy_bytes(block.scroller_font, asset::dot_cube_scroller_font);
+    store_scroll_text(block);
     return block;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "assets/textured_ball_banner.h"
 #include "show/block_layout.h"
 
 inline constexpr int ball_table_rows = 155;
@@ -57,5 +58,8 @@ constexpr void store_u_rows(BallTableBlock& block) {
 constexpr BallTableBlock stored_ball_table_block() {
     BallTableBlock block{};
     ball_table_building::store_u_rows(block);
+    for (int y = 0; y < banner_rows; ++y)
+        for (int x = 0; x < banner_row_bytes; ++x)
+            block.banner[y][x] = asset::textured_ball_banner[banner_row_bytes * y + x];
     return block;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "assets/textured_ball_texture.h"
 #include "show/block_layout.h"
 #include "show/sine_table.h"
 #include "show/textured_ball/ball_table_block.h"
@@ -51,6 +52,9 @@ inline constexpr std::uint8_t target_palette[96] = {
 
 constexpr TextureBlock stored_texture_block() {
     TextureBlock block{};
+    for (int v = 0; v < ball_texture_size; ++v)
+        for (int u = 0; u < ball_texture_size; ++u)
+            block.ball_texture[v][u] = asset::textured_ball_texture[ball_texture_size * v + u];
     for (int i = 0; i < 256; ++i) block.sine_table[i] = sine_entry(i);
     copy_bytes(block.target_palette, texture_block_building::target_palette);
     block.draw_page = 82;

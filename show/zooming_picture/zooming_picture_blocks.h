@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "assets/zoom_picture_palette.h"
+#include "assets/zoom_picture_rows.h"
 #include "show/block_layout.h"
 #include "show/sine_table.h"
 
@@ -58,9 +60,11 @@ constexpr void set_colour(SecondZoomingPictureBlock& block, int colour, std::uin
     for (int i = 0; i < 3; ++i) block.zoom_target_palette[3 * colour + i] = grey;
 }
 
-// The window's black, the greys of the layout and the white lines; the
-// picture's colours 1..79 come with the artwork.
-constexpr void store_layout_colours(SecondZoomingPictureBlock& block) {
+// The window's black and the picture's colours 1..79 come with the artwork;
+// the greys of the layout and the white lines are fixed.
+constexpr void store_target_colours(SecondZoomingPictureBlock& block) {
+    for (std::size_t i = 0; i < sizeof asset::zoom_picture_palette; ++i)
+        block.zoom_target_palette[i] = asset::zoom_picture_palette[i];
     set_colour(block, 252, 17);
     set_colour(block, 253, 22);
     set_colour(block, 254, 31);
@@ -70,7 +74,9 @@ constexpr void store_layout_colours(SecondZoomingPictureBlock& block) {
 }  // namespace zooming_picture_building
 
 constexpr FirstZoomingPictureBlock stored_first_zooming_picture_block() {
-    return {};
+    FirstZoomingPictureBlock block{};
+    copy_bytes(block.zoom_picture, asset::zoom_picture_rows);
+    return block;
 }
 
 constexpr SecondZoomingPictureBlock stored_second_zooming_picture_block() {
@@ -79,7 +85,7 @@ constexpr SecondZoomingPictureBlock stored_second_zooming_picture_block() {
     block.zoom_factor = 256;
     block.zoom_draw_offset = 82;
     fill_bytes(block.flash_palette, 63);
-    zooming_picture_building::store_layout_colours(block);
+    zooming_picture_building::store_target_colours(block);
     for (int p = 0; p < 4; ++p) block.plane_offset_table[p] = static_cast<std::int16_t>(96 * p);
     block.zoom_base = 384;
     return block;

@@ -5,11 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Byte sequences compared as text, which also reads well in a failure.
+std::string hex(const Bytes& bytes) {
+    std::string out;
+    char digits[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X ", b);
+        out += digits;
+    }
+    return out;
+}
 
 TEST(WindowKeys, SendSetOneScanCodes) {
     struct Case {
@@ -35,18 +48,18 @@ TEST(WindowKeys, SendSetOneScanCodes) {
         {SDL_SCANCODE_AUDIOPLAY, {}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(host::set1_bytes(c.key, true), c.press) << SDL_GetScancodeName(c.key);
-        EXPECT_EQ(host::set1_bytes(c.key, false), c.release) << SDL_GetScancodeName(c.key);
+        EXPECT_EQ(hex(host::set1_bytes(c.key, true)), hex(c.press)) << SDL_GetScancodeName(c.key);
+        EXPECT_EQ(hex(host::set1_bytes(c.key, false)), hex(c.release)) << SDL_GetScancodeName(c.key);
     }
 }
 
 TEST(WindowKeys, EveryLetterAndDigitHasItsOwnCode) {
-    std::set<Bytes> seen;
+    std::set<std::string> seen;
     for (int k = SDL_SCANCODE_A; k <= SDL_SCANCODE_0; ++k) {
         const Bytes press = host::set1_bytes(static_cast<SDL_Scancode>(k), true);
         ASSERT_EQ(press.size(), 1u);
         EXPECT_LT(press[0], 0x80);
-        EXPECT_TRUE(seen.insert(press).second);
+        EXPECT_TRUE(seen.insert(hex(press)).second);
     }
 }
 

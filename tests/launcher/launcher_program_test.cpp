@@ -13,27 +13,31 @@ const auto launcher = [] { return test_support::bin_folder() / "launcher"; };
 
 TEST(LauncherProgram, RunsTheDialogueFromAKeyScript) {
     test_support::TempFolder drive;
-    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000", drive.path() / "KRV_LA.000");
-    const auto result = run(launcher(), {"--keys", "Y3", "--drive", drive.path().string()});
+    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
+                               drive.path() / "KRV_LA.000");
+    const auto result = run(launcher(), {"--headless", "--keys", "Y3", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_NE(result.out.find("Have ya got a GUS? [Y/N]: Y\nWhat port are we talking here? 210h-260h [1-6]: 230h\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.out.find(
+            "Have ya got a GUS? [Y/N]: Y\nWhat port are we talking here? 210h-260h [1-6]: 230h\n"),
+        std::string::npos)
         << result.out;
-    EXPECT_TRUE(result.out.ends_with("Party Release... Final Release... Only Release!\n")) << result.out;
+    EXPECT_TRUE(result.out.ends_with("Party Release... Final Release... Only Release!\n"))
+        << result.out;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
 }
 
 TEST(LauncherProgram, ReadsKeysFromStandardInput) {
     test_support::TempFolder drive;
-    const auto result = run(launcher(), {"--drive", drive.path().string()}, "n");
+    const auto result = run(launcher(), {"--headless", "--drive", drive.path().string()}, "n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.out.find("[Y/N]: \nOMB 1994"), std::string::npos) << result.out;
 }
 
 TEST(LauncherProgram, StopsWhenNoKeyCanCome) {
     test_support::TempFolder drive;
-    const auto result = run(launcher(), {"--keys", "Y", "--drive", drive.path().string()});
+    const auto result = run(launcher(), {"--headless", "--keys", "Y", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find("--keys"), std::string::npos) << result.err;
     EXPECT_TRUE(drive.files().empty());
@@ -55,7 +59,8 @@ TEST(LauncherProgram, RefusesBadOptions) {
         const auto result = run(launcher(), c.arguments);
         EXPECT_EQ(result.exit_code, 2) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
-        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << "one line: " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
+            << "one line: " << result.err;
     }
     const auto help = run(launcher(), {"--help"});
     EXPECT_EQ(help.exit_code, 0);

@@ -19,8 +19,8 @@ struct Outcome {
 };
 
 // Runs the launcher; each time it waits for a key the next burst of key bytes
-// arrives, all of them before the launcher looks at its table again. Returns its text (CR dropped), then "|" and whether any port of
-// the timer or a card at 210h..26Fh (+100h) was written.
+// arrives, all of them before the launcher looks at its table again. Returns its text (CR dropped),
+// then "|" and whether any port of the timer or a card at 210h..26Fh (+100h) was written.
 std::string run_launcher(const std::filesystem::path& drive, const std::vector<Bytes>& bursts) {
     return test_support::in_fresh_process([&] {
         pc::Pc pc(pc::PcOptions{drive, 0x220});
@@ -61,9 +61,10 @@ const std::string closing_start = "OMB 1994 - <<<Late Again>>>";
 constexpr std::uint8_t Y = 0x15, N = 0x31, key_1 = 0x02;
 
 class LauncherSequence : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000", drive.path() / "KRV_LA.000");
+        std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
+                                   drive.path() / "KRV_LA.000");
     }
     test_support::TempFolder drive;
 };
@@ -74,7 +75,8 @@ TEST_F(LauncherSequence, AnswerNSkipsThePortAndNeverTouchesCardOrTimer) {
         ASSERT_EQ(out.substr(0, banner.size()), banner);
         EXPECT_EQ(out.substr(banner.size(), closing_start.size()), closing_start);
         EXPECT_EQ(out.find("What port"), std::string::npos);
-        EXPECT_TRUE(out.ends_with("Party Release... Final Release... Only Release!|untouched")) << out;
+        EXPECT_TRUE(out.ends_with("Party Release... Final Release... Only Release!|untouched"))
+            << out;
         EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
     }
 }
@@ -86,8 +88,9 @@ TEST_F(LauncherSequence, PortKeysPickTheLowestHeldDigitAndIgnoreOthers) {
     };
     const std::vector<Case> cases = {
         {{{Y}, {key_1 + 2}}, "230h"},
-        {{{Y}, {key_1 + 4, key_1 + 2}}, "230h"},                      // 5 and 3 held: 3
-        {{{Y}, {0x08, 0x09, 0x0A, 0x0B, 0x1E, 0x1C}, {key_1 + 3}}, "240h"},  // 7 8 9 0 A Enter ignored
+        {{{Y}, {key_1 + 4, key_1 + 2}}, "230h"},  // 5 and 3 held: 3
+        {{{Y}, {0x08, 0x09, 0x0A, 0x0B, 0x1E, 0x1C}, {key_1 + 3}},
+         "240h"},  // 7 8 9 0 A Enter ignored
         {{{Y}, {key_1}}, "210h"},
         {{{Y}, {key_1 + 5}}, "260h"},
     };
@@ -96,7 +99,8 @@ TEST_F(LauncherSequence, PortKeysPickTheLowestHeldDigitAndIgnoreOthers) {
         // The echo follows the question on its line; the closing text comes next.
         EXPECT_EQ(out.substr(banner.size(), port_question.size() + 4 + closing_start.size()),
                   port_question + c.echo + closing_start);
-        EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"}) << "the temporary file stays behind";
+        EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"})
+            << "the temporary file stays behind";
     }
 }
 
@@ -108,7 +112,8 @@ TEST_F(LauncherSequence, OtherKeysAtTheFirstQuestionAreIgnored) {
 TEST(LauncherWithoutShow, ClosesRightAfterTheAnswer) {
     test_support::TempFolder drive;
     const std::string out = run_launcher(drive.path(), {{Y}, {key_1 + 1}});
-    EXPECT_EQ(out.substr(banner.size() + port_question.size(), 4 + closing_start.size()), "220h" + closing_start);
+    EXPECT_EQ(out.substr(banner.size() + port_question.size(), 4 + closing_start.size()),
+              "220h" + closing_start);
     EXPECT_NE(out.find("Only Release!|"), std::string::npos) << out;
     EXPECT_TRUE(drive.files().empty());
 }

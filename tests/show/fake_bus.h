@@ -49,21 +49,16 @@ class FakeBus {
             for (std::uint32_t i = 0; i < count; ++i)
                 bus.video[static_cast<std::uint16_t>(offset + i)] = source[i];
         };
-        // The scenes' own stores land in the same flat memory: enough for
-        // run_show to go through them; their tests bring their own adapters.
+        // Planes are not modelled: stores land in one flat memory.
         bus_.video_read8 = [](void* pc, std::uint16_t offset) { return self(pc).video[offset]; };
         bus_.video_write8 = [](void* pc, std::uint16_t offset, std::uint8_t value) {
             self(pc).video[offset] = value;
         };
         bus_.video_write16 = [](void* pc, std::uint16_t offset, std::uint16_t value) {
-            for (int i = 0; i < 2; ++i)
-                self(pc).video[static_cast<std::uint16_t>(offset + i)] =
-                    static_cast<std::uint8_t>(value >> (8 * i));
+            self(pc).store(offset, value, 2);
         };
         bus_.video_write32 = [](void* pc, std::uint16_t offset, std::uint32_t value) {
-            for (int i = 0; i < 4; ++i)
-                self(pc).video[static_cast<std::uint16_t>(offset + i)] =
-                    static_cast<std::uint8_t>(value >> (8 * i));
+            self(pc).store(offset, value, 4);
         };
         bus_.video_fill = [](void* pc, std::uint16_t offset, std::uint8_t value,
                              std::uint32_t count) {
@@ -94,6 +89,12 @@ class FakeBus {
 
   private:
     static FakeBus& self(void* pc) { return *static_cast<FakeBus*>(pc); }
+
+    void store(std::uint16_t offset, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            video[static_cast<std::uint16_t>(offset + i)] =
+                static_cast<std::uint8_t>(value >> 8 * i);
+    }
 
     std::uint8_t in8(std::uint16_t port) {
         ++now_us;

@@ -33,9 +33,16 @@ struct RunResult {
     std::string err;
 };
 
+// Where and with what environment a program runs: NAME=VALUE sets a
+// variable, a plain NAME removes it.
+struct RunSetting {
+    std::vector<std::string> environment;
+    std::filesystem::path folder;  // empty: the test's own
+};
+
 // Runs a program with arguments, standard input from `input`, and waits.
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-              const std::string& input = "");
+              const std::string& input = "", const RunSetting& setting = {});
 
 // Runs `work` in a forked copy of this process, whose program data are still
 // at their stored values, and returns what it returned.

@@ -1,0 +1,51 @@
+// Frames as indexed PNG files: 8 bits per pixel with the frame's 256-colour
+// palette, at the frame's own geometry (a pHYs chunk tells viewers the pixel
+// aspect that fills a 4:3 screen).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+
+#include "pc/frame.h"
+
+namespace host {
+
+struct PngError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws PngError when the file cannot be written.
+void write_png(const pc::Frame& frame, const std::filesystem::path& path);
+
+// Writes one frame, the one with the given number, to a file.
+class PngScreenshotSink final : public pc::FrameSink {
+  public:
+    PngScreenshotSink(std::filesystem::path path, std::uint64_t frame_number)
+        : path_(std::move(path)), frame_number_(frame_number) {}
+    bool wants_frame(std::uint64_t number) override { return number == frame_number_; }
+    void frame(const pc::Frame& frame) override;
+    bool written() const { return written_; }
+
+  private:
+    std::filesystem::path path_;
+    std::uint64_t frame_number_;
+    bool written_ = false;
+};
+
+// Writes every frame from `first` on as frame_NNNNNN.png (the frame number)
+// into a folder, which must exist.
+class PngFolderSink final : public pc::FrameSink {
+  public:
+    explicit PngFolderSink(std::filesystem::path folder, std::uint64_t first = 0)
+        : folder_(std::move(folder)), first_(first) {}
+    bool wants_frame(std::uint64_t number) override { return number >= first_; }
+    void frame(const pc::Frame& frame) override;
+    static std::string file_name(std::uint64_t frame_number);
+
+  private:
+    std::filesystem::path folder_;
+    std::uint64_t first_;
+};
+
+}  // namespace host

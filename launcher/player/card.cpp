@@ -1,0 +1,138 @@
+// The card's reset, the sample upload, the song's starting state, and the
+// start and stop of the timer-driven replay.
+#include "launcher/player/card.h"
+
+#include <cstring>
+
+#include "launcher/player/player.h"
+#include "launcher/player/player_data.h"
+#include "launcher/player/replay.h"
+#include "launcher/player/tables.h"
+#include "platform/gf1_registers.h"
+#include "platform/platform.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint16_t pit_channel0_port = 0x40;
+constexpr std::uint16_t pit_control_port = 0x43;
+constexpr std::uint8_t pit_channel0_mode3 = 0x36;    // channel 0, low then high byte, mode 3
+constexpr std::uint16_t timer_divisor = 1193;        // about 1000 interrupts a second
+constexpr std::uint16_t timer_vector_offset = 0x20;  // INT 8 in the vector table
+constexpr std::uint16_t interrupts_per_bios_tick = 55;
+
+constexpr std::uint8_t voice_control = 0x00;
+constexpr std::uint8_t ramp_rate = 0x06;
+constexpr std::uint8_t current_volume = 0x09;
+constexpr std::uint8_t ramp_control = 0x0D;
+constexpr std::uint8_t active_voices = 0x0E;
+constexpr std::uint8_t dma_control = 0x41;
+constexpr std::uint8_t timer_control = 0x45;
+constexpr std::uint8_t sampling_control = 0x49;
+constexpr std::uint8_t reset = 0x4C;
+constexpr std::uint8_t interrupt_source = 0x8F;
+
+constexpr std::uint8_t voice_stop = 0x03;
+constexpr std::uint8_t ramp_stop = 0x03;
+constexpr std::uint8_t twenty_voices = 0xD3;  // C0h + 20 - 1
+constexpr std::uint8_t line_out_on = 0x01;
+constexpr std::uint8_t line_out_off = 0x03;
+constexpr int used_voices = 20;
+constexpr int all_voices = 32;
+
+void build_pitch_table() {
+    for (std::uint32_t p = 108; p < pitch_table_entries; ++p) {
+        const std::uint32_t q = 3'579'364 / p;
+        player.pitch_table[p] = static_cast<std::uint16_t>((100 * q + 1515) / 3030);
+    }
+}
+
+void clear_card_interrupts() {
+    gf1_read8(gus_base, dma_control);
+    gf1_read8(gus_base, sampling_control);
+    gf1_read8(gus_base, interrupt_source);
+}
+
+void silence_voice(int voice) {
+    gf1_select_voice(gus_base, static_cast<std::uint8_t>(voice));
+    gf1_write8(gus_base, voice_control, voice_stop);
+    gf1_write8(gus_base, ramp_control, ramp_stop);
+}
+
+void program_timer(std::uint16_t divisor) {
+    out8(pit_control_port, pit_channel0_mode3);
+    out8(pit_channel0_port, static_cast<std::uint8_t>(divisor));
+    out8(pit_channel0_port, static_cast<std::uint8_t>(divisor >> 8));
+}
+
+std::uint8_t* timer_vector() {
+    return memory(0) + timer_vector_offset;
+}
+
+}  // namespace
+
+void card_init() {
+    build_pitch_table();
+    gf1_write8(gus_base, reset, 0x00);
+    gf1_wait(gus_base);
+    gf1_write8(gus_base, reset, 0x01);
+    gf1_wait(gus_base);
+    gf1_write8(gus_base, dma_control, 0x00);
+    gf1_write8(gus_base, timer_control, 0x00);
+    gf1_write8(gus_base, sampling_control, 0x00);
+    gf1_write8(gus_base, active_voices, twenty_voices);
+    gf1_read_interrupt_status(gus_base);
+    clear_card_interrupts();
+    for (int voice = all_voices - 1; voice >= 0; --voice) silence_voice(voice);
+    clear_card_interrupts();
+    gf1_write8(gus_base, reset, 0x07);
+    for (int voice = 0; voice < used_voices; ++voice) {
+        gf1_select_voice(gus_base, static_cast<std::uint8_t>(voice));
+        gf1_write8(gus_base, ramp_rate, 0x3F);
+        gf1_write16(gus_base, current_volume, volume_table[0]);
+    }
+}
+
+void song_init() {
+    player.row = 64;
+    player.order_position = 0;
+    player.speed = 6;
+    player.tick_countdown = 1;
+}
+
+void upload_sample(const std::uint8_t* bytes, std::uint16_t count, std::uint32_t address) {
+    for (std::uint16_t i = 0; i < count; ++i) {
+        gf1_set_dram_address(gus_base, address + i);
+        gf1_write_dram(gus_base, bytes[i]);
+    }
+    gf1_set_dram_address(gus_base, address + count);
+    gf1_write_dram(gus_base, bytes[count - 1]);
+}
+
+void player_start() {
+    disable_interrupts();
+    player.bios_countdown = interrupts_per_bios_tick;
+    for (int c = 0; c < player.channel_count; ++c) {
+        player.channel_records[c].frequency = 0;
+        player.channel_records[c].volume = 0;
+    }
+    std::memcpy(&player.old_timer_vector, timer_vector(), 4);
+    const FarPointer handler = code_address(timer_interrupt);
+    std::memcpy(timer_vector(), &handler, 4);
+    program_timer(timer_divisor);
+    player.tick_increment = ticks_per_second_increment(50);
+    player.tick_accumulator = 0;
+    player.interrupts_since_tick = 20;
+    gf1_write_mix_control(gus_base, line_out_on);
+    enable_interrupts();
+}
+
+void player_stop() {
+    disable_interrupts();
+    gf1_write_mix_control(gus_base, line_out_off);
+    program_timer(0);
+    std::memcpy(timer_vector(), &player.old_timer_vector, 4);
+    enable_interrupts();
+    for (int voice = used_voices - 1; voice >= 0; --voice) silence_voice(voice);
+}

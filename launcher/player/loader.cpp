@@ -1,0 +1,188 @@
+// load_module: reads a module file, keeps its patterns in a DOS block and
+// uploads its samples to card memory through a 64 KB staging buffer.
+#include <cstring>
+
+#include "launcher/player/card.h"
+#include "launcher/player/player.h"
+#include "launcher/player/player_data.h"
+#include "launcher/player/tables.h"
+#include "platform/gf1_registers.h"
+#include "platform/platform.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint8_t open_read_only = 0x00;
+constexpr std::uint8_t seek_from_start = 0;
+constexpr std::uint8_t error_cannot_open = 1;
+constexpr std::uint8_t error_no_memory = 3;
+constexpr std::uint16_t staging_paragraphs = 0x1000;
+constexpr std::uint32_t card_memory_bytes = 1u << 20;
+// The 16-bit length field and the staging buffer hold this much of a sample.
+constexpr std::uint32_t longest_sample = 0xFFFE;
+constexpr std::uint8_t pan_register = 0x0C;
+
+constexpr std::uint16_t header_31_bytes = 1084;
+constexpr std::uint16_t header_15_bytes = 600;
+constexpr std::uint16_t signature_offset = 1080;
+constexpr std::uint16_t sample_headers_offset = 20;
+constexpr std::uint16_t sample_header_bytes = 30;
+
+struct Signature {
+    char text[5];
+    std::uint8_t channels;
+    std::uint8_t master_volume;
+};
+constexpr Signature signatures[] = {
+    {"M.K.", 4, 64}, {"FLT4", 4, 64}, {"6CHN", 6, 48}, {"8CHN", 8, 64}, {"OCTA", 8, 64},
+};
+
+std::uint8_t header_buffer[header_31_bytes];
+
+// A read that comes back short leaves zeros where the missing bytes would be.
+void read_bytes(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count) {
+    const DosResult read = dos_read(handle, buffer, count);
+    const std::uint16_t got = read.carry ? 0 : static_cast<std::uint16_t>(read.value);
+    if (got < count) std::memset(buffer + got, 0, count - got);
+}
+
+std::uint16_t big_endian_word(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
+}
+
+void read_header(std::uint16_t handle) {
+    player.master_volume = 64;
+    player.channel_count = 4;
+    player.has_31_samples = 0;
+    read_bytes(handle, header_buffer, header_31_bytes);
+    for (const Signature& signature : signatures) {
+        if (std::memcmp(header_buffer + signature_offset, signature.text, 4) == 0) {
+            player.channel_count = signature.channels;
+            player.master_volume = signature.master_volume;
+            player.has_31_samples = 1;
+            return;
+        }
+    }
+    dos_seek(handle, seek_from_start, 0);
+    read_bytes(handle, header_buffer, header_15_bytes);
+}
+
+std::uint16_t sample_count() {
+    return player.has_31_samples ? 31 : 15;
+}
+std::uint16_t header_bytes() {
+    return player.has_31_samples ? header_31_bytes : header_15_bytes;
+}
+
+// Returns the pattern block's size in bytes.
+std::uint32_t read_song() {
+    const std::uint8_t* song =
+        header_buffer + sample_headers_offset + sample_count() * sample_header_bytes;
+    // The order table has 128 positions; a longer song would play beyond it.
+    player.song_length = song[0] <= 128 ? song[0] : 128;
+    player.restart_position = song[1];
+    std::memcpy(player.order_table, song + 2, sizeof player.order_table);
+    std::uint8_t highest = 0;
+    for (std::uint8_t pattern : player.order_table)
+        if (pattern > highest) highest = pattern;
+    return (std::uint32_t{highest} + 1) * 256 * player.channel_count;
+}
+
+// A DOS read moves at most 65,535 bytes: each whole 64 KB goes in two reads.
+void read_patterns(std::uint16_t handle, std::uint32_t bytes) {
+    std::uint16_t segment = player.pattern_memory;
+    for (; bytes >= 0x10000; bytes -= 0x10000) {
+        read_bytes(handle, memory(segment), 0xFFFF);
+        read_bytes(handle, memory(segment) + 0xFFFF, 1);
+        segment = static_cast<std::uint16_t>(segment + 0x1000);
+    }
+    read_bytes(handle, memory(segment), static_cast<std::uint16_t>(bytes));
+}
+
+void store_loop(int s, const std::uint8_t* header) {
+    std::uint32_t loop_start = big_endian_word(header + 4);
+    std::uint32_t loop_length = big_endian_word(header + 6);
+    if (player.has_31_samples) {
+        loop_start *= 2;
+        loop_length *= 2;
+    }
+    const std::uint32_t length = player.sample_length[s];
+    if (loop_start >= length) {
+        // Starts past the end: nothing to loop.
+        loop_start = 0;
+        loop_length = 0;
+    } else if (loop_start + loop_length > length) {
+        loop_length = length - loop_start;
+    }
+    player.sample_loop_start[s] = static_cast<std::uint16_t>(loop_start);
+    player.sample_loop_length[s] = static_cast<std::uint16_t>(loop_length);
+}
+
+// Sample data follow the patterns, each exactly as long as its header says;
+// their file positions are counted from the headers, so that a sample cut
+// short (too long for the length field, or for the card) leaves the next
+// one's position right.
+void load_samples(std::uint16_t handle, std::uint16_t staging, std::uint32_t file_position) {
+    std::uint8_t* buffer = memory(staging);
+    player.dram_next = 0;
+    for (int s = 0; s < sample_count(); ++s) {
+        const std::uint8_t* header =
+            header_buffer + sample_headers_offset + 22 + s * sample_header_bytes;
+        const std::uint32_t words = big_endian_word(header);
+        std::uint32_t bytes = words > 2 ? 2 * words : 0;
+        if (bytes > longest_sample) bytes = longest_sample;
+        // Room for the sample and the copy of its last byte.
+        const std::uint32_t room = card_memory_bytes - player.dram_next;
+        if (bytes + 1 > room) bytes = room > 1 ? room - 1 : 0;
+        player.sample_length[s] = static_cast<std::uint16_t>(bytes);
+        if (bytes != 0) {
+            dos_seek(handle, seek_from_start, static_cast<std::int32_t>(file_position));
+            read_bytes(handle, buffer, static_cast<std::uint16_t>(bytes));
+            upload_sample(buffer, static_cast<std::uint16_t>(bytes), player.dram_next);
+            player.sample_address[s] = player.dram_next;
+            player.dram_next += bytes + 1;
+        }
+        file_position += 2 * words;
+        player.sample_finetune[s] = header[2] & 0x0F;
+        player.sample_volume[s] = header[3];
+        store_loop(s, header);
+    }
+}
+
+void write_pan_positions() {
+    for (int v = 0; v < player.channel_count; ++v) {
+        gf1_select_voice(gus_base, static_cast<std::uint8_t>(v));
+        gf1_write8(gus_base, pan_register, pan_table[v]);
+    }
+}
+
+}  // namespace
+
+LoadResult load_module(const char* file_name) {
+    const DosResult opened = dos_open(file_name, open_read_only);
+    if (opened.carry) {
+        player.load_error = error_cannot_open;
+        return {error_cannot_open, true};
+    }
+    const auto handle = static_cast<std::uint16_t>(opened.value);
+    read_header(handle);
+    const std::uint32_t pattern_bytes = read_song();
+    LoadResult result{error_no_memory, true};
+    const DosResult patterns = dos_allocate(static_cast<std::uint16_t>(pattern_bytes / 16));
+    if (!patterns.carry) {
+        player.pattern_memory = static_cast<std::uint16_t>(patterns.value);
+        read_patterns(handle, pattern_bytes);
+        const DosResult staging = dos_allocate(staging_paragraphs);
+        if (!staging.carry) {
+            load_samples(handle, static_cast<std::uint16_t>(staging.value),
+                         header_bytes() + pattern_bytes);
+            dos_free(static_cast<std::uint16_t>(staging.value));
+            result = {0, false};
+        }
+    }
+    player.load_error = result.error;
+    write_pan_positions();
+    dos_close(handle);
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "launcher/player/player_data.h"
+
+PlayerData player = {};

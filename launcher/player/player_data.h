@@ -1,0 +1,82 @@
+// The player's data segment: the loader's results, the song position, the
+// tick clock and one channel record per channel. All 0 at program start.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+inline constexpr int max_channels = 8;
+inline constexpr int max_samples = 31;
+inline constexpr int pitch_table_entries = 909;
+
+// What the voice update step has to do for a channel.
+enum Trigger : std::uint16_t { trigger_none = 0, swap_sample = 1, start_note = 2 };
+
+struct ChannelRecord {
+    std::uint32_t sample_start;  // card address of the channel's sample
+    std::uint16_t frequency;     // GF1 frequency value to send
+    std::uint16_t volume;        // 0..63
+    std::uint16_t previous_volume;
+    std::uint16_t finetune;  // row of period_table
+    std::uint16_t loop_start;
+    std::uint16_t loop_length;
+    std::uint16_t sample_end;
+    std::uint16_t period;
+    std::uint8_t effect;
+    std::uint8_t effect_param;
+    std::uint8_t vibrato_position;
+    std::uint8_t vibrato_depth;
+    std::uint8_t vibrato_speed;  // in bits 7-4
+    std::uint16_t target_period;
+    std::uint8_t porta_speed;
+    std::uint16_t tick_in_row;
+    std::uint16_t sample_number;  // 1..31, 0 until one is given
+    std::uint16_t previous_sample_number;
+    std::uint16_t arpeggio_periods[3];
+    std::uint16_t arpeggio_step;
+    std::uint16_t trigger;
+    std::uint16_t voice_mode;  // 00h play once, 08h loop
+    std::uint16_t start_offset;
+};
+
+struct PlayerData {
+    // Left by load_module. Sample number s is entry s - 1 of the sample tables.
+    std::uint8_t channel_count;
+    std::uint8_t master_volume;
+    std::uint8_t has_31_samples;
+    std::uint8_t song_length;
+    std::uint8_t restart_position;
+    std::uint8_t order_table[128];
+    std::uint16_t pattern_memory;  // segment of the pattern block
+    std::uint32_t sample_address[max_samples];
+    std::uint16_t sample_length[max_samples];
+    std::uint8_t sample_volume[max_samples];
+    std::uint8_t sample_finetune[max_samples];
+    std::uint16_t sample_loop_start[max_samples];
+    std::uint16_t sample_loop_length[max_samples];
+    std::uint8_t load_error;
+    std::uint32_t dram_next;
+
+    // Built by card_init.
+    std::uint16_t pitch_table[pitch_table_entries];
+
+    // The tick clock.
+    std::uint32_t tick_increment;
+    std::uint32_t tick_accumulator;
+    std::uint16_t interrupts_since_tick;
+    std::uint16_t bios_countdown;
+    platform::FarPointer old_timer_vector;
+
+    // The song position.
+    std::uint16_t speed;
+    std::uint16_t tick_countdown;
+    std::uint16_t row;
+    std::uint16_t order_position;
+    std::uint16_t break_row;
+    platform::FarPointer row_pointer;
+
+    ChannelRecord channel_records[max_channels];
+};
+
+extern PlayerData player;

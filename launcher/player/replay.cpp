@@ -1,0 +1,151 @@
+// timer_interrupt: the 32-bit tick clock, the song position and the reading
+// of rows. Effects and the card programming live beside it.
+#include "launcher/player/replay.h"
+
+#include "launcher/player/effects.h"
+#include "launcher/player/player_data.h"
+#include "launcher/player/tables.h"
+#include "launcher/player/voice_steps.h"
+#include "platform/platform.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint16_t pic_command_port = 0x20;
+constexpr std::uint8_t end_of_interrupt = 0x20;
+constexpr std::uint16_t interrupts_per_bios_tick = 55;
+constexpr std::uint16_t rows_per_pattern = 64;
+constexpr std::uint8_t no_restart_from = 120;
+
+constexpr std::uint8_t effect_tone_portamento = 0x3;
+constexpr std::uint8_t effect_tone_portamento_slide = 0x5;
+constexpr std::uint8_t effect_extended = 0xE;
+
+// Moves a far pointer on, keeping its offset below 64 KB.
+FarPointer advance(FarPointer pointer, std::uint32_t bytes) {
+    const std::uint32_t offset = offset_of(pointer) + bytes;
+    const auto segment = static_cast<std::uint16_t>(segment_of(pointer) + (offset >> 16) * 0x1000);
+    return far_pointer(segment, static_cast<std::uint16_t>(offset));
+}
+
+std::uint32_t row_bytes() {
+    return std::uint32_t{player.channel_count} * 4;
+}
+
+void fetch_pattern() {
+    if (player.order_position >= player.song_length)
+        player.order_position =
+            player.restart_position < no_restart_from ? player.restart_position : 0;
+    const std::uint8_t pattern = player.order_table[player.order_position];
+    player.row_pointer = advance(far_pointer(player.pattern_memory, 0),
+                                 std::uint32_t{pattern} * rows_per_pattern * row_bytes());
+    player.row = player.break_row;
+    player.row_pointer = advance(player.row_pointer, player.break_row * row_bytes());
+    player.break_row = 0;
+    ++player.order_position;
+}
+
+void take_sample(ChannelRecord& channel, std::uint16_t s) {
+    channel.previous_sample_number = channel.sample_number;
+    channel.sample_number = s;
+    const std::uint8_t volume = player.sample_volume[s - 1];
+    channel.volume = volume >= 64 ? 63 : volume;
+    channel.trigger = swap_sample;
+    channel.sample_start = player.sample_address[s - 1];
+    channel.finetune = player.sample_finetune[s - 1];
+    channel.sample_end = player.sample_length[s - 1];
+    channel.loop_start = player.sample_loop_start[s - 1];
+    channel.loop_length = player.sample_loop_length[s - 1];
+    channel.voice_mode = 0x00;
+    if (channel.loop_length > 2) {
+        channel.voice_mode = 0x08;
+        if (channel.loop_start + channel.loop_length <= channel.sample_end)
+            channel.sample_end =
+                static_cast<std::uint16_t>(channel.loop_start + channel.loop_length);
+    }
+}
+
+void take_note(ChannelRecord& channel, std::uint16_t p, std::uint8_t e, std::uint8_t x) {
+    channel.target_period = period_table[channel.finetune][note_of(p)];
+    if (e == effect_tone_portamento || e == effect_tone_portamento_slide) return;
+    if (e == effect_extended && x >= 0xD1 && x <= 0xDF) {
+        channel.trigger = trigger_none;  // note delay: tick x AND 0Fh starts it
+        return;
+    }
+    channel.trigger = start_note;
+    channel.vibrato_position = 0;
+    channel.period = channel.target_period;
+    set_frequency(channel, channel.period);
+}
+
+void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
+    auto s = static_cast<std::uint16_t>((cell[0] & 0xF0) | cell[2] >> 4);
+    const auto p = static_cast<std::uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
+    const auto e = static_cast<std::uint8_t>(cell[2] & 0x0F);
+    const std::uint8_t x = cell[3];
+    const int sample_count = player.has_31_samples ? 31 : 15;
+    if (s > sample_count) s = 0;  // no header for it: no sample
+
+    channel.previous_volume = channel.volume;
+    if (s != 0) take_sample(channel, s);
+    if (p != 0) take_note(channel, p, e, x);
+    channel.arpeggio_step = 0;
+    channel.effect = e;
+    channel.effect_param = x;
+    const bool cut_or_delay = e == effect_extended && x >= 0xC0 && x <= 0xDF;
+    if (e >= 7 && !cut_or_delay) set_frequency(channel, channel.period);
+    run_row_effect(channel, e, x);
+    channel.tick_in_row = 0;
+}
+
+void row_tick() {
+    player.tick_countdown = player.speed;
+    if (player.row >= rows_per_pattern) fetch_pattern();
+    FarPointer cell = player.row_pointer;
+    for (int c = 0; c < player.channel_count; ++c) {
+        process_cell(player.channel_records[c], memory(segment_of(cell)) + offset_of(cell));
+        cell = advance(cell, 4);
+    }
+    ++player.row;
+    player.row_pointer = advance(player.row_pointer, row_bytes());
+}
+
+void effect_tick() {
+    for (int c = 0; c < player.channel_count; ++c) {
+        ChannelRecord& channel = player.channel_records[c];
+        channel.previous_volume = channel.volume;
+        ++channel.tick_in_row;
+        channel.arpeggio_step =
+            static_cast<std::uint16_t>(channel.arpeggio_step == 2 ? 0 : channel.arpeggio_step + 1);
+        if (channel.effect != 0 || channel.effect_param != 0) run_tick_effect(channel);
+    }
+}
+
+void tick() {
+    player.interrupts_since_tick = 0;
+    if (--player.tick_countdown == 0)
+        row_tick();
+    else
+        effect_tick();
+}
+
+}  // namespace
+
+void timer_interrupt() {
+    out8(pic_command_port, end_of_interrupt);
+    enable_interrupts();
+    ++player.interrupts_since_tick;
+    const std::uint32_t before = player.tick_accumulator;
+    player.tick_accumulator += player.tick_increment;
+    if (player.tick_accumulator < before)
+        tick();
+    else if (player.interrupts_since_tick == 4)
+        ramp_down_step();
+    else if (player.interrupts_since_tick == 5)
+        voice_update_step();
+    if (--player.bios_countdown == 0) {
+        player.bios_countdown = interrupts_per_bios_tick;
+        call_far(player.old_timer_vector);
+    }
+}

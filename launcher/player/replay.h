@@ -1,0 +1,12 @@
+// The replay engine: the INT 8 handler and the tick clock's arithmetic.
+#pragma once
+
+#include <cstdint>
+
+// Installed by player_start; runs about 1000 times a second.
+void timer_interrupt();
+
+// tick_increment for `hz` ticks a second: floor(hz * 2^32 / 1000).
+inline constexpr std::uint32_t ticks_per_second_increment(std::uint32_t hz) {
+    return static_cast<std::uint32_t>((std::uint64_t{hz} << 32) / 1000);
+}

@@ -1,0 +1,157 @@
+// The card programming after a tick: voices about to restart fade down on
+// the 4th interrupt; on the 5th every voice gets its position, volume ramp
+// and frequency, and the new notes start together.
+#include "launcher/player/voice_steps.h"
+
+#include "launcher/player/player.h"
+#include "launcher/player/player_data.h"
+#include "launcher/player/tables.h"
+#include "platform/gf1_registers.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint8_t voice_control = 0x00;
+constexpr std::uint8_t frequency_control = 0x01;
+constexpr std::uint8_t loop_start_high = 0x02;
+constexpr std::uint8_t end_high = 0x04;
+constexpr std::uint8_t ramp_start = 0x07;
+constexpr std::uint8_t ramp_end = 0x08;
+constexpr std::uint8_t current_volume = 0x09;
+constexpr std::uint8_t play_position_high = 0x0A;
+constexpr std::uint8_t read_play_position_high = 0x8A;
+constexpr std::uint8_t ramp_control = 0x0D;
+
+constexpr std::uint8_t voice_stop = 0x03;
+constexpr std::uint8_t ramp_stop = 0x03;
+constexpr std::uint8_t ramp_up = 0x00;
+constexpr std::uint8_t ramp_down = 0x40;
+
+std::uint16_t card_level(std::uint16_t volume) {
+    return volume_table[(volume * player.master_volume + 32) >> 6];
+}
+
+std::uint8_t high_byte(std::uint16_t level) {
+    return static_cast<std::uint8_t>(level >> 8);
+}
+
+bool sample_changed(const ChannelRecord& channel) {
+    return channel.sample_number != channel.previous_sample_number;
+}
+
+void select_voice(int c) {
+    gf1_select_voice(gus_base, static_cast<std::uint8_t>(c));
+}
+
+void set_play_position(const ChannelRecord& channel) {
+    gf1_write_address(gus_base, play_position_high, channel.sample_start + channel.start_offset);
+    gf1_wait(gus_base);
+}
+
+void set_end_and_loop(const ChannelRecord& channel) {
+    gf1_write_address(gus_base, end_high, channel.sample_start + channel.sample_end);
+    gf1_write_address(gus_base, loop_start_high, channel.sample_start + channel.loop_start);
+}
+
+void restart_voice(const ChannelRecord& channel) {
+    gf1_write8(gus_base, voice_control, voice_stop);
+    gf1_wait(gus_base);
+    set_play_position(channel);
+    if (sample_changed(channel)) {
+        set_end_and_loop(channel);
+        gf1_write8(gus_base, voice_control, voice_stop);
+    }
+}
+
+// The new sample takes over at the position the old one had reached. With no
+// earlier sample there is nothing playing to take over from, and an empty
+// sample has nothing to play: the voice is only set up, and stays stopped.
+void swap_voice_sample(ChannelRecord& channel) {
+    const bool takes_over = channel.previous_sample_number != 0 && channel.sample_end != 0;
+    if (takes_over) {
+        const auto playing =
+            static_cast<std::uint16_t>(gf1_read_address(gus_base, read_play_position_high));
+        const auto old_start =
+            static_cast<std::uint16_t>(player.sample_address[channel.previous_sample_number - 1]);
+        auto reached = static_cast<std::uint16_t>(playing - old_start);
+        if (reached >= channel.sample_end)
+            reached = static_cast<std::uint16_t>(channel.sample_end - 1);
+        if (channel.start_offset == 0) channel.start_offset = reached;
+    }
+    set_play_position(channel);
+    set_end_and_loop(channel);
+    gf1_write8(gus_base, voice_control,
+               takes_over ? static_cast<std::uint8_t>(channel.voice_mode) : voice_stop);
+    gf1_wait(gus_base);
+}
+
+void move_voice(ChannelRecord& channel) {
+    switch (channel.trigger) {
+        case start_note:
+            restart_voice(channel);
+            break;
+        case swap_sample:
+            if (sample_changed(channel)) swap_voice_sample(channel);
+            break;
+        default:
+            if (channel.start_offset != 0) set_play_position(channel);
+            break;
+    }
+}
+
+void ramp_volume(const ChannelRecord& channel) {
+    const std::uint16_t old_level = card_level(channel.previous_volume);
+    const std::uint16_t new_level = card_level(channel.volume);
+    gf1_write8(gus_base, ramp_control, ramp_stop);
+    if (high_byte(old_level) == high_byte(new_level)) {
+        gf1_write16(gus_base, current_volume, new_level);
+        return;
+    }
+    const bool rising = old_level < new_level;
+    gf1_write8(gus_base, ramp_start, high_byte(rising ? old_level : new_level));
+    gf1_write8(gus_base, ramp_end, high_byte(rising ? new_level : old_level));
+    gf1_write8(gus_base, ramp_control, rising ? ramp_up : ramp_down);
+}
+
+bool about_to_move(const ChannelRecord& channel) {
+    return channel.trigger == start_note ||
+           (channel.trigger == swap_sample && sample_changed(channel)) ||
+           (channel.trigger == trigger_none && channel.start_offset != 0);
+}
+
+}  // namespace
+
+void ramp_down_step() {
+    for (int c = 0; c < player.channel_count; ++c) {
+        ChannelRecord& channel = player.channel_records[c];
+        select_voice(c);
+        if (!about_to_move(channel)) continue;
+        const std::uint16_t level = card_level(channel.previous_volume);
+        channel.previous_volume = 0;
+        gf1_write8(gus_base, ramp_control, ramp_stop);
+        gf1_write8(gus_base, ramp_start, high_byte(volume_table[0]));
+        gf1_write8(gus_base, ramp_end, high_byte(level));
+        gf1_write8(gus_base, ramp_control, ramp_down);
+    }
+}
+
+void voice_update_step() {
+    for (int c = 0; c < player.channel_count; ++c) {
+        ChannelRecord& channel = player.channel_records[c];
+        select_voice(c);
+        move_voice(channel);
+        ramp_volume(channel);
+        gf1_write16(gus_base, frequency_control, channel.frequency);
+    }
+    for (int c = 0; c < player.channel_count; ++c) {
+        ChannelRecord& channel = player.channel_records[c];
+        if (channel.trigger == start_note) {
+            select_voice(c);
+            gf1_write8(gus_base, voice_control, static_cast<std::uint8_t>(channel.voice_mode));
+            gf1_wait(gus_base);
+        }
+        channel.trigger = trigger_none;
+        channel.start_offset = 0;
+    }
+}

@@ -1,0 +1,172 @@
+// What the voice steps send to the card: fades, restarts, sample swaps and
+// volume ramps, including the cases a module can get wrong.
+#include <gtest/gtest.h>
+
+#include "launcher/player/tables.h"
+#include "tests/launcher/player_harness.h"
+
+using namespace test_support;
+
+namespace {
+
+constexpr std::uint8_t voice_control = 0x00;
+constexpr std::uint8_t ramp_start = 0x07;
+constexpr std::uint8_t ramp_end = 0x08;
+constexpr std::uint8_t current_volume = 0x09;
+constexpr std::uint8_t play_position = 0x0A;
+constexpr std::uint8_t end_address = 0x04;
+constexpr std::uint8_t read_play_position = 0x8A;
+constexpr int row_1_update = 26 + 120;  // the voice update after row 1
+
+std::uint32_t address_written(const PlayerHarness& run, int n, int voice, std::uint8_t high_reg) {
+    const auto high = run.writes(n, voice, high_reg);
+    const auto low = run.writes(n, voice, static_cast<std::uint8_t>(high_reg + 1));
+    EXPECT_EQ(high.size(), 1u);
+    EXPECT_EQ(low.size(), 1u);
+    if (high.empty() || low.empty()) return 0xFFFFFFFF;
+    return std::uint32_t{high[0]} << 7 | low[0] >> 9;
+}
+
+ModuleBuilder two_samples() {
+    ModuleBuilder m;
+    m.sample(1, {.words = 300}).sample(2, {.words = 200, .volume = 40});
+    return m;
+}
+
+}  // namespace
+
+TEST(SampleSwap, ASampleWithoutANoteTakesOverWithoutARestart) {
+    ModuleBuilder m = two_samples();
+    m.cell(0, 0, 0, {.sample = 1, .period = c2}).cell(0, 1, 0, {.sample = 2});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_tick(6);
+    EXPECT_EQ(run.channel(0).trigger, swap_sample);
+    EXPECT_EQ(run.channel(0).volume, 40);
+    run.run_to_interrupt(row_1_update);
+    EXPECT_EQ(run.writes(row_1_update - 1, 0, 0x0D), (std::vector<std::uint16_t>{0x03, 0x40}));
+    EXPECT_TRUE(run.read_during(row_1_update, 0, read_play_position));
+    EXPECT_EQ(run.writes(row_1_update, 0, voice_control), std::vector<std::uint16_t>{0x00});
+    EXPECT_EQ(address_written(run, row_1_update, 0, end_address), player.sample_address[1] + 400);
+}
+
+TEST(SampleSwap, TheSameSampleAgainOnlySetsTheVolume) {
+    ModuleBuilder m = two_samples();
+    m.cell(0, 0, 0, {.sample = 1, .period = c2, .effect = 0xC, .param = 0x10})
+        .cell(0, 1, 0, {.sample = 1});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_interrupt(row_1_update);
+    EXPECT_TRUE(run.writes(row_1_update - 1, 0, 0x0D).empty());
+    EXPECT_FALSE(run.read_during(row_1_update, 0, read_play_position));
+    EXPECT_TRUE(run.writes(row_1_update, 0, voice_control).empty());
+    // From 16 up to 63: a ramp between their card levels.
+    EXPECT_EQ(run.writes(row_1_update, 0, ramp_start),
+              std::vector<std::uint16_t>{volume_table[16] >> 8u});
+    EXPECT_EQ(run.writes(row_1_update, 0, ramp_end),
+              std::vector<std::uint16_t>{volume_table[63] >> 8});
+}
+
+TEST(SampleSwap, WithNoEarlierSampleTheVoiceIsSetUpButStaysStopped) {
+    ModuleBuilder m = two_samples();
+    m.cell(0, 0, 0, {.sample = 2});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_voice_update(0);
+    EXPECT_FALSE(run.read_during(26, 0, read_play_position));
+    EXPECT_EQ(run.writes(26, 0, voice_control), std::vector<std::uint16_t>{0x03});
+    EXPECT_EQ(address_written(run, 26, 0, play_position), player.sample_address[1]);
+    EXPECT_EQ(address_written(run, 26, 0, end_address), player.sample_address[1] + 400);
+}
+
+TEST(SampleSwap, ToAnEmptySampleStopsTheVoice) {
+    ModuleBuilder m = two_samples();
+    m.sample(3, {.words = 0})
+        .cell(0, 0, 0, {.sample = 1, .period = c2})
+        .cell(0, 1, 0, {.sample = 3, .effect = 0x9, .param = 0x10});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_tick(6);
+    EXPECT_EQ(run.channel(0).start_offset, 0);
+    run.run_to_interrupt(row_1_update);
+    EXPECT_FALSE(run.read_during(row_1_update, 0, read_play_position));
+    EXPECT_EQ(run.writes(row_1_update, 0, voice_control), std::vector<std::uint16_t>{0x03});
+}
+
+TEST(Notes, ARestartFadesFirstAndRisesFromNearSilence) {
+    ModuleBuilder m = two_samples();
+    m.cell(0, 0, 0, {.sample = 1, .period = c2}).cell(0, 1, 0, {.sample = 1, .period = e2});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_interrupt(row_1_update);
+    // Fade: from the card level of 63 down to volume_table[0].
+    EXPECT_EQ(run.writes(row_1_update - 1, 0, ramp_start), std::vector<std::uint16_t>{0x4E});
+    EXPECT_EQ(run.writes(row_1_update - 1, 0, ramp_end), std::vector<std::uint16_t>{0xDF});
+    // Same sample: the end and loop stay, the voice is stopped once.
+    EXPECT_EQ(run.writes(row_1_update, 0, voice_control), (std::vector<std::uint16_t>{0x03, 0x00}));
+    EXPECT_TRUE(run.writes(row_1_update, 0, end_address).empty());
+    EXPECT_EQ(run.writes(row_1_update, 0, ramp_end), std::vector<std::uint16_t>{0xDF});
+    EXPECT_EQ(run.writes(row_1_update, 0, 0x0D).back(), 0x00);
+}
+
+TEST(Notes, UnchangedVolumeIsWrittenDirectly) {
+    ModuleBuilder m = two_samples();
+    m.cell(0, 0, 0, {.sample = 1, .period = c2});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_voice_update(1);
+    EXPECT_EQ(run.writes(46, 0, current_volume), std::vector<std::uint16_t>{volume_table[63]});
+}
+
+TEST(Notes, LoopingSamplesPlayInLoopMode) {
+    ModuleBuilder m;
+    m.sample(1, {.words = 100, .loop_start = 10, .loop_length = 50})
+        .cell(0, 0, 0, {.sample = 1, .period = c2});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_voice_update(0);
+    EXPECT_EQ(run.writes(26, 0, voice_control).back(), 0x08);
+    EXPECT_EQ(address_written(run, 26, 0, end_address), 120u);
+    EXPECT_EQ(address_written(run, 26, 0, 0x02), 20u);
+}
+
+TEST(MasterVolume, SixChannelsScaleVolumesBy48) {
+    const struct {
+        const char* signature;
+        int channels;
+        std::uint8_t param;
+        std::uint16_t level;
+    } cases[] = {{"M.K.", 4, 0x40, volume_table[63]},
+                 {"6CHN", 6, 0x40, volume_table[47]},
+                 {"6CHN", 6, 0x01, volume_table[1]},
+                 {"8CHN", 8, 0x40, volume_table[63]}};
+    for (const auto& c : cases) {
+        ModuleBuilder m(c.signature, c.channels);
+        m.sample(1, {.words = 100})
+            .cell(0, 0, 0, {.sample = 1, .period = c2, .effect = 0xC, .param = c.param});
+        PlayerHarness run(m);
+        run.start();
+        run.run_to_voice_update(0);
+        EXPECT_EQ(run.writes(26, 0, ramp_end),
+                  std::vector<std::uint16_t>{static_cast<std::uint16_t>(c.level >> 8)})
+            << c.signature;
+    }
+}
+
+TEST(Cells, OutOfRangeValuesStayInsideTheTables) {
+    // A period above 856 plays the row's lowest note; a sample number without
+    // a header is no sample.
+    ModuleBuilder m("", 4);
+    m.sample(15, {.words = 100, .finetune = 8})
+        .cell(0, 0, 0, {.sample = 15, .period = 1000})
+        .cell(0, 0, 1, {.sample = 20, .period = c2})
+        .cell(0, 0, 2, {.sample = 1, .period = 4095, .effect = 0x0, .param = 0x37});
+    PlayerHarness run(m);
+    run.start();
+    run.run_to_tick(0);
+    EXPECT_EQ(run.channel(0).period, 907);
+    EXPECT_EQ(run.channel(1).sample_number, 0);
+    EXPECT_EQ(run.channel(2).period, 856);
+    EXPECT_EQ(run.channel(2).arpeggio_periods[0], 856);
+    run.run_to_tick(1);
+}

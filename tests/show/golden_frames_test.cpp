@@ -1,0 +1,268 @@
+// The whole intro, run headless in this process: chosen frames of every part
+// of the show and the whole sound, against tests/show/golden_frames.txt.
+//
+// After an intended change, regenerate the file with
+//   KRV_UPDATE_GOLDEN=1 build/debug/tests/test_show_golden_frames
+// (tools/golden/update.sh does that). On a mismatch the differing frames are
+// written as PNG into the folder that the failure names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "host/frame_hash.h"
+#include "host/key_input.h"
+#include "host/png_frame.h"
+#include "launcher/entry.h"
+#include "pc/pc.h"
+#include "pc/sound.h"
+#include "tests/support/support.h"
+
+namespace {
+
+// Show frames (1 = the show's first wait_vertical_retrace) worth watching:
+// the first and last frame of every part and a few inside each.
+struct ChosenFrame {
+    const char* name;
+    std::uint64_t show_frame;
+};
+const ChosenFrame chosen_frames[] = {
+    {"title_first", 1},
+    {"title_omb_fading_in", 32},
+    {"title_omb_shown", 63},
+    {"title_omb_held", 200},
+    {"title_omb_fading_out", 375},
+    {"title_omb_black", 406},
+    {"title_late_again_fading_in", 440},
+    {"title_late_again_shown", 469},
+    {"title_late_again_fading_out", 780},
+    {"title_last", 812},
+    {"dot_cube_first", 813},
+    {"dot_cube_panel", 1000},
+    {"dot_cube_scroll", 1500},
+    {"dot_cube_fade", 1870},
+    {"dot_cube_bars", 1930},
+    {"dot_cube_last", 1967},
+    {"textured_ball_first", 1968},
+    {"textured_ball_faded_in", 2040},
+    {"textured_ball_moving", 2300},
+    {"textured_ball_last", 2528},
+    {"bouncing_ball_first", 2529},
+    {"bouncing_ball_wipe", 2700},
+    {"bouncing_ball_bounce", 3100},
+    {"bouncing_ball_pan", 3600},
+    {"bouncing_ball_last", 3866},
+    {"zooming_picture_first", 3867},
+    {"zooming_picture_open", 4000},
+    {"zooming_picture_zoom", 4400},
+    {"zooming_picture_closing", 4880},
+    {"zooming_picture_last", 4929},
+    {"bouncing_logo_first", 4930},
+    {"bouncing_logo_bounce", 5100},
+    {"bouncing_logo_fading_out", 5470},
+    {"bouncing_logo_last", 5490},
+};
+
+constexpr std::uint64_t fnv_offset = 0xcbf29ce484222325ull;
+constexpr std::uint64_t fnv_prime = 0x100000001b3ull;
+
+// Every sample the card produced, in order.
+class SoundHash final : public pc::SoundSink {
+  public:
+    void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t,
+                 std::int64_t) override {
+        for (std::size_t i = 0; i < 2 * frames; ++i) {
+            const auto v = static_cast<std::uint16_t>(left_right[i]);
+            for (int b = 0; b < 2; ++b) {
+                hash_ ^= static_cast<std::uint8_t>(v >> (8 * b));
+                hash_ *= fnv_prime;
+            }
+        }
+        sample_frames_ += frames;
+    }
+    std::uint64_t hash() const { return hash_; }
+    std::uint64_t sample_frames() const { return sample_frames_; }
+
+  private:
+    std::uint64_t hash_ = fnv_offset;
+    std::uint64_t sample_frames_ = 0;
+};
+
+// Keeps every frame from the show's start on; the show starts with the
+// second switch to mode 13h (the launcher's comes first).
+class ShowFrames final : public pc::FrameSink {
+  public:
+    void mode_set(std::uint8_t mode) {
+        if (mode == 0x13 && ++mode_13h_sets_ == 2) show_start_ = last_number_ + 1;
+        if (mode == 0x03 && show_start_ && !show_end_) show_end_ = last_number_;
+    }
+    bool wants_frame(std::uint64_t number) override {
+        last_number_ = number;
+        return show_start_.has_value();
+    }
+    void frame(const pc::Frame& frame) override {
+        last_number_ = frame.number;
+        if (show_start_ && frame.number >= *show_start_) frames_.push_back(frame);
+    }
+    // Show frame n, if the run got that far.
+    const pc::Frame* show_frame(std::uint64_t n) const {
+        return n >= 1 && n <= frames_.size() ? &frames_[n - 1] : nullptr;
+    }
+    std::optional<std::uint64_t> frames_of_show() const {
+        if (!show_start_ || !show_end_) return std::nullopt;
+        return *show_end_ - *show_start_ + 1;
+    }
+
+  private:
+    int mode_13h_sets_ = 0;
+    std::uint64_t last_number_ = 0;
+    std::optional<std::uint64_t> show_start_, show_end_;
+    std::vector<pc::Frame> frames_;
+};
+
+struct IntroRun {
+    std::uint8_t launcher_return_code = 0xFF;
+    std::optional<std::uint8_t> show_return_code;
+    std::string text;
+    ShowFrames frames;
+    SoundHash sound;
+};
+
+void run_intro(IntroRun& run) {
+    test_support::TempFolder drive;
+    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
+                               drive.path() / "KRV_LA.000");
+    pc::Pc pc(pc::PcOptions{drive.path(), 0x220});
+    host::KeyScript keys("Y2", 0);
+    pc.bios().set_text_listener([&](char c) { run.text += c; });
+    pc.bios().set_mode_listener([&](std::uint8_t mode) { run.frames.mode_set(mode); });
+    pc.vga().set_frame_sink(&run.frames);
+    if (pc.gf1()) pc.gf1()->set_sound_sink(&run.sound);
+    pc.set_service(10'000'000'000, [&](pc::Time now) {
+        if (pc.gf1()) pc.gf1()->render_until(now);
+    });
+    pc.set_pause_hook([&] {
+        if (!keys.offer(pc)) throw std::runtime_error("the launcher waits for a key");
+    });
+    run.launcher_return_code = pc.dos().run(krv_launcher_entry);
+    run.show_return_code = pc.dos().child_return_code();
+    if (pc.gf1()) pc.gf1()->render_until(pc.now());
+}
+
+std::string hex(std::uint64_t v) {
+    std::ostringstream s;
+    s << std::hex << std::setw(16) << std::setfill('0') << v;
+    return s.str();
+}
+
+// name -> hash, "none" for a frame the run did not reach.
+std::map<std::string, std::string> observed_values(const IntroRun& run) {
+    std::map<std::string, std::string> values;
+    for (const ChosenFrame& chosen : chosen_frames) {
+        const pc::Frame* frame = run.frames.show_frame(chosen.show_frame);
+        values[chosen.name] = frame ? hex(host::frame_hash(*frame)) : "none";
+    }
+    values["sound"] = hex(run.sound.hash());
+    return values;
+}
+
+std::filesystem::path golden_file() {
+    return test_support::source_folder() / "tests/show/golden_frames.txt";
+}
+
+std::map<std::string, std::string> read_golden() {
+    std::map<std::string, std::string> values;
+    std::ifstream in(golden_file());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string name, frame, value;
+        words >> name >> frame >> value;
+        values[name] = value;
+    }
+    return values;
+}
+
+void write_golden(const std::map<std::string, std::string>& values) {
+    std::ofstream out(golden_file());
+    out << "# Expected frame hashes (host::frame_hash) and the sound hash (FNV-1a over the\n"
+           "# card's 16-bit samples) of a full run with the keys Y2. Show frame 1 is the\n"
+           "# show's first frame. Regenerate: KRV_UPDATE_GOLDEN=1 test_show_golden_frames\n"
+           "# name show_frame hash\n";
+    for (const ChosenFrame& chosen : chosen_frames)
+        out << chosen.name << " " << chosen.show_frame << " " << values.at(chosen.name) << "\n";
+    out << "sound - " << values.at("sound") << "\n";
+}
+
+class GoldenFramesTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        run_ = new IntroRun;
+        run_intro(*run_);
+    }
+    static void TearDownTestSuite() { delete run_; }
+    static IntroRun* run_;
+};
+
+IntroRun* GoldenFramesTest::run_ = nullptr;
+
+TEST_F(GoldenFramesTest, TheShowTerminatesWithZeroAndTheLauncherGoesOn) {
+    EXPECT_EQ(run_->show_return_code, 0);
+    EXPECT_EQ(run_->launcher_return_code, 0);
+    EXPECT_NE(run_->text.find("Only Release!"), std::string::npos) << run_->text;
+    ASSERT_TRUE(run_->frames.frames_of_show().has_value());
+}
+
+TEST_F(GoldenFramesTest, TheTitlePicturesAreTheShowsFirst812Frames) {
+    const pc::Frame* first = run_->frames.show_frame(1);
+    const pc::Frame* last_title = run_->frames.show_frame(812);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last_title, nullptr);
+    EXPECT_EQ(first->width, 320);
+    EXPECT_EQ(first->height, 400);  // scan lines: mode 13h shows each row twice
+    // Fully shown after 63 steps, black after each fade-out.
+    const auto black = [](const pc::Frame& f) {
+        for (std::uint8_t v : f.palette)
+            if (v != 0) return false;
+        return true;
+    };
+    EXPECT_FALSE(black(*run_->frames.show_frame(63)));
+    EXPECT_TRUE(black(*run_->frames.show_frame(406)));
+    EXPECT_FALSE(black(*run_->frames.show_frame(406 + 63)));
+    EXPECT_TRUE(black(*last_title));
+    EXPECT_EQ(run_->frames.show_frame(63)->palette, run_->frames.show_frame(343)->palette);
+    EXPECT_NE(run_->frames.show_frame(62)->palette, run_->frames.show_frame(63)->palette);
+}
+
+TEST_F(GoldenFramesTest, ChosenFramesAndSoundMatchTheGoldenFile) {
+    const auto observed = observed_values(*run_);
+    if (std::getenv("KRV_UPDATE_GOLDEN") != nullptr) {
+        write_golden(observed);
+        GTEST_SKIP() << "wrote " << golden_file().string();
+    }
+    const auto expected = read_golden();
+    ASSERT_FALSE(expected.empty()) << "no golden values in " << golden_file().string();
+    const std::filesystem::path differences = std::filesystem::absolute("golden_frame_differences");
+    std::vector<std::string> differing;
+    for (const auto& [name, value] : observed) {
+        const auto found = expected.find(name);
+        if (found != expected.end() && found->second == value) continue;
+        differing.push_back(name);
+        for (const ChosenFrame& chosen : chosen_frames) {
+            const pc::Frame* frame = run_->frames.show_frame(chosen.show_frame);
+            if (chosen.name != name || frame == nullptr) continue;
+            std::filesystem::create_directories(differences);
+            host::write_png(*frame, differences / (name + ".png"));
+        }
+    }
+    std::string list;
+    for (const auto& name : differing) list += " " + name;
+    EXPECT_TRUE(differing.empty())
+        << "differing:" << list << "\nframes written to " << differences.string();
+}
+
+}  // namespace
