@@ -12,6 +12,7 @@ constexpr std::int16_t band_top = 179, band_rows = 120;
 constexpr std::uint8_t strip_colour = 32, panel_colour = 34;
 constexpr std::uint16_t strip_bytes = 10, panel_bytes = 70;
 constexpr int pass_bytes = 72;
+constexpr int sub_table_bytes = 2 * pass_bytes;
 
 std::uint16_t address(std::int32_t v) {
     return static_cast<std::uint16_t>(v);
@@ -33,7 +34,7 @@ void repair_background(const LogoBlock& logo) {
 // plane each; the row phase picks where the passes start.
 void draw_logo_row(LogoBlock& logo, std::int16_t i) {
     const std::int16_t dev = logo.width_deviation_table[i];
-    const std::int16_t* widths = &logo.width_tables[(dev + 12) >> 1][0][0];
+    const int r = (dev + 12) >> 1;
     const std::uint8_t* texture_row = logo.logo_texture + logo.row_offset_table[i];
     const std::int32_t y = logo.logo_top + i;
     const std::int32_t b0 = logo.draw_page - ((260 + dev) >> 3) + 40 + row_bytes * y;
@@ -43,13 +44,14 @@ void draw_logo_row(LogoBlock& logo, std::int16_t i) {
     for (int p = 0; p < 4; ++p) {
         start += logo.address_steps[phase + p];
         platform::out16(platform::sequencer_index_port, logo.map_mask_words[phase + p]);
-        const std::int16_t* columns = widths + logo.plane_sub_table_offsets[p] / 2;
+        const int sub_table = logo.plane_sub_table_offsets[p] / sub_table_bytes;
         for (int j = 0; j < pass_bytes; j += 4)
-            platform::video_write32(address(start + j),
-                                    std::uint32_t{texture_row[columns[j]]} |
-                                        std::uint32_t{texture_row[columns[j + 1]]} << 8 |
-                                        std::uint32_t{texture_row[columns[j + 2]]} << 16 |
-                                        std::uint32_t{texture_row[columns[j + 3]]} << 24);
+            platform::video_write32(
+                address(start + j),
+                std::uint32_t{texture_row[logo.width_tables[r][sub_table][j]]} |
+                    std::uint32_t{texture_row[logo.width_tables[r][sub_table][j + 1]]} << 8 |
+                    std::uint32_t{texture_row[logo.width_tables[r][sub_table][j + 2]]} << 16 |
+                    std::uint32_t{texture_row[logo.width_tables[r][sub_table][j + 3]]} << 24);
     }
 }
 

@@ -22,13 +22,14 @@ void build_width_tables() {
     for (logo.width_loop_width = first_width; logo.width_loop_width <= last_width;
          logo.width_loop_width = word(logo.width_loop_width + 2)) {
         const std::int16_t width = logo.width_loop_width;
-        auto& table = logo.width_tables[(width - first_width) / 2];
-        for (auto& sub_table : table)
-            for (std::int16_t& entry : sub_table) entry = filler_column;
+        const int r = (width - first_width) / 2;
+        for (int p = 0; p < 4; ++p)
+            for (int j = 0; j < logo_output_pixels / 4; ++j)
+                logo.width_tables[r][p][j] = filler_column;
         for (logo.width_loop_column = 0; logo.width_loop_column < width;
              logo.width_loop_column = word(logo.width_loop_column + 1)) {
             const std::int16_t c = logo.width_loop_column;
-            table[c % 4][c / 4] = word(std::int32_t{c} * texture_columns / width);
+            logo.width_tables[r][c % 4][c / 4] = word(std::int32_t{c} * texture_columns / width);
         }
     }
 }
@@ -40,14 +41,14 @@ void build_row_tables() {
     for (std::int16_t i = 0; i < h; ++i)
         logo.row_offset_table[i] = word(std::int32_t{62} * i / h * 262);
     // The deviation table holds each row's profile sine until the last pass.
-    std::int16_t* deviation = logo.width_deviation_table;
     for (std::int16_t i = 0; i < h; ++i)
-        deviation[i] =
+        logo.width_deviation_table[i] =
             logo.half_sine_table[profile_first_entry + std::int32_t{profile_points} * i / h];
     for (std::int16_t i = 0; i < h; ++i) {
         // The divisor is the word 8000h: negative, so a squashed banner bulges.
-        const std::int32_t a = std::int32_t{6} * deviation[i] / std::int32_t{-32768};
+        const std::int32_t a =
+            std::int32_t{6} * logo.width_deviation_table[i] / std::int32_t{-32768};
         const std::int32_t d = a * (h - rest_height) / 24;
-        deviation[i] = word(2 * d);
+        logo.width_deviation_table[i] = word(2 * d);
     }
 }
