@@ -13,3 +13,9 @@ krv_pack(zoom_picture_palette palette assets/zoom_picture.png --entries 80)
 krv_pack(bouncing_ball_picture_rows rows assets/bouncing_ball_picture.png --size 128x105 --colours 10,16-29)
 krv_pack(bouncing_ball_badge_planes planar assets/bouncing_ball_badge.png --size 32x9 --colours 32-33)
 krv_pack(bouncing_ball_palette palette assets/bouncing_ball_picture.png --entries 34)
+krv_pack(bouncing_logo_texture rows assets/bouncing_logo_texture.png --size 262x62
+  --colours 1-5,13-31,34)
+krv_pack(bouncing_logo_colours palette assets/bouncing_logo_texture.png --entries 32)
+krv_pack(bouncing_logo_font planar assets/bouncing_logo_font.png --size 320x94 --colours 0,255)
+krv_pack(bouncing_logo_text text assets/bouncing_logo_text.txt
+  --glyphs assets/bouncing_logo_glyphs.txt --row-stride 2400 --column-stride 4 --count 54)

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "assets/bouncing_logo_font.h"
+#include "assets/bouncing_logo_text.h"
 #include "show/block_layout.h"
 
 inline constexpr int font_sheet_plane_bytes = 7520;  // 94 rows of 80 bytes
@@ -38,6 +40,12 @@ static_assert(offsetof(FontBlock, glyph_buffers_0_to_2) == 30320);
 static_assert(offsetof(FontBlock, glyph_buffers_3) == 30320 + 3 * 480);
 static_assert(offsetof(FontBlock, glyph_table) == 32000);
 
+// The sheet is packed plane after plane, as the block holds it.
 constexpr FontBlock stored_font_block() {
-    return {};
+    FontBlock block{};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < font_sheet_plane_bytes; ++i)
+            block.font_sheet[k][i] = asset::bouncing_logo_font[k * font_sheet_plane_bytes + i];
+    for (int n = 0; n < panel_text_glyphs; ++n) block.glyph_table[n] = asset::bouncing_logo_text[n];
+    return block;
 }

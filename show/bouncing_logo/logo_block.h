@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "assets/bouncing_logo_colours.h"
+#include "assets/bouncing_logo_texture.h"
 #include "show/block_layout.h"
 #include "show/sine_table.h"
 
@@ -68,11 +70,10 @@ constexpr void set_colour(LogoBlock& block, int colour, std::uint8_t red, std::u
     block.target_palette[3 * colour + 2] = blue;
 }
 
-// The panel shades, the ends of the grey ramp and the white above them; the
-// logo's own colours come with the artwork.
-constexpr void store_fixed_colours(LogoBlock& block) {
-    set_colour(block, 24, 20, 20, 20);
-    set_colour(block, 31, 60, 60, 60);
+// Colours 0 to 31 (black and the logo's ramps) come with the artwork; the
+// panel shades and the white above them are the scene's own.
+constexpr void store_target_palette(LogoBlock& block) {
+    for (int i = 0; i < 96; ++i) block.target_palette[i] = asset::bouncing_logo_colours[i];
     set_colour(block, 32, 14, 20, 14);
     set_colour(block, 33, 11, 16, 11);
     set_colour(block, 34, 17, 24, 17);
@@ -94,8 +95,9 @@ constexpr void store_constant_tables(LogoBlock& block) {
 constexpr LogoBlock stored_logo_block() {
     using namespace logo_block_building;
     LogoBlock block{};
+    copy_bytes(block.logo_texture, asset::bouncing_logo_texture);
     for (int k = 0; k <= 128; ++k) block.half_sine_table[k] = sine_entry(k);
-    store_fixed_colours(block);
+    store_target_palette(block);
     block.logo_height = 80;
     block.logo_velocity = 3;
     block.draw_page = 88;

@@ -1,0 +1,515 @@
+// The bouncing logo scene on a small planar VGA: four planes behind Map Mask
+// and Read Map, the CRTC with its write protection, the DAC and a vertical
+// retrace, with the scene's state noted at every retrace.
+#include "show/bouncing_logo/bouncing_logo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/bus.h"
+#include "platform/platform.h"
+#include "show/show_image.h"
+
+namespace {
+
+// The blocks as the program image stores them, taken before any test runs.
+const LogoBlock stored_logo = show_image.logo_block;
+const FontBlock stored_font = show_image.font_block;
+
+constexpr int row_bytes = 176;
+constexpr int page_a = 4, page_b = 92;
+constexpr std::uint8_t untouched = 0x77;
+
+class PlanarVga {
+  public:
+    static constexpr std::uint64_t period_us = 17300;
+    static constexpr std::uint64_t retrace_us = 60;
+
+    using Palette = std::array<std::uint8_t, 768>;
+    struct Frame {
+        Palette dac;
+        std::uint16_t display_start;
+        std::int16_t logo_top;
+    };
+
+    PlanarVga() {
+        for (auto& plane : planes) plane.fill(untouched);
+        crtc[0x06] = 0xBF;  // mode 13h values, registers 00h..07h protected
+        crtc[0x07] = 0x1F;
+        crtc[0x11] = 0x8E;
+        sequencer[0x02] = 0x0F;
+        bus_.pc = this;
+        bus_.in8 = [](void* pc, std::uint16_t port) { return self(pc).in8(port); };
+        bus_.out8 = [](void* pc, std::uint16_t port, std::uint8_t value) {
+            self(pc).out8(port, value);
+        };
+        bus_.out16 = [](void* pc, std::uint16_t port, std::uint16_t value) {
+            self(pc).out8(port, static_cast<std::uint8_t>(value));
+            self(pc).out8(static_cast<std::uint16_t>(port + 1),
+                          static_cast<std::uint8_t>(value >> 8));
+        };
+        bus_.video_read8 = [](void* pc, std::uint16_t offset) {
+            PlanarVga& vga = self(pc);
+            return vga.planes[vga.graphics[0x04] & 3][offset];
+        };
+        bus_.video_write8 = [](void* pc, std::uint16_t offset, std::uint8_t value) {
+            self(pc).store(offset, value);
+        };
+        bus_.video_write16 = [](void* pc, std::uint16_t offset, std::uint16_t value) {
+            for (int i = 0; i < 2; ++i)
+                self(pc).store(static_cast<std::uint16_t>(offset + i),
+                               static_cast<std::uint8_t>(value >> (8 * i)));
+        };
+        bus_.video_write32 = [](void* pc, std::uint16_t offset, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                self(pc).store(static_cast<std::uint16_t>(offset + i),
+                               static_cast<std::uint8_t>(value >> (8 * i)));
+        };
+        bus_.video_fill = [](void* pc, std::uint16_t offset, std::uint8_t value,
+                             std::uint32_t count) {
+            PlanarVga& vga = self(pc);
+            if (vga.dac_bytes_before_first_fill < 0)
+                vga.dac_bytes_before_first_fill = vga.dac_bytes;
+            for (std::uint32_t i = 0; i < count; ++i)
+                vga.store(static_cast<std::uint16_t>(offset + i), value);
+        };
+        platform::attach(&bus_);
+    }
+    PlanarVga(const PlanarVga&) = delete;
+    PlanarVga& operator=(const PlanarVga&) = delete;
+
+    std::uint8_t pixel(int page, int x, int y) const {
+        return planes[static_cast<std::size_t>(x & 3)]
+                     [static_cast<std::size_t>(page + row_bytes * y + (x >> 2))];
+    }
+
+    std::array<std::array<std::uint8_t, 65536>, 4> planes{};
+    std::array<std::uint8_t, 8> sequencer{};
+    std::array<std::uint8_t, 16> graphics{};
+    std::array<std::uint8_t, 32> crtc{};
+    std::uint8_t misc_output = 0x63;
+    Palette dac{};
+    long dac_bytes = 0;
+    long dac_bytes_before_first_fill = -1;
+    std::vector<std::uint8_t> map_masks_written;
+    std::vector<Frame> frames;  // one per retrace start that the scene saw
+
+  private:
+    static PlanarVga& self(void* pc) { return *static_cast<PlanarVga*>(pc); }
+
+    void store(std::uint16_t offset, std::uint8_t value) {
+        for (int p = 0; p < 4; ++p)
+            if (sequencer[0x02] >> p & 1) planes[static_cast<std::size_t>(p)][offset] = value;
+    }
+
+    std::uint8_t in8(std::uint16_t port) {
+        ++now_us_;
+        switch (port) {
+            case 0x3C5:
+                return sequencer[sequencer_index_ & 7];
+            case 0x3CF:
+                return graphics[graphics_index_ & 15];
+            case 0x3D5:
+                return crtc[crtc_index_ & 31];
+            case 0x3DA: {
+                const bool retrace = now_us_ % period_us < retrace_us;
+                if (retrace && !last_read_retrace_)
+                    frames.push_back({dac, static_cast<std::uint16_t>(crtc[0x0C] << 8 | crtc[0x0D]),
+                                      show_image.logo_block.logo_top});
+                last_read_retrace_ = retrace;
+                return retrace ? 0x08 : 0x00;
+            }
+            default:
+                return 0xFF;
+        }
+    }
+
+    void out8(std::uint16_t port, std::uint8_t value) {
+        ++now_us_;
+        switch (port) {
+            case 0x3C2:
+                misc_output = value;
+                break;
+            case 0x3C4:
+                sequencer_index_ = value;
+                break;
+            case 0x3C5:
+                sequencer[sequencer_index_ & 7] = value;
+                if ((sequencer_index_ & 7) == 0x02) map_masks_written.push_back(value);
+                break;
+            case 0x3C8:
+                dac_byte_ = 3 * value;
+                break;
+            case 0x3C9:
+                dac[static_cast<std::size_t>(dac_byte_)] = value;
+                dac_byte_ = (dac_byte_ + 1) % 768;
+                ++dac_bytes;
+                break;
+            case 0x3CE:
+                graphics_index_ = value;
+                break;
+            case 0x3CF:
+                graphics[graphics_index_ & 15] = value;
+                break;
+            case 0x3D4:
+                crtc_index_ = value;
+                break;
+            case 0x3D5:
+                // CRTC 11h bit 7 write-protects registers 00h..07h.
+                if ((crtc_index_ & 31) <= 0x07 && (crtc[0x11] & 0x80)) break;
+                crtc[crtc_index_ & 31] = value;
+                break;
+            default:
+                break;
+        }
+    }
+
+    krv_bus bus_{};
+    std::uint64_t now_us_ = period_us / 2;
+    bool last_read_retrace_ = true;
+    std::uint8_t sequencer_index_ = 0, graphics_index_ = 0, crtc_index_ = 0;
+    int dac_byte_ = 0;
+};
+
+class BouncingLogo : public ::testing::Test {
+  protected:
+    BouncingLogo() {
+        show_image.logo_block = stored_logo;
+        show_image.font_block = stored_font;
+    }
+    LogoBlock& logo = show_image.logo_block;
+    PlanarVga vga;
+};
+
+// The panel's shade at a page-relative pixel.
+std::uint8_t panel_colour(int x, int y) {
+    const bool upper_left = x < 80 && y < 172, main = x >= 40 && y >= 40;
+    if (upper_left && main) return 35;
+    if (main) return 34;
+    if (upper_left) return 33;
+    return 32;
+}
+
+TEST_F(BouncingLogo, SetUpProgramsTheTweakAndDrawsOnlyThePanelOnBothPages) {
+    set_up_logo_screen();
+    EXPECT_EQ(vga.sequencer[0x04], 0x06);
+    EXPECT_EQ(vga.sequencer[0x00], 0x03);
+    EXPECT_EQ(vga.sequencer[0x02], 0x0F);
+    EXPECT_EQ(vga.misc_output, 0xE7);
+    // 06h and 07h land only because 11h was unprotected first.
+    const std::pair<int, int> crtc_values[] = {
+        {0x06, 0x62}, {0x07, 0xF0}, {0x09, 0x61}, {0x0F, 0x31}, {0x10, 0x37},
+        {0x11, 0x89}, {0x12, 0x33}, {0x13, 0x58}, {0x14, 0x00}, {0x15, 0x3C},
+        {0x16, 0x5C}, {0x17, 0xE3}, {0x0C, 0x00}, {0x0D, 0x00}};
+    for (auto [index, value] : crtc_values) EXPECT_EQ(vga.crtc[index], value) << "CRTC " << index;
+    for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
+    EXPECT_EQ(vga.dac_bytes_before_first_fill, 768) << "the DAC goes black before drawing";
+
+    std::vector<std::uint8_t> expected(65536, 32);
+    expected[65535] = untouched;
+    for (int page : {page_a, page_b})
+        for (int y = 0; y < 282; ++y)
+            for (int x = 0; x < 320; x += 4)
+                expected[static_cast<std::size_t>(page + row_bytes * y + x / 4)] =
+                    panel_colour(x, y);
+    for (int p = 0; p < 4; ++p)
+        for (std::size_t b = 0; b < expected.size(); ++b)
+            ASSERT_EQ(vga.planes[static_cast<std::size_t>(p)][b], expected[b])
+                << "plane " << p << " byte " << b;
+}
+
+int width_entry(int width, int c) {
+    return show_image.logo_block.width_tables[(width - 244) / 2][c % 4][c / 4];
+}
+
+TEST_F(BouncingLogo, WidthTablesSpreadColumns0To260AndFillTheRestWith261) {
+    build_width_tables();
+    struct Sample {
+        int width, pixel, column;
+    };
+    const Sample samples[] = {{256, 0, 0},     {256, 1, 1},     {256, 2, 2},     {256, 255, 259},
+                              {256, 256, 261}, {256, 287, 261}, {272, 0, 0},     {272, 1, 0},
+                              {272, 2, 1},     {272, 271, 260}, {272, 272, 261}, {244, 243, 259},
+                              {262, 261, 260}, {274, 273, 260}};
+    for (const Sample& s : samples)
+        EXPECT_EQ(width_entry(s.width, s.pixel), s.column)
+            << "W " << s.width << " pixel " << s.pixel;
+    for (int c = 244; c < 288; ++c) EXPECT_EQ(width_entry(244, c), 261) << "pixel " << c;
+    for (int width = 244; width <= 274; width += 2)
+        for (int c = 1; c < 288; ++c)
+            ASSERT_GE(width_entry(width, c), width_entry(width, c - 1)) << width << " " << c;
+}
+
+struct DeviationRun {
+    int first_row, last_row, dev;
+};
+
+struct RowTablesCase {
+    int height;
+    std::vector<DeviationRun> runs;
+    std::vector<std::pair<int, int>> row_offsets;  // logo row, texture row
+};
+
+class BouncingLogoRowTables : public BouncingLogo,
+                              public ::testing::WithParamInterface<RowTablesCase> {};
+
+TEST_P(BouncingLogoRowTables, DeviationsAndRowOffsets) {
+    const RowTablesCase& c = GetParam();
+    logo.logo_top = static_cast<std::int16_t>(274 - c.height);
+    build_row_tables();
+    ASSERT_EQ(logo.logo_height, c.height);
+    int covered = 0;
+    for (const DeviationRun& run : c.runs)
+        for (int i = run.first_row; i <= run.last_row; ++i, ++covered)
+            EXPECT_EQ(logo.width_deviation_table[i], run.dev) << "row " << i;
+    EXPECT_EQ(covered, c.height);
+    for (auto [i, texture_row] : c.row_offsets)
+        EXPECT_EQ(logo.row_offset_table[i], texture_row * 262) << "row " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EndsAndRest, BouncingLogoRowTables,
+    ::testing::Values(RowTablesCase{40,
+                                    {{0, 2, 6},
+                                     {3, 5, 10},
+                                     {6, 9, 12},
+                                     {10, 28, 16},
+                                     {29, 33, 12},
+                                     {34, 36, 10},
+                                     {37, 39, 6}},
+                                    {{0, 0}, {1, 1}, {2, 3}, {20, 31}, {39, 60}}},
+                      RowTablesCase{80, {{0, 79, 0}}, {{0, 0}, {1, 0}, {2, 1}, {40, 31}, {79, 61}}},
+                      // Rows 24..68: k = 5 gives trunc(-75 / 24) = -3, not the floor -4.
+                      RowTablesCase{
+                          95,
+                          {{0, 13, -2}, {14, 23, -4}, {24, 68, -6}, {69, 78, -4}, {79, 94, -2}},
+                          {{0, 0}, {94, 61}}}));
+
+struct Placement {
+    int dev, first_x, phase;
+};
+
+class BouncingLogoPlacement : public BouncingLogo,
+                              public ::testing::WithParamInterface<Placement> {};
+
+// One logo row of a known texture row at a given deviation, into page A.
+TEST_P(BouncingLogoPlacement, RowLandsAtItsCentredPlace) {
+    const Placement& p = GetParam();
+    build_width_tables();
+    for (int column = 0; column < 262; ++column)
+        logo.logo_texture[5 * 262 + column] = static_cast<std::uint8_t>(column * 7 + 3);
+    constexpr int y = 200;
+    logo.logo_top = y;
+    logo.logo_height = 1;
+    logo.width_deviation_table[0] = static_cast<std::int16_t>(p.dev);
+    logo.row_offset_table[0] = 5 * 262;
+    logo.draw_page = page_a;
+    draw_logo_rows();
+
+    const int width = 256 + p.dev;
+    for (int c = 0; c < 288; ++c)
+        ASSERT_EQ(vga.pixel(page_a, p.first_x + c, y),
+                  logo.logo_texture[5 * 262 + width_entry(width, c)])
+            << "pixel " << c;
+    EXPECT_EQ(vga.pixel(page_a, p.first_x - 1, y), 32);
+    const int after = p.first_x + 288;
+    EXPECT_EQ(vga.pixel(page_a, after, y), after < 320 ? 34 : untouched);
+    EXPECT_EQ(logo.row_phase, 2 * p.phase);
+    EXPECT_EQ(vga.sequencer[0x02], 1 << ((p.phase + 3) % 4));
+    for (int x = 0; x < 352; ++x) ASSERT_EQ(vga.pixel(page_b, x, y), untouched) << "page B x " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedPlacements, BouncingLogoPlacement,
+                         ::testing::Values(Placement{0, 34, 2}, Placement{4, 32, 0},
+                                           Placement{16, 26, 2}, Placement{-6, 37, 1}));
+
+TEST_F(BouncingLogo, RepairCoversTheBandAndLeavesTheFloorRowsRightOfTheStrip) {
+    build_width_tables();
+    logo.draw_page = page_b;
+    for (int height : {40, 95}) {
+        for (auto& plane : vga.planes) plane.fill(untouched);
+        logo.logo_top = static_cast<std::int16_t>(274 - height);
+        build_row_tables();
+        draw_logo_rows();
+        const int full_repair_end = logo.logo_top + 24;
+        EXPECT_EQ(full_repair_end, height == 40 ? 258 : 203);
+        for (int y = 178; y <= 299; ++y)
+            for (int x = 0; x < 352; ++x) {
+                std::uint8_t expected = untouched;
+                if (y >= 179 && y <= 298 && x < 40)
+                    expected = 32;
+                else if (y >= 179 && y <= full_repair_end && x < 320)
+                    expected = 34;
+                // The logo's rows, from their first output pixel on.
+                if (y >= logo.logo_top && y < 274 &&
+                    x >= 34 - logo.width_deviation_table[y - logo.logo_top] / 2)
+                    continue;
+                ASSERT_EQ(vga.pixel(page_b, x, y), expected)
+                    << "h " << height << " x " << x << " y " << y;
+            }
+    }
+}
+
+// Ink of the buffered glyph pixel g of glyph row t, from the font sheet.
+bool glyph_ink(int n, int g, int t) {
+    const FontBlock& font = show_image.font_block;
+    return font.font_sheet[g % 4][font.glyph_table[n] + 80 * t + g / 4] != 0;
+}
+
+TEST_F(BouncingLogo, GlyphLandsLeftOfTheCursorOverThePanelAndTwiceChangesNothing) {
+    struct Cursor {
+        int text_x, drawn_at, last_plane;
+    };
+    for (const Cursor cursor : {Cursor{32, 32, 3}, Cursor{33, 33, 0}, Cursor{400, 352, 3}}) {
+        show_image.logo_block = stored_logo;
+        set_up_logo_screen();
+        const auto panel = vga.planes;
+        constexpr int glyph = 0, y = 100;
+        fetch_glyph(glyph);
+        logo.text_x = static_cast<std::int16_t>(cursor.text_x);
+        logo.text_y = y;
+        logo.draw_page = page_a;
+        draw_glyph();
+        int ink = 0;
+        for (int py = 0; py < 282; ++py)
+            for (int px = 0; px < 352; ++px) {
+                const int g = px - (cursor.drawn_at - 16), t = py - y;
+                const bool inked = g >= 0 && g < 16 && t >= 0 && t < 30 && glyph_ink(glyph, g, t);
+                ink += inked;
+                const auto before =
+                    panel[static_cast<std::size_t>(px & 3)]
+                         [static_cast<std::size_t>(page_a + row_bytes * py + (px >> 2))];
+                ASSERT_EQ(vga.pixel(page_a, px, py), inked ? 255 : before)
+                    << "cursor " << cursor.text_x << " x " << px << " y " << py;
+            }
+        EXPECT_GT(ink, 40) << "the glyph has ink";
+        EXPECT_EQ(vga.sequencer[0x02], 1 << cursor.last_plane);
+        EXPECT_EQ(vga.graphics[0x04], cursor.last_plane);
+        const auto once = vga.planes;
+        draw_glyph();
+        EXPECT_TRUE(vga.planes == once) << "cursor " << cursor.text_x;
+        EXPECT_EQ(logo.text_x, cursor.text_x) << "the cursor does not move";
+    }
+}
+
+// One run of the whole scene, shared by the tests that look at it.
+class BouncingLogoRun : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        show_image.logo_block = stored_logo;
+        show_image.font_block = stored_font;
+        run = std::make_unique<PlanarVga>();
+        run_bouncing_logo();
+        logo_at_end = std::make_unique<LogoBlock>(show_image.logo_block);
+    }
+    static void TearDownTestSuite() {
+        run.reset();
+        logo_at_end.reset();
+    }
+    // The DAC once frame k (from 1) has done its palette steps.
+    static const PlanarVga::Palette& dac_after(int k) {
+        return k < static_cast<int>(run->frames.size())
+                   ? run->frames[static_cast<std::size_t>(k)].dac
+                   : run->dac;
+    }
+    static int top_on(int k) { return run->frames[static_cast<std::size_t>(k - 1)].logo_top; }
+
+    static inline std::unique_ptr<PlanarVga> run;
+    static inline std::unique_ptr<LogoBlock> logo_at_end;
+    const PlanarVga& vga = *run;
+    const LogoBlock& logo = *logo_at_end;
+};
+
+TEST_F(BouncingLogoRun, Lasts561FramesAndEndsBlackOnPageB) {
+    EXPECT_EQ(vga.frames.size(), 561u);
+    EXPECT_EQ(logo.scene_clock, 1122);
+    for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
+    EXPECT_EQ(vga.crtc[0x0C] << 8 | vga.crtc[0x0D], page_b);
+}
+
+TEST_F(BouncingLogoRun, BouncesBetweenRows179And234) {
+    for (int k : {15, 53, 91}) EXPECT_EQ(top_on(k), 234) << "frame " << k;
+    for (int k : {34, 72}) EXPECT_EQ(top_on(k), 179) << "frame " << k;
+    EXPECT_EQ(top_on(1), 194);
+    EXPECT_EQ(top_on(14), 233);
+    EXPECT_EQ(top_on(16), 231);
+    EXPECT_EQ(top_on(33), 180);
+    EXPECT_EQ(top_on(35), 182);
+    for (int k = 1; k <= 561; ++k) {
+        ASSERT_GE(top_on(k), 179) << "frame " << k;
+        ASSERT_LE(top_on(k), 234) << "frame " << k;
+        if (k > 38) {
+            ASSERT_EQ(top_on(k), top_on(k - 38)) << "frame " << k;
+        }
+    }
+}
+
+TEST_F(BouncingLogoRun, ShowsThePageJustDrawnFromFrame2) {
+    // A frame's display start is the one set just before its retrace.
+    for (int k = 1; k <= 561; ++k)
+        ASSERT_EQ(vga.frames[static_cast<std::size_t>(k - 1)].display_start,
+                  k % 2 ? page_b : page_a)
+            << "frame " << k;
+}
+
+TEST_F(BouncingLogoRun, FadesInOver63FramesAndOutFromFrame526) {
+    const auto& target = stored_logo.target_palette;
+    const auto equals_target = [&](const PlanarVga::Palette& dac) {
+        return std::equal(dac.begin(), dac.end(), target);
+    };
+    for (std::uint8_t v : vga.frames[0].dac) ASSERT_EQ(v, 0);
+    EXPECT_FALSE(equals_target(dac_after(62)));
+    EXPECT_TRUE(equals_target(dac_after(63)));
+    EXPECT_TRUE(equals_target(dac_after(525)));
+    for (int i = 0; i < 768; ++i)
+        ASSERT_EQ(dac_after(526)[static_cast<std::size_t>(i)], target[i] < 3 ? 0 : target[i] - 3)
+            << i;
+    EXPECT_NE(std::count(dac_after(545).begin(), dac_after(545).end(), 0), 768);
+    for (int k = 546; k <= 561; ++k)
+        ASSERT_EQ(std::count(dac_after(k).begin(), dac_after(k).end(), 0), 768) << "frame " << k;
+}
+
+TEST_F(BouncingLogoRun, BothPagesCarryTheSameTextAboveTheBand) {
+    int ink = 0;
+    for (int n = 0; n < 54; ++n)
+        for (int t = 0; t < 30; ++t)
+            for (int g = 0; g < 16; ++g) ink += glyph_ink(n, g, t);
+    int white = 0;
+    for (int y = 0; y < 179; ++y)
+        for (int x = 0; x < 320; ++x) {
+            ASSERT_EQ(vga.pixel(page_a, x, y), vga.pixel(page_b, x, y)) << x << " " << y;
+            const std::uint8_t c = vga.pixel(page_a, x, y);
+            if (c == 255)
+                ++white;
+            else
+                ASSERT_EQ(c, panel_colour(x, y)) << x << " " << y;
+        }
+    EXPECT_EQ(white, ink);
+}
+
+TEST(BouncingLogoArtwork, TextureUsesTheLogoColoursWithAPanelFillerColumn) {
+    const LogoBlock& l = stored_logo;
+    for (int y = 0; y < 62; ++y) {
+        EXPECT_EQ(l.logo_texture[262 * y + 261], 34) << "row " << y;
+        for (int x = 0; x < 261; ++x) {
+            const int c = l.logo_texture[262 * y + x];
+            ASSERT_TRUE((c >= 1 && c <= 5) || (c >= 13 && c <= 31) || c == 34) << x << " " << y;
+        }
+    }
+    // Grey ramp ends and panel shades.
+    const std::pair<int, std::array<int, 3>> colours[] = {
+        {0, {0, 0, 0}},     {24, {20, 20, 20}}, {31, {60, 60, 60}},
+        {32, {14, 20, 14}}, {33, {11, 16, 11}}, {34, {17, 24, 17}},
+        {35, {16, 22, 16}}, {36, {63, 63, 63}}, {255, {63, 63, 63}}};
+    for (auto [colour, rgb] : colours)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(l.target_palette[3 * colour + k], rgb[static_cast<std::size_t>(k)]) << colour;
+    for (std::uint8_t v : l.current_palette) ASSERT_EQ(v, 0);
+}
+
+}  // namespace
