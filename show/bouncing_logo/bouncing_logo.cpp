@@ -3,20 +3,16 @@
 #include <cstdint>
 
 #include "platform/vga_registers.h"
+#include "show/bouncing_logo/logo_geometry.h"
 #include "show/show.h"
 #include "show/show_image.h"
 
 namespace {
 
-constexpr std::int16_t page_a = 4, page_b = 92;
 constexpr std::int16_t first_cursor_x = 32, line_end_x = 320, line_step = 30, glyph_step = 16;
 constexpr std::int16_t lowest_top = 234, highest_top = 179;
 constexpr std::int16_t last_fade_in_step = 63;
 constexpr std::int16_t fade_out_after = 1050, end_after = 1120;
-
-std::int16_t word(int v) {
-    return static_cast<std::int16_t>(v);
-}
 
 // 18 glyphs a line on three lines, on both pages; never redrawn, since the
 // logo stays below the text.
@@ -28,10 +24,10 @@ void place_text() {
         draw_glyph();
         logo.draw_page = page_a;
         draw_glyph();
-        logo.text_x = word(logo.text_x + glyph_step);
+        logo.text_x = logo_word(logo.text_x + glyph_step);
         if (logo.text_x == line_end_x) {
             logo.text_x = first_cursor_x;
-            logo.text_y = word(logo.text_y + line_step);
+            logo.text_y = logo_word(logo.text_y + line_step);
         }
     }
 }
@@ -69,13 +65,13 @@ void fade_out_step() {
 // The top edge moves by the velocity and turns at rows 234 and 179.
 void bounce_step() {
     LogoBlock& logo = show_image.logo_block;
-    logo.logo_top = word(logo.logo_top + logo.logo_velocity);
+    logo.logo_top = logo_word(logo.logo_top + logo.logo_velocity);
     if (logo.logo_top > lowest_top) {
-        logo.logo_velocity = word(-logo.logo_velocity);
+        logo.logo_velocity = logo_word(-logo.logo_velocity);
         logo.logo_top = lowest_top;
     }
     if (logo.logo_top < highest_top) {
-        logo.logo_velocity = word(-logo.logo_velocity);
+        logo.logo_velocity = logo_word(-logo.logo_velocity);
         logo.logo_top = highest_top;
     }
 }
@@ -94,7 +90,7 @@ void run_bouncing_logo() {
         wait_vertical_retrace();
         if (logo.fade_in_count <= last_fade_in_step) fade_in_step();
         bounce_step();
-        logo.scene_clock = word(logo.scene_clock + 2);
+        logo.scene_clock = logo_word(logo.scene_clock + 2);
         if (logo.scene_clock > fade_out_after) fade_out_step();
         if (logo.scene_clock > end_after) return;
     }

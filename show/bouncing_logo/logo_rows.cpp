@@ -3,11 +3,11 @@
 #include "platform/platform.h"
 #include "platform/vga_registers.h"
 #include "show/bouncing_logo/bouncing_logo.h"
+#include "show/bouncing_logo/logo_geometry.h"
 #include "show/show_image.h"
 
 namespace {
 
-constexpr std::int32_t row_bytes = 176;
 constexpr std::int16_t band_top = 179, band_rows = 120;
 constexpr std::uint8_t strip_colour = 32, panel_colour = 34;
 constexpr std::uint16_t strip_bytes = 10, panel_bytes = 70;
@@ -21,12 +21,12 @@ std::uint16_t address(std::int32_t v) {
 // The panel's look in the band where the logo moves: full rows above the
 // logo, only the left strip beside it (the logo's rows paint the rest).
 void repair_background(const LogoBlock& logo) {
-    std::int32_t row = logo.draw_page + row_bytes * band_top;
-    for (std::int16_t n = 0; n < band_rows - logo.logo_height; ++n, row += row_bytes) {
+    std::int32_t row = logo.draw_page + logo_row_bytes * band_top;
+    for (std::int16_t n = 0; n < band_rows - logo.logo_height; ++n, row += logo_row_bytes) {
         platform::video_fill(address(row), strip_colour, strip_bytes);
         platform::video_fill(address(row + strip_bytes), panel_colour, panel_bytes);
     }
-    for (std::int16_t n = 0; n < logo.logo_height; ++n, row += row_bytes)
+    for (std::int16_t n = 0; n < logo.logo_height; ++n, row += logo_row_bytes)
         platform::video_fill(address(row), strip_colour, strip_bytes);
 }
 
@@ -37,7 +37,7 @@ void draw_logo_row(LogoBlock& logo, std::int16_t i) {
     const int r = (dev + 12) >> 1;
     const std::uint8_t* texture_row = logo.logo_texture + logo.row_offset_table[i];
     const std::int32_t y = logo.logo_top + i;
-    const std::int32_t b0 = logo.draw_page - ((260 + dev) >> 3) + 40 + row_bytes * y;
+    const std::int32_t b0 = logo.draw_page - ((260 + dev) >> 3) + 40 + logo_row_bytes * y;
     const int phase = (160 - ((dev + 260) >> 1)) & 3;
     logo.row_phase = static_cast<std::int16_t>(2 * phase);
     std::int32_t start = b0;

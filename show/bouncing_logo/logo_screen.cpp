@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 #include "platform/vga_registers.h"
 #include "show/bouncing_logo/bouncing_logo.h"
+#include "show/bouncing_logo/logo_geometry.h"
 #include "show/show.h"
 #include "show/show_image.h"
 
@@ -38,7 +39,6 @@ constexpr PanelRectangle panel_rectangles[] = {
     {33, 92, 20, 172}, {34, 7142, 70, 242}, {35, 7142, 10, 132},
 };
 
-constexpr std::uint16_t row_bytes = 176;
 constexpr std::uint8_t panel_background = 32;
 
 }  // namespace
@@ -60,6 +60,6 @@ void set_up_logo_screen() {
     platform::video_fill(0, panel_background, 65535);
     for (const PanelRectangle& r : panel_rectangles)
         for (std::uint16_t row = 0; row < r.rows; ++row)
-            platform::video_fill(static_cast<std::uint16_t>(r.first_byte + row_bytes * row),
+            platform::video_fill(static_cast<std::uint16_t>(r.first_byte + logo_row_bytes * row),
                                  r.colour, r.width_bytes);
 }

@@ -3,13 +3,13 @@
 #include "platform/platform.h"
 #include "platform/vga_registers.h"
 #include "show/bouncing_logo/bouncing_logo.h"
+#include "show/bouncing_logo/logo_geometry.h"
 #include "show/show_image.h"
 
 namespace {
 
 constexpr int glyph_rows = 30;
 constexpr int sheet_row_bytes = 80;
-constexpr std::int32_t row_bytes = 176;
 constexpr std::int16_t rightmost_cursor = 352;
 
 GlyphBuffers& glyph_buffers(int plane) {
@@ -50,7 +50,7 @@ void draw_glyph() {
     const LogoBlock& logo = show_image.logo_block;
     const std::int16_t x = logo.text_x > rightmost_cursor ? rightmost_cursor : logo.text_x;
     int plane = x & 3;
-    std::int32_t a = logo.draw_page + (x >> 2) + row_bytes * logo.text_y - 4;
+    std::int32_t a = logo.draw_page + (x >> 2) + logo_row_bytes * logo.text_y - 4;
     for (int k = 0; k < 4; ++k) {
         if (k > 0 && ++plane == 4) {
             plane = 0;
@@ -60,7 +60,7 @@ void draw_glyph() {
         platform::set_read_map(static_cast<std::uint8_t>(plane));
         const GlyphBuffers& glyph = glyph_buffers(k);
         for (int t = 0; t < glyph_rows; ++t) {
-            const auto row = static_cast<std::uint16_t>(a + row_bytes * t);
+            const auto row = static_cast<std::uint16_t>(a + logo_row_bytes * t);
             const std::uint32_t old = read_four_bytes(row);
             platform::video_write32(
                 row, (old & four_bytes(glyph.mask + 4 * t)) | four_bytes(glyph.data + 4 * t));

@@ -67,9 +67,9 @@ int frame_colour(const FramePoint& p, int x, int y) {
     const double across = (p.depth - outer_line_depth) / (bevel_depth - outer_line_depth);
     const double facing = std::cos(3.14159265358979 * across);
     const double lit = facing * (p.out_x * light_x + p.out_y * light_y);
-    // Faint reflections running along the rail.
-    const double along = std::sin(x * 0.045 + 1.3) * 0.35 + std::sin(x * 0.13) * 0.15;
-    const double level = 27.6 + 3.3 * lit + along + (lit > 0.75 ? 1.0 : 0.0);
+    // A faint, slow reflection running along the rail.
+    const double along = std::sin(x * 0.03 + 1.3) * 0.25;
+    const double level = 27.5 + 3.4 * lit + along + (lit > 0.75 ? 1.0 : 0.0);
     return dithered(level, x, y, grey_first, grey_last);
 }
 
@@ -82,7 +82,9 @@ double field_level(int x, int y) {
     const double rise = s < horizon ? 0.08 + 0.86 * std::pow(s / horizon, 1.8)
                                     : 0.38 + 0.3 * (s - horizon) / (1 - horizon);
     const double centre = (x + 0.5 - banner_width / 2.0) / (banner_width / 2.0);
-    return water_first + (water_last - water_first) * (rise + 0.1 * (1 - centre * centre)) - 0.3;
+    // Kept above the outline's darkest blue, so the field does not speckle.
+    return water_first + 1.1 +
+           (water_last - water_first - 1.1) * (rise + 0.1 * (1 - centre * centre));
 }
 
 // Lettering fields: coverage of the letters, of their outline ring and of
@@ -140,6 +142,27 @@ int letter_colour(const Lettering& l, int x, int y) {
     return dithered(level, x, y, fire_first, fire_last);
 }
 
+// Glints on the letters' top edges: four-pointed stars, brightest at the
+// centre, their arms as long across as they look tall on the screen.
+struct Glint {
+    double x, y, arm;
+};
+constexpr Glint glints[] = {{27.5, 19.5, 7}, {136.5, 18.5, 9}, {213.5, 20.5, 6}};
+
+// Brightness 0..1 of the glints at a pixel.
+double glint(int x, int y) {
+    double brightest = 0;
+    for (const Glint& g : glints) {
+        const double dx = std::abs(x + 0.5 - g.x) / g.arm;
+        const double dy = std::abs(y + 0.5 - g.y) * row_aspect / g.arm;
+        const double arms = std::max(std::max(0.0, 1 - dx) * std::max(0.0, 1 - 6 * dy),
+                                     std::max(0.0, 1 - dy) * std::max(0.0, 1 - 6 * dx));
+        const double core = std::max(0.0, 1 - 2.2 * std::hypot(dx, dy));
+        brightest = std::max(brightest, std::max(arms, core));
+    }
+    return brightest;
+}
+
 }  // namespace
 
 IndexedPicture make_logo_texture(const FontFace& font) {
@@ -166,6 +189,9 @@ IndexedPicture make_logo_texture(const FontFace& font) {
                 if (max_near(l.letters, x - 3, y - 2, 1, 1) >= 0.5) level -= 4.5;
                 colour = dithered(level, x, y, water_first, water_last);
             }
+            const double shine = glint(x, y);
+            if (p.depth >= inner_line_depth && shine > 0.3)
+                colour = dithered(grey_last - 2.5 + 3 * shine, x, y, grey_last - 3, grey_last);
             logo.at(x, y) = static_cast<std::uint8_t>(colour);
         }
     return logo;
