@@ -4,14 +4,13 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-#include "host/frame_scaling.h"
+#include "host/sharp_scaler.h"
 
 namespace host {
 namespace {
@@ -37,9 +36,6 @@ struct FrameDeleter {
 struct PacketDeleter {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
-struct ScalerDeleter {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
 struct FormatDeleter {
     void operator()(AVFormatContext* f) const {
         if (f->pb != nullptr) avio_closep(&f->pb);
@@ -58,10 +54,8 @@ struct VideoRecorder::Encoder {
     std::unique_ptr<AVFrame, FrameDeleter> picture;
     std::unique_ptr<AVFrame, FrameDeleter> sound;
     std::unique_ptr<AVPacket, PacketDeleter> packet;
-    std::unique_ptr<SwsContext, ScalerDeleter> scaler;
-    int scaler_width = 0, scaler_height = 0;
+    SharpYuvScaler scaler;
     Rect area;
-    std::vector<std::uint8_t> prescaled;  // RGB24
     std::vector<float> pending_left, pending_right;
     std::int64_t audio_pts = 0;
     std::filesystem::path path;
@@ -170,6 +164,12 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     e.packet.reset(av_packet_alloc());
     if (av_frame_get_buffer(e.picture.get(), 0) < 0 || av_frame_get_buffer(e.sound.get(), 0) < 0)
         throw failure(settings.path, "out of memory");
+    // Black borders around a picture that does not fill the frame.
+    for (int plane = 0; plane < 3; ++plane) {
+        const int h = plane == 0 ? e.picture->height : (e.picture->height + 1) / 2;
+        std::fill_n(e.picture->data[plane], static_cast<std::size_t>(e.picture->linesize[plane]) * h,
+                    plane == 0 ? 16 : 128);
+    }
     e.area = picture_area(settings.width, settings.height);
     e.area.x &= ~1;
     e.area.y &= ~1;
@@ -186,46 +186,8 @@ VideoRecorder::~VideoRecorder() {
 
 void VideoRecorder::encode_picture(const pc::Frame& frame, std::int64_t pts) {
     Encoder& e = *encoder_;
-    // Whole pixels first, so that the smooth scale keeps edges sharp.
-    const IntegerFactors k = sharp_prescale(frame.width, frame.height, e.area.width, e.area.height);
-    const int pw = frame.width * k.x, ph = frame.height * k.y;
-    e.prescaled.resize(static_cast<std::size_t>(pw) * ph * 3);
-    for (int y = 0; y < frame.height; ++y) {
-        std::uint8_t* row = e.prescaled.data() + static_cast<std::size_t>(y) * k.y * pw * 3;
-        const std::uint8_t* source = frame.pixels.data() + static_cast<std::size_t>(y) * frame.width;
-        std::uint8_t* out = row;
-        for (int x = 0; x < frame.width; ++x) {
-            const std::uint8_t* rgb = &frame.palette[3 * source[x]];
-            for (int i = 0; i < k.x; ++i, out += 3) {
-                out[0] = rgb[0];
-                out[1] = rgb[1];
-                out[2] = rgb[2];
-            }
-        }
-        for (int i = 1; i < k.y; ++i) std::copy_n(row, pw * 3, row + static_cast<std::size_t>(i) * pw * 3);
-    }
-    if (!e.scaler || e.scaler_width != pw || e.scaler_height != ph) {
-        e.scaler.reset(sws_getContext(pw, ph, AV_PIX_FMT_RGB24, e.area.width, e.area.height, AV_PIX_FMT_YUV420P,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
-        e.scaler_width = pw;
-        e.scaler_height = ph;
-        // Black borders around a picture that does not fill the frame.
-        av_frame_make_writable(e.picture.get());
-        for (int plane = 0; plane < 3; ++plane) {
-            const int h = plane == 0 ? e.picture->height : (e.picture->height + 1) / 2;
-            std::fill_n(e.picture->data[plane], static_cast<std::size_t>(e.picture->linesize[plane]) * h,
-                        plane == 0 ? 16 : 128);
-        }
-    }
-    av_frame_make_writable(e.picture.get());
-    const std::uint8_t* source[1] = {e.prescaled.data()};
-    const int source_stride[1] = {pw * 3};
-    std::uint8_t* target[3];
-    for (int plane = 0; plane < 3; ++plane) {
-        const int shift = plane == 0 ? 0 : 1;
-        target[plane] = e.picture->data[plane] + (e.area.y >> shift) * e.picture->linesize[plane] + (e.area.x >> shift);
-    }
-    sws_scale(e.scaler.get(), source, source_stride, 0, ph, target, e.picture->linesize);
+    av_frame_make_writable(e.picture.get());  // keeps the contents, borders included
+    e.scaler.scale(frame, e.area, e.picture->data, e.picture->linesize);
     e.picture->pts = pts;
     e.send(e.video.get(), e.video_stream, e.picture.get());
     ++frames_written_;

@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libsdl2-dev libsoxr-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libavutil-dev
   libopenmpt-dev libxmp-dev
   console-setup-linux python3
   ffmpeg openmpt123 xmp sox
