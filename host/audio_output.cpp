@@ -27,7 +27,7 @@ AudioOutput::~AudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioOutput::queue(const std::int16_t* left_right, std::size_t frames) {
+void AudioOutput::samples(const std::int16_t* left_right, std::size_t frames, std::int64_t, std::int64_t) {
     SDL_QueueAudio(device_, left_right, static_cast<Uint32>(frames * 4));
 }
 

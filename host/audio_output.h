@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "pc/sound.h"
 #include "pc/time.h"
 
 namespace host {
@@ -15,16 +16,18 @@ struct NoSoundDevice : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class AudioOutput {
+class AudioOutput final : public pc::SoundSink {
 public:
     // Throws NoSoundDevice when SDL cannot open one.
     explicit AudioOutput(int wanted_rate_hz);
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
-    ~AudioOutput();
+    ~AudioOutput() override;
 
     int rate_hz() const { return rate_hz_; }
-    void queue(const std::int16_t* left_right, std::size_t frames);
+    // Frames at the device's rate go into its queue.
+    void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
+                 std::int64_t rate_denominator) override;
     // How long the sound already queued will play.
     pc::Time queued_ps() const;
 

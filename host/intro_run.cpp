@@ -123,17 +123,6 @@ private:
     std::uint64_t frames_ = 0;
 };
 
-class AudioSink final : public pc::SoundSink {
-public:
-    explicit AudioSink(AudioOutput& output) : output_(output) {}
-    void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t, std::int64_t) override {
-        output_.queue(left_right, frames);
-    }
-
-private:
-    AudioOutput& output_;
-};
-
 }  // namespace
 
 int run_intro(const LauncherOptions& options) {
@@ -195,22 +184,20 @@ int run_intro(const LauncherOptions& options) {
         at_48khz.add(wav.get());
     }
     std::unique_ptr<AudioOutput> audio;
-    std::optional<AudioSink> audio_sink;
     if (window && pc.gf1()) {
         try {
             audio = std::make_unique<AudioOutput>(static_cast<int>(Resampler::default_output_rate_hz));
-            audio_sink.emplace(*audio);
         } catch (const NoSoundDevice& error) {
             std::cerr << "launcher: no sound device (" << error.what() << "); the intro runs silently\n";
         }
     }
     SoundFanout card_rate;
     std::optional<Resampler> to_48khz, to_device;
-    if (audio && audio->rate_hz() == Resampler::default_output_rate_hz) at_48khz.add(&*audio_sink);
-    else if (audio) card_rate.add(&to_device.emplace(*audio_sink, audio->rate_hz()));
+    if (audio && audio->rate_hz() == Resampler::default_output_rate_hz) at_48khz.add(audio.get());
+    else if (audio) card_rate.add(&to_device.emplace(*audio, audio->rate_hz()));
     FrameCounter counted_48khz(at_48khz);
     if (recorder_sinks || wav || (audio && !to_device)) card_rate.add(&to_48khz.emplace(counted_48khz));
-    StereoSeparation separation(card_rate, options.stereo_percent);
+    OutputStage separation(card_rate, options.stereo_percent);
     if (pc.gf1()) pc.gf1()->set_sound_sink(&separation);
 
     std::optional<Progress> progress;

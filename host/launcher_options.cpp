@@ -24,15 +24,6 @@ std::optional<Number> number_of(std::string_view text) {
     return n;
 }
 
-std::uint16_t parse_gus_port(std::string_view text) {
-    static constexpr std::string_view ports[] = {"210", "220", "230", "240", "250", "260"};
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.remove_suffix(1);
-    for (std::size_t i = 0; i < std::size(ports); ++i)
-        if (digits == ports[i]) return static_cast<std::uint16_t>(0x210 + 0x10 * i);
-    throw UsageError("--gus: expected a port from 210 to 260 or 'none', got '" + std::string(text) + "'");
-}
-
 void parse_size(std::string_view text, LauncherOptions& options) {
     const auto x = text.find('x');
     const auto w = x == std::string_view::npos ? std::nullopt : number_of<int>(text.substr(0, x));
@@ -56,6 +47,22 @@ void parse_screenshot(std::string_view text, LauncherOptions& options) {
 }
 
 }  // namespace
+
+std::uint16_t parse_card_port(const std::string& option, std::string_view text) {
+    static constexpr std::string_view ports[] = {"210", "220", "230", "240", "250", "260"};
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.remove_suffix(1);
+    for (std::size_t i = 0; i < std::size(ports); ++i)
+        if (digits == ports[i]) return static_cast<std::uint16_t>(0x210 + 0x10 * i);
+    throw UsageError(option + ": expected a port from 210 to 260, got '" + std::string(text) + "'");
+}
+
+int parse_stereo(std::string_view text) {
+    const auto percent = number_of<int>(text);
+    if (!percent || *percent < 0 || *percent > 100)
+        throw UsageError("--stereo: expected a number from 0 to 100, got '" + std::string(text) + "'");
+    return *percent;
+}
 
 void check_writable(const std::string& option, const std::filesystem::path& file) {
     const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -123,7 +130,10 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
                 throw UsageError("--drive: " + options.drive.string() + " is not a folder");
         } else if (arg == "--gus") {
             const std::string port = value();
-            options.gus_port = port == "none" ? std::nullopt : std::optional(parse_gus_port(port));
+            if (port == "none")
+                options.gus_port = std::nullopt;
+            else
+                options.gus_port = parse_card_port("--gus", port);
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--record") {
@@ -158,7 +168,7 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
                 throw UsageError("--scale: expected sharp or nearest, got '" + mode + "'");
             options.scaling = mode == "sharp" ? Scaling::sharp : Scaling::nearest;
         } else if (arg == "--stereo") {
-            options.stereo_percent = static_cast<int>(count(100));
+            options.stereo_percent = parse_stereo(value());
         } else {
             throw UsageError("unknown option '" + std::string(arg) + "' (see --help)");
         }

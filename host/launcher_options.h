@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "host/frame_scaling.h"
 
@@ -44,6 +45,11 @@ inline constexpr std::uint64_t last_frame_of_a_run = 7000;
 
 LauncherOptions parse_launcher_options(int argc, char** argv);
 const char* launcher_usage();
+
+// The card's port from "210" to "260" (an "h" may follow).
+std::uint16_t parse_card_port(const std::string& option, std::string_view text);
+// A stereo separation from 0 to 100 percent.
+int parse_stereo(std::string_view text);
 
 // Throws UsageError when a file cannot be written where the option says.
 void check_writable(const std::string& option, const std::filesystem::path& file);

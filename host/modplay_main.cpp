@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <thread>
 
+#include "host/audio_output.h"
 #include "host/dos_named_file.h"
 #include "host/launcher_options.h"
 #include "host/modplay_options.h"
+#include "host/pacer.h"
 #include "host/resampler.h"
+#include "host/sound_fanout.h"
 #include "host/song_watch.h"
 #include "host/stop_signals.h"
 #include "host/wav_writer.h"
@@ -23,6 +28,8 @@ namespace {
 
 constexpr std::uint16_t pic_command_port = 0x20;
 constexpr pc::Time longest_pass_ps = 3600 * pc::picoseconds_per_second;
+constexpr pc::Time speaker_service_ps = 5'000'000'000;     // 5 ms
+constexpr pc::Time most_queued_sound_ps = 50'000'000'000;  // what the speakers lag behind
 
 std::string clock_text(pc::Time t) {
     const auto tenths = t / (pc::picoseconds_per_second / 10);
@@ -90,19 +97,39 @@ int play(const host::ModplayOptions& options) {
         options.seconds ? static_cast<pc::Time>(*options.seconds * pc::picoseconds_per_second)
                         : longest_pass_ps;
     int signal_exit = 0;
+    // The card's sound goes to a WAV file, or else to the speakers in real time.
     std::optional<host::WavWriter> wav;
-    std::optional<host::Resampler> resampler;
+    std::unique_ptr<host::AudioOutput> speakers;
     if (options.wav) {
         wav.emplace(*options.wav);
-        resampler.emplace(*wav);
+    } else {
+        try {
+            speakers = std::make_unique<host::AudioOutput>(
+                static_cast<int>(host::Resampler::default_output_rate_hz));
+        } catch (const host::NoSoundDevice& error) {
+            std::cerr << "modplay: no sound device (" << error.what()
+                      << "); --wav FILE writes the sound to a file instead\n";
+            return 1;
+        }
     }
+    pc::SoundSink& listener = wav ? static_cast<pc::SoundSink&>(*wav) : *speakers;
+    host::Resampler resampler(listener, wav ? host::Resampler::default_output_rate_hz : speakers->rate_hz());
+    host::OutputStage stage(resampler, options.stereo_percent);
     pc::Gf1& card = *pc.gf1();
     pc.set_port_log([&](const pc::Pc::PortAccess& a) {
         if (a.port != pic_command_port || !a.write) return;
-        // The recording starts with the music, after the samples are loaded.
-        if (watch.interrupts() == 0 && resampler) card.set_sound_sink(&*resampler);
+        // The sound starts with the music, after the samples are loaded.
+        if (watch.interrupts() == 0) card.set_sound_sink(&stage);
         watch.count_interrupt(a.time);
     });
+    host::Pacer pacer;
+    if (speakers)
+        pc.set_service(speaker_service_ps, [&](pc::Time now) {
+            card.render_until(now);
+            pacer.wait_for(now);
+            while (speakers->queued_ps() > most_queued_sound_ps)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
     pc.set_pause_hook([&] {
         if (host::stop_signal()) {
             signal_exit = 128 + host::stop_signal();
@@ -122,11 +149,13 @@ int play(const host::ModplayOptions& options) {
     });
     const int code = pc.dos().run(krv_modplay_entry);
     progress.finish();
-    if (wav && code == 0) {
+    if (code == 0) {
         card.render_until(pc.now());
-        resampler->flush();
+        resampler.flush();
         card.set_sound_sink(nullptr);
-        wav->finish();
+        if (wav) wav->finish();
+        // Let the speakers play out what is queued.
+        while (speakers && speakers->queued_ps() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (code != 0) {
         std::cerr << "modplay: " << options.module.string() << ": " << load_error_text(code)

@@ -1,6 +1,5 @@
 #include "host/modplay_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -11,19 +10,6 @@ namespace host {
 namespace {
 
 constexpr double longest_run_seconds = 24 * 3600;
-
-std::uint16_t parse_gus_port(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.remove_suffix(1);
-    unsigned port = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), port, 16);
-    if (error != std::errc() || end != digits.data() + digits.size() || port < 0x210 ||
-        port > 0x260 || port % 0x10 != 0)
-        throw UsageError("--gus-port: expected a port from 210 to 260, got '" + std::string(text) +
-                         "'");
-    return static_cast<std::uint16_t>(port);
-}
 
 double parse_seconds(const std::string& text) {
     std::size_t used = 0;
@@ -47,11 +33,12 @@ const char* modplay_usage() {
            "Plays a 4-, 6- or 8-channel module through the intro's player on the virtual PC's\n"
            "Gravis UltraSound.\n"
            "\n"
-           "  --wav FILE       write what the card plays to a WAV file\n"
+           "  --wav FILE       write what the card plays to a WAV file instead of playing it\n"
            "  --seconds N      play N seconds (default: one pass of the song)\n"
            "  --trace          print a line per row: interrupt, position, pattern, row, speed,\n"
            "                   ticks per second\n"
            "  --gus-port PORT  the card's port, 210 to 260 (default 220)\n"
+           "  --stereo PERCENT stereo separation, 100 as the card pans, 0 for mono\n"
            "  --help           show this text\n";
 }
 
@@ -74,7 +61,9 @@ ModplayOptions parse_modplay_options(int argc, char** argv) {
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "--gus-port") {
-            options.gus_port = parse_gus_port(value());
+            options.gus_port = parse_card_port("--gus-port", value());
+        } else if (arg == "--stereo") {
+            options.stereo_percent = parse_stereo(value());
         } else if (arg.starts_with("--")) {
             throw UsageError("unknown option " + arg + " (see --help)");
         } else if (have_module) {

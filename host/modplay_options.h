@@ -13,6 +13,7 @@ struct ModplayOptions {
     std::optional<double> seconds;             // --seconds: how long; default one pass of the song
     bool trace = false;                        // --trace: a line per row tick on stdout
     std::uint16_t gus_port = 0x220;            // --gus-port: where the card sits
+    int stereo_percent = 100;                  // --stereo: separation of the card's pan
     bool help = false;
 };
 

@@ -1,5 +1,5 @@
-// Hands the sound to every sink that takes it, and narrows the card's stereo
-// for listeners who want less separation.
+// Hands the sound to every sink that takes it, and the stage between the
+// card and the listener.
 #pragma once
 
 #include <vector>
@@ -20,17 +20,24 @@ private:
     std::vector<pc::SoundSink*> sinks_;
 };
 
-// Separation 100 passes the card's pan through; 0 gives mono.
-class StereoSeparation final : public pc::SoundSink {
+// What the card's line out goes through on its way to the listener: the
+// stereo separation (100 passes the card's pan through, 0 gives mono) and a
+// fixed gain. The card mixes with room for all its voices at full volume, so
+// music comes out about 12 dB below what a player of today gives; four times
+// the level, saturating at the rails, brings it up to that.
+class OutputStage final : public pc::SoundSink {
 public:
-    StereoSeparation(pc::SoundSink& output, int percent) : output_(output), percent_(percent) {}
+    static constexpr int gain = 4;
+
+    OutputStage(pc::SoundSink& output, int separation_percent)
+        : output_(output), percent_(separation_percent) {}
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override;
 
 private:
     pc::SoundSink& output_;
     int percent_;
-    std::vector<std::int16_t> narrowed_;
+    std::vector<std::int16_t> staged_;
 };
 
 }  // namespace host

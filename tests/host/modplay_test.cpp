@@ -34,12 +34,19 @@ ModuleBuilder breaking_song() {
     return m;
 }
 
+// The sound goes to a file in a folder of its own: without --wav modplay
+// plays through the speakers, in real time.
+std::string wav() {
+    static TempFolder out;
+    return (out.path() / "sound.wav").string();
+}
+
 }  // namespace
 
 TEST(Modplay, TracesEveryRowTick) {
     TempFolder folder;
     breaking_song().write(folder.path() / "SONG.MOD");
-    const RunResult r = run(modplay(), {(folder.path() / "SONG.MOD").string(), "--trace"});
+    const RunResult r = run(modplay(), {(folder.path() / "SONG.MOD").string(), "--trace", "--wav", wav()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto trace = lines(r.out);
     const std::vector<std::string> expected = {
@@ -58,7 +65,7 @@ TEST(Modplay, PlaysForTheSecondsAsked) {
     TempFolder folder;
     breaking_song().write(folder.path() / "SONG.MOD");
     const RunResult r =
-        run(modplay(), {(folder.path() / "SONG.MOD").string(), "--seconds", "2.5", "--trace"});
+        run(modplay(), {(folder.path() / "SONG.MOD").string(), "--seconds", "2.5", "--trace", "--wav", wav()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto trace = lines(r.out);
     // A row every 60 interrupts, about 2500 interrupts.
@@ -70,8 +77,9 @@ TEST(Modplay, GivesALongFileNameADosNameInAPrivateFolder) {
     TempFolder folder;
     TempFolder temporary;
     breaking_song().write(folder.path() / "a song with a long name.mod");
+    const std::string sound = wav();
     ::setenv("TMPDIR", temporary.path().c_str(), 1);
-    const RunResult r = run(modplay(), {(folder.path() / "a song with a long name.mod").string()});
+    const RunResult r = run(modplay(), {(folder.path() / "a song with a long name.mod").string(), "--wav", sound});
     ::unsetenv("TMPDIR");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(temporary.files().empty());
@@ -109,7 +117,7 @@ TEST(Modplay, AnyBytesPlayWithoutACrash) {
         std::ofstream file(folder.path() / c.name, std::ios::binary);
         for (std::size_t i = 0; i < c.size; ++i) file.put(static_cast<char>(i * 151 + 7));
         file.close();
-        const RunResult r = run(modplay(), {(folder.path() / c.name).string(), "--seconds", "3"});
+        const RunResult r = run(modplay(), {(folder.path() / c.name).string(), "--seconds", "3", "--wav", wav()});
         EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
     }
 }
