@@ -12,7 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev
   libopenmpt-dev libxmp-dev
   console-setup-linux python3
-  ffmpeg openmpt123 xmp sox
+  ffmpeg openmpt123 xmp sox time
 )
 missing=()
 for p in "${packages[@]}"; do
