@@ -76,6 +76,13 @@ void Window::ensure_textures(int width, int height, int prescaled_width, int pre
 
 void Window::show(const pc::Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
+    // Held pictures and text screens repeat frame after frame: a frame like
+    // the one on the screen needs no upload and no redraw.
+    if (frame.width == frame_width_ && frame.height == frame_height_ && frame.palette == shown_palette_ &&
+        frame.pixels == shown_pixels_)
+        return;
+    shown_pixels_ = frame.pixels;
+    shown_palette_ = frame.palette;
     int out_width = 0, out_height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
     const Rect area = picture_area(out_width, out_height);

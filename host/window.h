@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +60,8 @@ private:
     int frame_width_ = 0, frame_height_ = 0;
     int prescaled_width_ = 0, prescaled_height_ = 0;
     std::vector<std::uint32_t> rgb_;
+    std::vector<std::uint8_t> shown_pixels_;  // the frame on the screen
+    std::array<std::uint8_t, 768> shown_palette_{};
 };
 
 }  // namespace host
