@@ -120,6 +120,8 @@ TEST_P(PackerFaultTest, FailsNamingTheFile) {
     write_text(file("glyphs.txt"), "A 0 0\nspace 0 1\n");
     write_text(file("text.txt"), "A AQ\n");
     write_text(file("short.txt"), "A A\n");
+    // 1,789,570 rows of 2,400 bytes wrap round 32 bits to offset 704.
+    write_text(file("far_glyphs.txt"), "A 1789570 0\n");
     write_text(file("not_a_png.png"), "GIF89a");
     IndexedPicture noise = ramp_picture(64, 64, 64);
     std::uint32_t seed = 1;
@@ -170,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                            "--column-stride", "4", "--count", "4"},
                           "text.txt",
                           "'Q' has no glyph in the font"},
+                    Fault{"glyph far outside the font",
+                          {"text", "@short.txt", "--glyphs", "@far_glyphs.txt", "--row-stride",
+                           "2400", "--column-stride", "4", "--count", "3"},
+                          "far_glyphs.txt",
+                          "line 1: the glyph lies outside the font"},
                     Fault{"text of the wrong length",
                           {"text", "@short.txt", "--glyphs", "@glyphs.txt", "--row-stride", "2400",
                            "--column-stride", "4", "--count", "5"},
