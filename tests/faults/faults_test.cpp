@@ -316,7 +316,10 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     Terminal terminal;
     StartedProgram launched(
         launcher(), {"--keys", "Y2", "--drive", drive.path().string()}, terminal.fd(),
-        {{"DISPLAY=" + display_name, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
+        {{"DISPLAY=" + display_name, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+          // SDL's X11 video leaves its D-Bus connection to the end of
+          // the process, which a sanitized build reports as a leak.
+          "ASAN_OPTIONS=detect_leaks=0"},
          {}});
     ASSERT_TRUE(launched.wait_for_text(show_started));
     std::this_thread::sleep_for(std::chrono::seconds(1));
