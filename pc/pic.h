@@ -14,7 +14,9 @@ public:
     void raise(int irq) { request_ |= static_cast<std::uint8_t>(1u << irq); }
 
     // An unmasked request above everything in service.
-    bool has_request() const { return deliverable() >= 0; }
+    // Asked at every bus cycle: nothing requested, or all of it masked, is
+    // answered without the priority walk.
+    bool has_request() const { return (request_ & ~mask_) != 0 && deliverable() >= 0; }
     // The CPU takes the interrupt: returns its vector number.
     std::uint8_t acknowledge();
 

@@ -45,6 +45,17 @@ std::vector<std::string> TempFolder::files() const {
     return names;
 }
 
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name + "="); });
+        if (change.find('=') != std::string::npos) environment.push_back(change);
+    }
+    return environment;
+}
+
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
               const std::string& input, const RunSetting& setting) {
     int in[2], out[2], err[2];
@@ -56,13 +67,7 @@ RunResult run(const std::filesystem::path& program, const std::vector<std::strin
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
     if (!setting.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, setting.folder.c_str());
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-    for (const std::string& change : setting.environment) {
-        const std::string name = change.substr(0, change.find('='));
-        std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name + "="); });
-        if (change.find('=') != std::string::npos) environment.push_back(change);
-    }
+    std::vector<std::string> environment = environment_with(setting.environment);
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);

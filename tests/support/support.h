@@ -40,6 +40,9 @@ struct RunSetting {
     std::filesystem::path folder;  // empty: the test's own
 };
 
+// This process's environment with the changes of RunSetting::environment.
+std::vector<std::string> environment_with(const std::vector<std::string>& changes);
+
 // Runs a program with arguments, standard input from `input`, and waits.
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
               const std::string& input = "", const RunSetting& setting = {});

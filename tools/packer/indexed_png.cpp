@@ -39,8 +39,11 @@ void on_libpng_warning(png_structp, png_const_charp) {}
 }  // namespace
 
 // The reading proper, outside the function that holds the jump point, so
-// that no local of its own can be clobbered by libpng's longjmp.
-[[gnu::noinline]] static bool read_pixels(png_structp png, png_infop info, IndexedPicture& picture) {
+// that no local of its own can be clobbered by libpng's longjmp. For the same
+// reason it owns nothing: a longjmp out of it would skip the destructors, so
+// the row pointers belong to the caller too.
+[[gnu::noinline]] static bool read_pixels(png_structp png, png_infop info, IndexedPicture& picture,
+                                          std::vector<png_bytep>& rows) {
     png_read_info(png, info);
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) return false;
     if (png_get_bit_depth(png, info) < 8) png_set_packing(png);
@@ -48,7 +51,7 @@ void on_libpng_warning(png_structp, png_const_charp) {}
     picture.width = static_cast<int>(png_get_image_width(png, info));
     picture.height = static_cast<int>(png_get_image_height(png, info));
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
+    rows.resize(static_cast<std::size_t>(picture.height));
     for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = picture.pixels.data() + y * static_cast<std::size_t>(picture.width);
     png_read_image(png, rows.data());
@@ -65,6 +68,7 @@ IndexedPicture read_indexed_png(const std::filesystem::path& file) {
     File f = open_file(file, "rb");
     ErrorMessage error;
     IndexedPicture picture;
+    std::vector<png_bytep> rows;
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, on_libpng_error, on_libpng_warning);
     png_infop info = png_create_info_struct(png);
@@ -73,7 +77,7 @@ IndexedPicture read_indexed_png(const std::filesystem::path& file) {
         throw PackError(file, "is not a readable PNG (" + error.text + ")");
     }
     png_init_io(png, f.get());
-    const bool indexed = read_pixels(png, info, picture);
+    const bool indexed = read_pixels(png, info, picture, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!indexed) throw PackError(file, "is not an indexed (palette) PNG");
     return picture;

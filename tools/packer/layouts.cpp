@@ -177,8 +177,10 @@ GlyphMap read_glyph_map(const std::filesystem::path& file, int row_stride, int c
             if (known == character[0])
                 throw PackError(file, "line " + std::to_string(number) + ": '" + name +
                                           "' has a glyph already");
-        const int offset = parse_number(file, row, number) * row_stride +
-                           parse_number(file, column, number) * column_stride;
+        // In 64 bits: a row or column far outside the font must not wrap into it.
+        const long long offset =
+            static_cast<long long>(parse_number(file, row, number)) * row_stride +
+            static_cast<long long>(parse_number(file, column, number)) * column_stride;
         if (offset < 0 || offset > 0xFFFF)
             throw PackError(file,
                             "line " + std::to_string(number) + ": the glyph lies outside the font");

@@ -1,6 +1,7 @@
 // The packer's layouts and the faults in an asset that must stop the build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/support/support.h"
@@ -119,7 +120,15 @@ TEST_P(PackerFaultTest, FailsNamingTheFile) {
     write_text(file("glyphs.txt"), "A 0 0\nspace 0 1\n");
     write_text(file("text.txt"), "A AQ\n");
     write_text(file("short.txt"), "A A\n");
+    // 1,789,570 rows of 2,400 bytes wrap round 32 bits to offset 704.
+    write_text(file("far_glyphs.txt"), "A 1789570 0\n");
     write_text(file("not_a_png.png"), "GIF89a");
+    IndexedPicture noise = ramp_picture(64, 64, 64);
+    std::uint32_t seed = 1;
+    for (std::uint8_t& pixel : noise.pixels)
+        pixel = static_cast<std::uint8_t>((seed *= 69069u) >> 26);
+    packer::write_indexed_png(file("cut_short.png"), noise);
+    std::filesystem::resize_file(file("cut_short.png"), 2048);  // of about 3.5 KB
 
     std::vector<std::string> arguments;
     for (std::string a : GetParam().arguments) {
@@ -131,6 +140,8 @@ TEST_P(PackerFaultTest, FailsNamingTheFile) {
     EXPECT_NE(result.err.find(file(GetParam().faulty_file).string() + ": "), std::string::npos)
         << result.err;
     EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1)
+        << "one line: " << result.err;
     EXPECT_FALSE(std::filesystem::exists(file("packed.h")));
 }
 
@@ -161,6 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
                            "--column-stride", "4", "--count", "4"},
                           "text.txt",
                           "'Q' has no glyph in the font"},
+                    Fault{"glyph far outside the font",
+                          {"text", "@short.txt", "--glyphs", "@far_glyphs.txt", "--row-stride",
+                           "2400", "--column-stride", "4", "--count", "3"},
+                          "far_glyphs.txt",
+                          "line 1: the glyph lies outside the font"},
                     Fault{"text of the wrong length",
                           {"text", "@short.txt", "--glyphs", "@glyphs.txt", "--row-stride", "2400",
                            "--column-stride", "4", "--count", "5"},
@@ -169,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Fault{"not a PNG",
                           {"rows", "@not_a_png.png", "--size", "8x4", "--colours", "0-255"},
                           "not_a_png.png",
+                          "is not a readable PNG"},
+                    // libpng gives up in the middle of the pixels.
+                    Fault{"picture data cut short",
+                          {"rows", "@cut_short.png", "--size", "64x64", "--colours", "0-255"},
+                          "cut_short.png",
                           "is not a readable PNG"}),
     [](const auto& test) {
         std::string name = test.param.what;
