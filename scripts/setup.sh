@@ -12,6 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev
   libopenmpt-dev libxmp-dev
   console-setup-linux python3
+  xvfb libx11-dev clang libclang-rt-14-dev
   ffmpeg openmpt123 xmp sox time
 )
 missing=()
