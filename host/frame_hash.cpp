@@ -6,8 +6,18 @@ namespace {
 constexpr std::uint64_t fnv_offset_basis = 0xCBF29CE484222325;
 constexpr std::uint64_t fnv_prime = 0x100000001B3;
 
+// FNV-1a taken eight bytes (a little-endian word) at a step, with the high
+// half folded back after each multiply so that every bit reaches every bit;
+// the last bytes go one at a time.
 std::uint64_t mix(std::uint64_t hash, const std::uint8_t* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * fnv_prime;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t word = 0;
+        for (int b = 7; b >= 0; --b) word = word << 8 | bytes[i + static_cast<std::size_t>(b)];
+        hash = (hash ^ word) * fnv_prime;
+        hash ^= hash >> 32;
+    }
+    for (; i < count; ++i) hash = (hash ^ bytes[i]) * fnv_prime;
     return hash;
 }
 
