@@ -94,7 +94,7 @@ struct Lettering {
     double cap_top = 0, baseline = 0;
 };
 
-Lettering set_lettering(const FontFace& font) {
+Lettering set_lettering(const OutlineFont& font) {
     Lettering l;
     TextStyle style;
     style.em_x = 37;
@@ -165,7 +165,7 @@ double glint(int x, int y) {
 
 }  // namespace
 
-IndexedPicture make_logo_texture(const FontFace& font) {
+IndexedPicture make_logo_texture(const OutlineFont& font) {
     IndexedPicture logo{logo_width, logo_height,
                         std::vector<std::uint8_t>(logo_width * logo_height, panel_main)};
     const Lettering l = set_lettering(font);

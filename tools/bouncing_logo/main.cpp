@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     try {
         const std::string assets = argv[1];
         const DacPalette palette = logo_palette();
-        const FontFace bold(argv[2]), condensed_bold(argv[3]);
+        const OutlineFont bold(argv[2]), condensed_bold(argv[3]);
 
         const IndexedPicture logo = make_logo_texture(bold);
         write_indexed_png(assets + "/bouncing_logo_texture.png", logo, palette);
