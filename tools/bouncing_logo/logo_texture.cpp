@@ -1,10 +1,10 @@
 #include "logo_texture.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "logo_palette.h"
+#include "ordered_dither.h"
 
 namespace {
 
@@ -22,11 +22,8 @@ constexpr double corner_radius = 9;
 constexpr const char32_t* logo_text = U"Late Again";
 constexpr double text_shear = 0.18;
 
-// 4x4 ordered dither thresholds, 0..1.
-constexpr std::array<double, 16> bayer = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
-
 int dithered(double level, int x, int y, int first, int last) {
-    const double threshold = (bayer[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16;
+    const double threshold = dither_threshold(x, y);
     const int whole = static_cast<int>(std::floor(level));
     const int value = level - whole > threshold ? whole + 1 : whole;
     return std::clamp(value, first, last);
