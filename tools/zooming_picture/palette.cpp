@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "nearest_colour.h"
 #include "ordered_dither.h"
 
 Rgb Ramp::at(double t) const {
@@ -34,16 +35,7 @@ int Palette::on_ramp(Material m, double t, int x, int y) const {
 }
 
 int Palette::nearest(Rgb c) const {
-    int best = picture_first_colour;
-    double best_distance = 1e30;
-    for (int i = picture_first_colour; i <= picture_last_colour; ++i) {
-        const auto& e = dac[std::size_t(i)];
-        // Green weighs most, blue least, as the eye does.
-        const double dr = e[0] - c.r, dg = e[1] - c.g, db = e[2] - c.b;
-        const double d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (d < best_distance) best_distance = d, best = i;
-    }
-    return best;
+    return nearest_colour(dac, picture_first_colour, picture_last_colour, c.r, c.g, c.b);
 }
 
 Palette make_palette() {
