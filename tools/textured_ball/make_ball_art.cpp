@@ -1,6 +1,6 @@
 // Remakes the textured ball scene's artwork: the ball texture and the banner,
 // as indexed PNGs, plus enlarged previews for looking at them.
-//   make_ball_art ASSETS_FOLDER SANS_BOLD_FONT [PREVIEW_FOLDER]
+//   textured_ball ASSETS_FOLDER SANS_BOLD_FONT [PREVIEW_FOLDER]
 #include <cstdio>
 #include <string>
 
