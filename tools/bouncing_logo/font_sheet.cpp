@@ -66,7 +66,7 @@ struct InkedField {
     int first, last;  // ink columns
 };
 
-InkedField set_letter(const FontFace& font, char32_t character, const TextStyle& style) {
+InkedField set_letter(const OutlineFont& font, char32_t character, const TextStyle& style) {
     constexpr int margin = 16;
     InkedField f{Coverage(cell_width + 2 * margin, cell_height), 0, -1};
     draw_text(f.field, font, std::u32string(1, character), margin, baseline_row, style);
@@ -83,7 +83,7 @@ InkedField set_letter(const FontFace& font, char32_t character, const TextStyle&
 // The glyph set alone, narrowed where it would not leave a column free on
 // each side, then moved so that its ink is centred in the cell. Returns the
 // cell column of the ink's centre, times two.
-int draw_letter(IndexedPicture& sheet, const FontFace& font, char32_t character, int cell_x,
+int draw_letter(IndexedPicture& sheet, const OutlineFont& font, char32_t character, int cell_x,
                 int cell_y) {
     constexpr int widest_ink = cell_width - 2;
     TextStyle style = cell_style;
@@ -114,7 +114,7 @@ void draw_accent(IndexedPicture& sheet, const Accent& accent, int centre_twice, 
                     static_cast<std::uint8_t>(text_ink);
 }
 
-void draw_cell(IndexedPicture& sheet, const FontFace& font, char32_t character, int cell_x,
+void draw_cell(IndexedPicture& sheet, const OutlineFont& font, char32_t character, int cell_x,
                int cell_y) {
     if (character == U' ') return;
     for (const Accent& accent : accents)
@@ -128,7 +128,7 @@ void draw_cell(IndexedPicture& sheet, const FontFace& font, char32_t character, 
 
 }  // namespace
 
-IndexedPicture make_font_sheet(const FontFace& font) {
+IndexedPicture make_font_sheet(const OutlineFont& font) {
     IndexedPicture sheet{sheet_width, sheet_height,
                          std::vector<std::uint8_t>(sheet_width * sheet_height, 0)};
     for (std::size_t i = 0; i < sheet_characters.size(); ++i) {

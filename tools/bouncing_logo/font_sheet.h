@@ -10,7 +10,7 @@
 inline constexpr int sheet_width = 320, sheet_height = 94;
 inline constexpr int cell_width = 16, cell_height = 30;
 
-IndexedPicture make_font_sheet(const FontFace& font);
+IndexedPicture make_font_sheet(const OutlineFont& font);
 
 // Lines "<character> <cell row> <cell column>", the space written as "space".
 std::string font_glyph_map();

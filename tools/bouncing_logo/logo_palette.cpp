@@ -9,18 +9,18 @@ std::uint8_t mix(int a, int b, double t) {
 }
 
 // Colours first..last along a line between two ends; curve bends the spacing.
-void ramp(Palette& p, int first, int last, Colour from, Colour to, double curve) {
+void ramp(DacPalette& p, int first, int last, DacColour from, DacColour to, double curve) {
     for (int i = first; i <= last; ++i) {
         const double t = std::pow(static_cast<double>(i - first) / (last - first), curve);
-        p[static_cast<std::size_t>(i)] = {mix(from.red, to.red, t), mix(from.green, to.green, t),
-                                          mix(from.blue, to.blue, t)};
+        p[static_cast<std::size_t>(i)] = {mix(from[0], to[0], t), mix(from[1], to[1], t),
+                                          mix(from[2], to[2], t)};
     }
 }
 
 }  // namespace
 
-Palette logo_palette() {
-    Palette p{};
+DacPalette logo_palette() {
+    DacPalette p{};
     p[1] = {20, 2, 1};
     p[2] = {34, 5, 2};
     p[3] = {48, 14, 3};
@@ -31,9 +31,7 @@ Palette logo_palette() {
         // Deep blue first, then green rises faster than red towards cyan.
         const double t = static_cast<double>(i - water_first) / (water_last - water_first);
         auto& c = p[static_cast<std::size_t>(i)];
-        c.red = mix(1, 24, t * t);
-        c.green = mix(2, 60, std::pow(t, 1.25));
-        c.blue = mix(12, 63, std::sqrt(t));
+        c = {mix(1, 24, t * t), mix(2, 60, std::pow(t, 1.25)), mix(12, 63, std::sqrt(t))};
     }
     ramp(p, grey_first, grey_last, {20, 20, 20}, {60, 60, 60}, 1.0);
     p[panel_background] = {14, 20, 14};

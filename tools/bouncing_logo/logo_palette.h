@@ -12,4 +12,4 @@ inline constexpr int panel_background = 32, panel_upper_left = 33, panel_main = 
                      panel_overlap = 35;
 inline constexpr int text_ink = 255;
 
-Palette logo_palette();
+DacPalette logo_palette();

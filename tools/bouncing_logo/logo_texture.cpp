@@ -1,10 +1,10 @@
 #include "logo_texture.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "logo_palette.h"
+#include "ordered_dither.h"
 
 namespace {
 
@@ -22,11 +22,8 @@ constexpr double corner_radius = 9;
 constexpr const char32_t* logo_text = U"Late Again";
 constexpr double text_shear = 0.18;
 
-// 4x4 ordered dither thresholds, 0..1.
-constexpr std::array<double, 16> bayer = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
-
 int dithered(double level, int x, int y, int first, int last) {
-    const double threshold = (bayer[static_cast<std::size_t>((y & 3) * 4 + (x & 3))] + 0.5) / 16;
+    const double threshold = dither_threshold(x, y);
     const int whole = static_cast<int>(std::floor(level));
     const int value = level - whole > threshold ? whole + 1 : whole;
     return std::clamp(value, first, last);
@@ -94,7 +91,7 @@ struct Lettering {
     double cap_top = 0, baseline = 0;
 };
 
-Lettering set_lettering(const FontFace& font) {
+Lettering set_lettering(const OutlineFont& font) {
     Lettering l;
     TextStyle style;
     style.em_x = 37;
@@ -165,7 +162,7 @@ double glint(int x, int y) {
 
 }  // namespace
 
-IndexedPicture make_logo_texture(const FontFace& font) {
+IndexedPicture make_logo_texture(const OutlineFont& font) {
     IndexedPicture logo{logo_width, logo_height,
                         std::vector<std::uint8_t>(logo_width * logo_height, panel_main)};
     const Lettering l = set_lettering(font);

@@ -9,4 +9,4 @@
 inline constexpr int logo_width = 262, logo_height = 62;
 inline constexpr int banner_width = 261;
 
-IndexedPicture make_logo_texture(const FontFace& font);
+IndexedPicture make_logo_texture(const OutlineFont& font);

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string assets = argv[1];
-        const Palette palette = logo_palette();
-        const FontFace bold(argv[2]), condensed_bold(argv[3]);
+        const DacPalette palette = logo_palette();
+        const OutlineFont bold(argv[2]), condensed_bold(argv[3]);
 
         const IndexedPicture logo = make_logo_texture(bold);
         write_indexed_png(assets + "/bouncing_logo_texture.png", logo, palette);
@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
         if (argc == 5) {
             // Enlarged about as a 4:3 screen shows the 320 x 282 mode.
             const std::string previews = argv[4];
-            write_preview_png(previews + "/bouncing_logo_texture_preview.png", logo, palette, 4, 6);
-            write_preview_png(previews + "/bouncing_logo_font_preview.png", sheet, palette, 4, 5);
+            write_enlarged_png(previews + "/bouncing_logo_texture_preview.png", logo, palette, 4,
+                               6);
+            write_enlarged_png(previews + "/bouncing_logo_font_preview.png", sheet, palette, 4, 5);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bouncing_logo: %s\n", e.what());

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int reference_ppem = 64;
-
 void check(FT_Error error, const char* what) {
     if (error) throw std::runtime_error(std::string("FreeType: ") + what);
 }
@@ -23,7 +21,7 @@ FT_Pos f26_6(double v) {
 
 // Loads a glyph scaled to the style, its origin moved by the fractions of a
 // pixel of the pen and the baseline (down) so that it sits where they put it.
-FT_GlyphSlot load_glyph(const FontFace& font, char32_t character, double pen_fraction,
+FT_GlyphSlot load_glyph(const OutlineFont& font, char32_t character, double pen_fraction,
                         double baseline_fraction, const TextStyle& style) {
     FT_Face face = font.face();
     FT_Matrix matrix{fixed(style.em_x / reference_ppem),
@@ -45,7 +43,7 @@ FT_GlyphSlot load_glyph(const FontFace& font, char32_t character, double pen_fra
     return face->glyph;
 }
 
-double kerning(const FontFace& font, char32_t left, char32_t right, const TextStyle& style) {
+double kerning(const OutlineFont& font, char32_t left, char32_t right, const TextStyle& style) {
     FT_Face face = font.face();
     if (!FT_HAS_KERNING(face)) return 0;
     FT_Vector k{};
@@ -54,7 +52,7 @@ double kerning(const FontFace& font, char32_t left, char32_t right, const TextSt
     return static_cast<double>(k.x) * style.em_x / face->units_per_EM;
 }
 
-double advance_of(const FontFace& font, char32_t character, const TextStyle& style) {
+double advance_of(const OutlineFont& font, char32_t character, const TextStyle& style) {
     FT_Face face = font.face();
     check(FT_Load_Char(face, character, FT_LOAD_NO_SCALE), "load advance");
     return static_cast<double>(face->glyph->metrics.horiAdvance) * style.em_x / face->units_per_EM +
@@ -63,21 +61,7 @@ double advance_of(const FontFace& font, char32_t character, const TextStyle& sty
 
 }  // namespace
 
-FontFace::FontFace(const std::string& path) {
-    check(FT_Init_FreeType(&library_), "init");
-    if (FT_New_Face(library_, path.c_str(), 0, &face_)) {
-        FT_Done_FreeType(library_);
-        throw std::runtime_error("cannot open font " + path);
-    }
-    check(FT_Set_Pixel_Sizes(face_, 0, reference_ppem), "size");
-}
-
-FontFace::~FontFace() {
-    FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-}
-
-double text_advance(const FontFace& font, const std::u32string& text, const TextStyle& style) {
+double text_advance(const OutlineFont& font, const std::u32string& text, const TextStyle& style) {
     double width = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         width += advance_of(font, text[i], style);
@@ -87,7 +71,7 @@ double text_advance(const FontFace& font, const std::u32string& text, const Text
     return width;
 }
 
-void draw_text(Coverage& field, const FontFace& font, const std::u32string& text, double x,
+void draw_text(Coverage& field, const OutlineFont& font, const std::u32string& text, double x,
                double baseline_y, const TextStyle& style) {
     double pen = x;
     for (std::size_t i = 0; i < text.size(); ++i) {

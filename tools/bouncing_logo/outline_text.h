@@ -3,11 +3,10 @@
 // screen whose pixels are not square.
 #pragma once
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <string>
 #include <vector>
+
+#include "font_face.h"
 
 struct Coverage {
     int width = 0;
@@ -22,17 +21,12 @@ struct Coverage {
     double& at_inside(int x, int y) { return values[static_cast<std::size_t>(y * width + x)]; }
 };
 
-class FontFace {
-  public:
-    explicit FontFace(const std::string& path);
-    ~FontFace();
-    FontFace(const FontFace&) = delete;
-    FontFace& operator=(const FontFace&) = delete;
-    FT_Face face() const { return face_; }
+// Outlines are loaded at this em size and scaled to a style by transform.
+inline constexpr unsigned reference_ppem = 64;
 
-  private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
+class OutlineFont : public FontFace {
+  public:
+    explicit OutlineFont(const std::string& path) : FontFace(path, 0, reference_ppem) {}
 };
 
 struct TextStyle {
@@ -45,8 +39,8 @@ struct TextStyle {
 };
 
 // Advance width of the text in pixels.
-double text_advance(const FontFace& font, const std::u32string& text, const TextStyle& style);
+double text_advance(const OutlineFont& font, const std::u32string& text, const TextStyle& style);
 
 // Adds the text's anti-aliased coverage, pen starting at (x, baseline_y).
-void draw_text(Coverage& field, const FontFace& font, const std::u32string& text, double x,
+void draw_text(Coverage& field, const OutlineFont& font, const std::u32string& text, double x,
                double baseline_y, const TextStyle& style);

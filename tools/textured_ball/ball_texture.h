@@ -2,6 +2,6 @@
 // directions, in colours 1..29 of the scene palette.
 #pragma once
 
-#include "png_file.h"
+#include "indexed_png.h"
 
 IndexedPicture make_ball_texture();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "lettering.h"
+#include "scene_palette.h"
 
 namespace {
 

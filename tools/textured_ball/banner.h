@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "png_file.h"
+#include "indexed_png.h"
 
 // `font`: the file of DejaVu Sans Bold.
 IndexedPicture make_banner(const std::string& font);

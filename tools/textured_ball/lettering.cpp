@@ -1,23 +1,12 @@
 #include "lettering.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <stdexcept>
 
-namespace {
+#include "font_face.h"
 
-struct LibraryCloser {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FaceCloser {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-using Library = std::unique_ptr<FT_LibraryRec_, LibraryCloser>;
-using Face = std::unique_ptr<FT_FaceRec_, FaceCloser>;
+namespace {
 
 struct PlacedGlyph {
     int left = 0;
@@ -31,28 +20,22 @@ struct PlacedGlyph {
 
 Coverage set_text(const std::string& font_path, const std::string& text, int glyph_width_px,
                   int glyph_height_px, int tracking_px) {
-    FT_Library raw_library = nullptr;
-    if (FT_Init_FreeType(&raw_library) != 0) throw std::runtime_error("FreeType does not start");
-    const Library library(raw_library);
-    FT_Face raw_face = nullptr;
-    if (FT_New_Face(library.get(), font_path.c_str(), 0, &raw_face) != 0)
-        throw std::runtime_error("cannot open font " + font_path);
-    const Face face(raw_face);
-    FT_Set_Pixel_Sizes(face.get(), static_cast<FT_UInt>(glyph_width_px),
-                       static_cast<FT_UInt>(glyph_height_px));
+    const FontFace font(font_path, static_cast<unsigned>(glyph_width_px),
+                        static_cast<unsigned>(glyph_height_px));
+    const FT_Face face = font.face();
 
     std::vector<PlacedGlyph> glyphs;
     int pen_px = 0;
     FT_UInt previous = 0;
     for (const char c : text) {
-        const FT_UInt index = FT_Get_Char_Index(face.get(), static_cast<FT_ULong>(c));
+        const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
         if (index == 0 && c != ' ') throw std::runtime_error(std::string("font lacks ") + c);
         if (previous != 0) {
             FT_Vector kerning{};
-            FT_Get_Kerning(face.get(), previous, index, FT_KERNING_DEFAULT, &kerning);
+            FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kerning);
             pen_px += static_cast<int>(kerning.x >> 6);
         }
-        if (FT_Load_Glyph(face.get(), index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
+        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0)
             throw std::runtime_error(std::string("cannot render ") + c);
         const FT_GlyphSlot slot = face->glyph;
         PlacedGlyph placed{pen_px + slot->bitmap_left,

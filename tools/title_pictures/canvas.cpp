@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ordered_dither.h"
+
 double Field::sample(double u, double v) const {
     int sx = std::clamp(int(std::floor(u / kSampleDx)), 0, kSamplesWide - 1);
     int sy = std::clamp(int(std::floor(v / kSampleDy)), 0, kSamplesHigh - 1);
@@ -10,9 +12,6 @@ double Field::sample(double u, double v) const {
 }
 
 namespace {
-
-// 4x4 ordered dither thresholds, 0..15.
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 uint8_t reduce_pixel(const Palette& palette, const std::vector<Sample>& samples, int px, int py) {
     Colour sum;
@@ -30,9 +29,7 @@ uint8_t reduce_pixel(const Palette& palette, const std::vector<Sample>& samples,
         const Ramp& r = palette.ramp(ramp);
         double pos = t_sum / n * (r.count - 1);
         if ((t_max - t_min) * (r.count - 1) < 1.5) {
-            double threshold = (kBayer[py & 3][px & 3] + 0.5) / 16.0;
-            int step = std::clamp(int(std::floor(pos + threshold)), 0, r.count - 1);
-            return static_cast<uint8_t>(r.first + step);
+            return static_cast<uint8_t>(r.first + dithered_step(pos, px, py, r.count));
         }
     }
     return static_cast<uint8_t>(palette.nearest(sum * (1.0 / n)));

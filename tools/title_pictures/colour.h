@@ -26,7 +26,3 @@ inline Colour clamp63(Colour c) {
 inline double clamp01(double t) {
     return std::clamp(t, 0.0, 1.0);
 }
-inline double smoothstep(double e0, double e1, double x) {
-    double t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3 - 2 * t);
-}

@@ -6,6 +6,7 @@
 #include "lettering.h"
 #include "pictures.h"
 #include "shading.h"
+#include "smoothstep.h"
 
 namespace {
 

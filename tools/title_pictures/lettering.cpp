@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr long kEmPixels = 1000;  // glyphs are loaded at this size and scaled by transform
-
 void load_glyph(FT_Face face, char c) {
     if (FT_Load_Char(face, static_cast<FT_ULong>(static_cast<unsigned char>(c)),
                      FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
@@ -96,20 +94,6 @@ Field distance_to(const Field& coverage, bool to_outside) {
 }
 
 }  // namespace
-
-Font::Font(const std::string& path) {
-    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType init failed");
-    if (FT_New_Face(library_, path.c_str(), 0, &face_) != 0) {
-        FT_Done_FreeType(library_);
-        throw std::runtime_error("cannot open font " + path);
-    }
-    FT_Set_Char_Size(face_, 0, kEmPixels * 64, 72, 72);
-}
-
-Font::~Font() {
-    FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-}
 
 Field set_text(const Font& font, const std::string& text, const TextLayout& layout) {
     FT_Face face = font.face();

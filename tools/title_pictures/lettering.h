@@ -2,26 +2,17 @@
 // sample grid, and distance fields that shading uses for bevels, outlines and glows.
 #pragma once
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <string>
 
 #include "canvas.h"
+#include "font_face.h"
 
-class Font {
+// Glyphs are loaded at this em size and scaled to the layout by transform.
+inline constexpr unsigned kEmPixels = 1000;
+
+class Font : public FontFace {
   public:
-    explicit Font(const std::string& path);
-    ~Font();
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-
-    FT_Library library() const { return library_; }
-    FT_Face face() const { return face_; }
-
-  private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
+    explicit Font(const std::string& path) : FontFace(path, 0, kEmPixels) {}
 };
 
 struct TextLayout {

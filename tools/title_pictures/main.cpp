@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "canvas.h"
+#include "indexed_png.h"
 #include "pictures.h"
-#include "png_file.h"
+#include "preview.h"
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
         for (Job job : {Job{"title_omb", make_omb_picture},
                         Job{"title_late_again", make_late_again_picture}}) {
             Picture pic = job.make(fonts);
-            write_indexed_png(assets + "/" + job.name + ".png", pic.pixels, pic.palette);
+            write_indexed_png(assets + "/" + job.name + ".png",
+                              {kPixelsWide, kPixelsHigh, pic.pixels}, pic.palette.dac);
             if (argc == 5)
                 write_preview_png(std::string(argv[4]) + "/" + job.name + "_preview.png",
                                   pic.pixels, pic.palette);

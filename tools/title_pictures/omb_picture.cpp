@@ -5,6 +5,7 @@
 #include "lettering.h"
 #include "pictures.h"
 #include "shading.h"
+#include "smoothstep.h"
 
 namespace {
 

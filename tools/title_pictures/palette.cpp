@@ -1,7 +1,8 @@
 #include "palette.h"
 
-#include <limits>
 #include <stdexcept>
+
+#include "nearest_colour.h"
 
 Colour Ramp::at(double t) const {
     t = clamp01(t);
@@ -29,22 +30,6 @@ int Palette::add_ramp(int count, std::vector<RampKey> keys, bool dithered) {
     return static_cast<int>(ramps.size()) - 1;
 }
 
-Colour Palette::entry(int index) const {
-    const auto& e = dac[static_cast<size_t>(index)];
-    return {double(e[0]), double(e[1]), double(e[2])};
-}
-
 int Palette::nearest(Colour c) const {
-    // Green weighs most, blue least, roughly as the eye does.
-    int best = 0;
-    double best_d = std::numeric_limits<double>::max();
-    for (int i = 0; i < used; ++i) {
-        Colour d = entry(i) - c;
-        double dist = 3 * d.r * d.r + 4 * d.g * d.g + 2 * d.b * d.b;
-        if (dist < best_d) {
-            best_d = dist;
-            best = i;
-        }
-    }
-    return best;
+    return nearest_colour(dac, 0, used - 1, c.r, c.g, c.b);
 }

@@ -31,6 +31,5 @@ struct Palette {
     // Appends a ramp of `count` entries and returns its id.
     int add_ramp(int count, std::vector<RampKey> keys, bool dithered = false);
     const Ramp& ramp(int id) const { return ramps[static_cast<size_t>(id)]; }
-    Colour entry(int index) const;
     int nearest(Colour c) const;
 };

@@ -1,7 +1,6 @@
 // Small vector helpers for the shaders, in display units (y downwards).
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 struct V2 {
@@ -32,11 +31,6 @@ inline double dot(V3 a, V3 b) {
 inline V3 normalised(V3 a) {
     const double l = std::sqrt(dot(a, a));
     return {a.x / l, a.y / l, a.z / l};
-}
-
-inline double smoothstep(double edge0, double edge1, double x) {
-    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
 }
 
 inline constexpr double pi = 3.14159265358979323846;

@@ -1,34 +1,15 @@
 #include "lettering.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <stdexcept>
+
+#include "font_face.h"
 
 namespace {
 
 constexpr int render_pixels = 160;  // em size the glyphs are rasterised at
 constexpr int margin = 4;
-
-struct FreeType {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    explicit FreeType(const std::string& font_file) {
-        if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType failed");
-        if (FT_New_Face(library, font_file.c_str(), 0, &face) != 0)
-            throw std::runtime_error("cannot open font " + font_file);
-        FT_Set_Pixel_Sizes(face, 0, render_pixels);
-    }
-    ~FreeType() {
-        FT_Done_Face(face);
-        FT_Done_FreeType(library);
-    }
-    FreeType(const FreeType&) = delete;
-    FreeType& operator=(const FreeType&) = delete;
-};
 
 void load(FT_Face face, char c) {
     if (FT_Load_Char(face, FT_ULong(static_cast<unsigned char>(c)), FT_LOAD_RENDER) != 0)
@@ -38,12 +19,12 @@ void load(FT_Face face, char c) {
 }  // namespace
 
 TextMask::TextMask(const std::string& font_file, const std::string& text, double cap_height) {
-    FreeType ft(font_file);
+    const FontFace font(font_file, 0, render_pixels);
     // First pass: the ink's extent relative to the pen's start on the baseline.
     int pen = 0, left = 1 << 20, right = -(1 << 20), top = -(1 << 20), bottom = 1 << 20;
     for (char c : text) {
-        load(ft.face, c);
-        const FT_GlyphSlot g = ft.face->glyph;
+        load(font.face(), c);
+        const FT_GlyphSlot g = font.face()->glyph;
         if (g->bitmap.width > 0) {
             left = std::min(left, pen + g->bitmap_left);
             right = std::max(right, pen + g->bitmap_left + int(g->bitmap.width));
@@ -57,8 +38,8 @@ TextMask::TextMask(const std::string& font_file, const std::string& text, double
     mask_.assign(std::size_t(width_) * std::size_t(height_), 0);
     pen = 0;
     for (char c : text) {
-        load(ft.face, c);
-        const FT_GlyphSlot g = ft.face->glyph;
+        load(font.face(), c);
+        const FT_GlyphSlot g = font.face()->glyph;
         const int x0 = pen + g->bitmap_left - left + margin;
         const int y0 = top - g->bitmap_top + margin;
         for (int y = 0; y < int(g->bitmap.rows); ++y)

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "indexed_png.h"
 #include "palette.h"
-#include "png_file.h"
 #include "zoom_picture.h"
 
 namespace {
@@ -24,7 +24,7 @@ void write_preview(const std::string& path, const Palette& palette, int screen_w
         for (int x = 0; x < wide; ++x) {
             const int sy = int((y + 0.5) / (scale * pixel_height));
             for (auto v : palette.dac[std::size_t(view(x / scale, sy))])
-                rgb.push_back(std::uint8_t((v * 255 + 31) / 63));
+                rgb.push_back(dac_to_byte(v));
         }
     write_rgb_png(path, wide, high, rgb);
 }
@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     }
     const Palette palette = make_palette();
     const std::vector<std::uint8_t> picture = render_zoom_picture(palette, argv[2]);
-    write_indexed_png(std::string(argv[1]) + "/zoom_picture.png", picture_size, picture_size,
-                      picture, palette.dac);
+    write_indexed_png(std::string(argv[1]) + "/zoom_picture.png",
+                      {picture_size, picture_size, picture}, palette.dac);
     if (argc > 3) {
         const std::string dir = argv[3];
         auto at = [&](int u, int v) {

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "nearest_colour.h"
+#include "ordered_dither.h"
+
 Rgb Ramp::at(double t) const {
     const double clamped = std::clamp(t, 0.0, 1.0) * double(keys.size() - 1);
     const auto i = std::min(std::size_t(clamped), keys.size() - 2);
@@ -14,8 +17,6 @@ Rgb Ramp::at(double t) const {
 }
 
 namespace {
-
-constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 std::uint8_t dac_value(double v) {
     return std::uint8_t(std::clamp(std::lround(v), 0L, 63L));
@@ -30,22 +31,11 @@ void set_grey(Palette& p, int colour, std::uint8_t grey) {
 int Palette::on_ramp(Material m, double t, int x, int y) const {
     const Ramp& ramp = ramps[m];
     const double position = std::clamp(t, 0.0, 1.0) * (ramp.count - 1);
-    const double threshold = (bayer[y & 3][x & 3] + 0.5) / 16.0;
-    const int step = std::min(int(std::floor(position + threshold)), ramp.count - 1);
-    return ramp.first + step;
+    return ramp.first + dithered_step(position, x, y, ramp.count);
 }
 
 int Palette::nearest(Rgb c) const {
-    int best = picture_first_colour;
-    double best_distance = 1e30;
-    for (int i = picture_first_colour; i <= picture_last_colour; ++i) {
-        const auto& e = dac[std::size_t(i)];
-        // Green weighs most, blue least, as the eye does.
-        const double dr = e[0] - c.r, dg = e[1] - c.g, db = e[2] - c.b;
-        const double d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (d < best_distance) best_distance = d, best = i;
-    }
-    return best;
+    return nearest_colour(dac, picture_first_colour, picture_last_colour, c.r, c.g, c.b);
 }
 
 Palette make_palette() {

@@ -6,6 +6,7 @@
 
 #include "geometry.h"
 #include "lettering.h"
+#include "smoothstep.h"
 
 namespace {
 
