@@ -1,0 +1,87 @@
+// A scene's routines run on the real virtual PC, with what the scene tests
+// look at recorded: every frame the VGA hands over (and a hook that sees the
+// adapter and the show's blocks as the scene left them at that retrace), the
+// colours chosen through the DAC's write index, and every BIOS mode set.
+// Frame n is the n-th vertical retrace since the rig was made, from 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "pc/frame.h"
+#include "pc/pc.h"
+#include "platform/platform.h"
+#include "tests/support/support.h"
+
+namespace show_test {
+
+class SceneRig final : public pc::FrameSink {
+  public:
+    using Palette = std::array<std::uint8_t, 768>;  // 6-bit red, green, blue
+    using Planes = std::array<std::vector<std::uint8_t>, 4>;
+
+    struct DacIndexWrite {
+        std::uint64_t frame;  // 1 for writes before the first retrace
+        std::uint8_t colour;
+    };
+
+    // The scenes start in the mode the show left: mode 13h set through the
+    // BIOS, which is not counted in `modes`.
+    explicit SceneRig(std::optional<std::uint8_t> start_mode = 0x13)
+        : pc_(pc::PcOptions{folder_.path(), std::nullopt}) {
+        if (start_mode) pc_.bios().set_video_mode(*start_mode);
+        first_frame_number_ = pc_.vga().frame_count();
+        pc_.bios().set_mode_listener([this](std::uint8_t mode) { modes.push_back(mode); });
+        pc_.set_port_log([this](const pc::Pc::PortAccess& access) {
+            if (!access.write || access.port != 0x3C8) return;
+            dac_index_writes.push_back({frames() + 1, static_cast<std::uint8_t>(access.value)});
+        });
+        pc_.vga().set_frame_sink(this);
+        platform::attach(pc_.bus());
+    }
+    SceneRig(const SceneRig&) = delete;
+    SceneRig& operator=(const SceneRig&) = delete;
+    ~SceneRig() override { pc_.vga().set_frame_sink(nullptr); }
+
+    pc::Pc& pc() { return pc_; }
+    const pc::Vga& vga() const { return pc_.vga(); }
+
+    std::uint64_t frames() const { return pc_.vga().frame_count() - first_frame_number_; }
+
+    const pc::vga::Registers& registers() const { return vga().registers(); }
+    const Palette& dac() const { return vga().dac().components(); }
+    std::uint8_t plane_byte(int plane, std::uint16_t offset) const {
+        return vga().memory().at(static_cast<std::size_t>(plane), offset);
+    }
+    Planes planes() const {
+        Planes copy;
+        for (std::size_t p = 0; p < copy.size(); ++p) {
+            copy[p].resize(pc::vga::VideoMemory::plane_bytes);
+            for (std::size_t o = 0; o < pc::vga::VideoMemory::plane_bytes; ++o)
+                copy[p][o] = vga().memory().at(p, static_cast<std::uint16_t>(o));
+        }
+        return copy;
+    }
+    std::uint16_t display_start() const { return registers().start_address(); }
+
+    // Called at the start of frame n's retrace with the picture of the
+    // refresh that it ends.
+    std::function<void(std::uint64_t n, const pc::Frame& frame)> on_frame;
+
+    std::vector<DacIndexWrite> dac_index_writes;
+    std::vector<std::uint8_t> modes;
+
+  private:
+    void frame(const pc::Frame& frame) override {
+        if (on_frame) on_frame(frame.number - first_frame_number_ + 1, frame);
+    }
+
+    test_support::TempFolder folder_;
+    pc::Pc pc_;
+    std::uint64_t first_frame_number_ = 0;
+};
+
+}  // namespace show_test
