@@ -66,6 +66,9 @@ class SceneRig final : public pc::FrameSink {
         return copy;
     }
     std::uint16_t display_start() const { return registers().start_address(); }
+    // The start address the picture in hand was scanned from: the one latched
+    // at the retrace before.
+    std::uint16_t shown_start() const { return shown_start_; }
 
     // Called at the start of frame n's retrace with the picture of the
     // refresh that it ends.
@@ -77,11 +80,13 @@ class SceneRig final : public pc::FrameSink {
   private:
     void frame(const pc::Frame& frame) override {
         if (on_frame) on_frame(frame.number - first_frame_number_ + 1, frame);
+        shown_start_ = display_start();
     }
 
     test_support::TempFolder folder_;
     pc::Pc pc_;
     std::uint64_t first_frame_number_ = 0;
+    std::uint16_t shown_start_ = 0;  // power-on latches 0
 };
 
 }  // namespace show_test
