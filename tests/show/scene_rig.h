@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@ class SceneRig final : public pc::FrameSink {
         first_frame_number_ = pc_.vga().frame_count();
         pc_.bios().set_mode_listener([this](std::uint8_t mode) { modes.push_back(mode); });
         pc_.set_port_log([this](const pc::Pc::PortAccess& access) {
+            if (on_port) on_port(access);
             if (!access.write || access.port != 0x3C8) return;
             dac_index_writes.push_back({frames() + 1, static_cast<std::uint8_t>(access.value)});
         });
@@ -66,6 +68,34 @@ class SceneRig final : public pc::FrameSink {
         return copy;
     }
     std::uint16_t display_start() const { return registers().start_address(); }
+    bool planes_all(std::uint8_t value) const {
+        const std::uint8_t* cells = vga().memory().cells();
+        const std::size_t count = pc::vga::VideoMemory::plane_bytes * 4;
+        return cells[0] == value && std::memcmp(cells, cells + 1, count - 1) == 0;
+    }
+
+    // A sequencer register set as a program would, but outside its bus: no
+    // bus cycle, no port log.
+    void write_sequencer(std::uint8_t index, std::uint8_t value) {
+        pc_.vga().write_port(0x3C4, index, pc_.now());
+        pc_.vga().write_port(0x3C5, value, pc_.now());
+    }
+
+    // Sets every byte of the four planes, as a sentinel that tells drawn
+    // bytes from untouched ones. The adapter's own registers do it, through
+    // its ports but outside the program's bus, and are left as they were.
+    void fill_planes(std::uint8_t value) {
+        pc::Vga& adapter = pc_.vga();
+        const std::uint8_t index = adapter.read_port(0x3C4, pc_.now());
+        const std::uint8_t map_mask = registers().sequencer[pc::vga::seq_map_mask];
+        const std::uint8_t memory_mode = registers().sequencer[pc::vga::seq_memory_mode];
+        write_sequencer(pc::vga::seq_map_mask, 0x0F);
+        write_sequencer(pc::vga::seq_memory_mode, memory_mode & ~0x08);  // Chain 4 off
+        adapter.fill_memory(0, value, pc::vga::VideoMemory::plane_bytes);
+        write_sequencer(pc::vga::seq_map_mask, map_mask);
+        write_sequencer(pc::vga::seq_memory_mode, memory_mode);
+        adapter.write_port(0x3C4, index, pc_.now());
+    }
     // The start address the picture in hand was scanned from: the one latched
     // at the retrace before.
     std::uint16_t shown_start() const { return shown_start_; }
@@ -73,6 +103,8 @@ class SceneRig final : public pc::FrameSink {
     // Called at the start of frame n's retrace with the picture of the
     // refresh that it ends.
     std::function<void(std::uint64_t n, const pc::Frame& frame)> on_frame;
+    // Called at every port access of the program.
+    std::function<void(const pc::Pc::PortAccess& access)> on_port;
 
     std::vector<DacIndexWrite> dac_index_writes;
     std::vector<std::uint8_t> modes;
