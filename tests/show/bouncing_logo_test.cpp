@@ -279,7 +279,7 @@ class BouncingLogoRun : public ::testing::Test {
         show_image.logo_block = stored_logo;
         show_image.font_block = stored_font;
         run = std::make_unique<SceneRig>();
-        run->on_frame = [](std::uint64_t, const pc::Frame&) {
+        run->on_retrace = [](std::uint64_t) {
             seen.push_back({run->dac(), run->display_start(), show_image.logo_block.logo_top});
         };
         run_bouncing_logo();

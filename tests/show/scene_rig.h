@@ -1,7 +1,8 @@
 // A scene's routines run on the real virtual PC, with what the scene tests
-// look at recorded: every frame the VGA hands over (and a hook that sees the
-// adapter and the show's blocks as the scene left them at that retrace), the
-// colours chosen through the DAC's write index, and every BIOS mode set.
+// look at recorded: a hook at every retrace that sees the adapter and the
+// show's blocks as the scene left them (with the frame the VGA hands over, if
+// asked for), the colours chosen through the DAC's write index, and every BIOS
+// mode set.
 // Frame n is the n-th vertical retrace since the rig was made, from 1.
 #pragma once
 
@@ -55,23 +56,26 @@ class SceneRig final : public pc::FrameSink {
 
     const pc::vga::Registers& registers() const { return vga().registers(); }
     const Palette& dac() const { return vga().dac().components(); }
+    // Plane p of offset o is byte 4 * o + p of the cells.
     std::uint8_t plane_byte(int plane, std::uint16_t offset) const {
-        return vga().memory().at(static_cast<std::size_t>(plane), offset);
+        return cells_[std::size_t{offset} * 4 + static_cast<std::size_t>(plane)];
     }
     Planes planes() const {
         Planes copy;
         for (std::size_t p = 0; p < copy.size(); ++p) {
             copy[p].resize(pc::vga::VideoMemory::plane_bytes);
             for (std::size_t o = 0; o < pc::vga::VideoMemory::plane_bytes; ++o)
-                copy[p][o] = vga().memory().at(p, static_cast<std::uint16_t>(o));
+                copy[p][o] = cells_[4 * o + p];
         }
         return copy;
     }
     std::uint16_t display_start() const { return registers().start_address(); }
+    // The start address the picture in hand was scanned from: the one latched
+    // at the retrace before.
+    std::uint16_t shown_start() const { return shown_start_; }
     bool planes_all(std::uint8_t value) const {
-        const std::uint8_t* cells = vga().memory().cells();
         const std::size_t count = pc::vga::VideoMemory::plane_bytes * 4;
-        return cells[0] == value && std::memcmp(cells, cells + 1, count - 1) == 0;
+        return cells_[0] == value && std::memcmp(cells_, cells_ + 1, count - 1) == 0;
     }
 
     // A sequencer register set as a program would, but outside its bus: no
@@ -96,12 +100,11 @@ class SceneRig final : public pc::FrameSink {
         write_sequencer(pc::vga::seq_memory_mode, memory_mode);
         adapter.write_port(0x3C4, index, pc_.now());
     }
-    // The start address the picture in hand was scanned from: the one latched
-    // at the retrace before.
-    std::uint16_t shown_start() const { return shown_start_; }
 
-    // Called at the start of frame n's retrace with the picture of the
-    // refresh that it ends.
+    // Called at the start of frame n's retrace. on_frame also gets the
+    // picture of the refresh that the retrace ends; without it no picture is
+    // scanned out.
+    std::function<void(std::uint64_t n)> on_retrace;
     std::function<void(std::uint64_t n, const pc::Frame& frame)> on_frame;
     // Called at every port access of the program.
     std::function<void(const pc::Pc::PortAccess& access)> on_port;
@@ -110,6 +113,12 @@ class SceneRig final : public pc::FrameSink {
     std::vector<std::uint8_t> modes;
 
   private:
+    bool wants_frame(std::uint64_t number) override {
+        if (on_retrace) on_retrace(number - first_frame_number_ + 1);
+        if (on_frame) return true;
+        shown_start_ = display_start();
+        return false;
+    }
     void frame(const pc::Frame& frame) override {
         if (on_frame) on_frame(frame.number - first_frame_number_ + 1, frame);
         shown_start_ = display_start();
@@ -118,6 +127,7 @@ class SceneRig final : public pc::FrameSink {
     test_support::TempFolder folder_;
     pc::Pc pc_;
     std::uint64_t first_frame_number_ = 0;
+    const std::uint8_t* cells_ = pc_.vga().memory().cells();
     std::uint16_t shown_start_ = 0;  // power-on latches 0
 };
 

@@ -135,7 +135,7 @@ class ZoomingPictureSceneTest : public testing::Test {
         started_fresh_ = std::memcmp(&second_block(), &stored, sizeof stored) == 0;
         target_ = palette_of(stored.zoom_target_palette);
         rig_ = std::make_unique<SceneRig>(std::nullopt);
-        rig_->on_frame = [](std::uint64_t n, const pc::Frame&) {
+        rig_->on_retrace = [](std::uint64_t n) {
             const SecondZoomingPictureBlock& b = second_block();
             const std::uint16_t display_start = rig_->display_start();
             Seen seen{rig_->dac(),
