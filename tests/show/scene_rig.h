@@ -36,7 +36,10 @@ class SceneRig final : public pc::FrameSink {
         : pc_(pc::PcOptions{folder_.path(), std::nullopt}) {
         if (start_mode) pc_.bios().set_video_mode(*start_mode);
         first_frame_number_ = pc_.vga().frame_count();
-        pc_.bios().set_mode_listener([this](std::uint8_t mode) { modes.push_back(mode); });
+        pc_.bios().set_mode_listener([this](std::uint8_t mode) {
+            modes.push_back(mode);
+            if (on_mode_set) on_mode_set(mode);
+        });
         pc_.set_port_log([this](const pc::Pc::PortAccess& access) {
             if (on_port) on_port(access);
             if (!access.write || access.port != 0x3C8) return;
@@ -106,6 +109,8 @@ class SceneRig final : public pc::FrameSink {
     // scanned out.
     std::function<void(std::uint64_t n)> on_retrace;
     std::function<void(std::uint64_t n, const pc::Frame& frame)> on_frame;
+    // Called after every BIOS mode set, with the adapter in the new mode.
+    std::function<void(std::uint8_t mode)> on_mode_set;
     // Called at every port access of the program.
     std::function<void(const pc::Pc::PortAccess& access)> on_port;
 

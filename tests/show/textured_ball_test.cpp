@@ -62,6 +62,8 @@ class TexturedBallTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         rig_ = std::make_unique<SceneRig>(std::nullopt);
+        // A cleared screen must be redrawn: the scene may not rely on the BIOS's zeros.
+        rig_->on_mode_set = [](std::uint8_t) { rig_->fill_planes(0xAA); };
         rig_->on_frame = [](std::uint64_t, const pc::Frame& picture) {
             Shown shown{rig_->shown_start(), rig_->dac(), {}};
             // Each memory row shows on two scan lines.
