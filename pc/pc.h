@@ -66,6 +66,7 @@ public:
     Pit& pit() { return pit_; }
     KeyboardController& keyboard() { return keyboard_; }
     Vga& vga() { return vga_; }
+    const Vga& vga() const { return vga_; }
     Gf1* gf1() { return gf1_ ? &*gf1_ : nullptr; }
     Bios& bios() { return bios_; }
     Dos& dos() { return dos_; }

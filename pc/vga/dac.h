@@ -28,6 +28,9 @@ class Dac {
     // What the BIOS loads: the first count colours, 6-bit red, green, blue each.
     void load(const std::uint8_t* components, std::size_t colour_count_to_load);
 
+    // Red, green, blue of every colour, 6 bits each, as written.
+    const std::array<std::uint8_t, colour_count * 3>& components() const { return components_; }
+
     // The colour an index shows, 8 bits per component, (v * 255 + 31) / 63.
     void expand(std::array<std::uint8_t, colour_count * 3>& palette) const;
 

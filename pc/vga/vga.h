@@ -60,6 +60,9 @@ class Vga {
     // Vertical retraces since power-on.
     std::uint64_t frame_count() const { return frame_count_; }
     const vga::Registers& registers() const { return registers_; }
+    // The planes and the DAC as they are now, for looking at without a port access.
+    const vga::VideoMemory& memory() const { return memory_; }
+    const vga::Dac& dac() const { return dac_; }
 
   private:
     void write_sequencer(std::uint8_t value, Time now);

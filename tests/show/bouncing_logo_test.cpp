@@ -1,6 +1,6 @@
-// The bouncing logo scene on a small planar VGA: four planes behind Map Mask
-// and Read Map, the CRTC with its write protection, the DAC and a vertical
-// retrace, with the scene's state noted at every retrace.
+// The bouncing logo scene on the virtual PC, with its routines run one by one
+// on a screen of untouched bytes, and the whole scene's state noted at every
+// retrace.
 #include "show/bouncing_logo/bouncing_logo.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/bus.h"
-#include "platform/platform.h"
 #include "show/show_image.h"
+#include "tests/show/scene_rig.h"
 
 namespace {
 
@@ -25,165 +24,37 @@ constexpr int row_bytes = 176;
 constexpr int page_a = 4, page_b = 92;
 constexpr std::uint8_t untouched = 0x77;
 
-class PlanarVga {
-  public:
-    static constexpr std::uint64_t period_us = 17300;
-    static constexpr std::uint64_t retrace_us = 60;
+using show_test::SceneRig;
 
-    using Palette = std::array<std::uint8_t, 768>;
-    struct Frame {
-        Palette dac;
-        std::uint16_t display_start;
-        std::int16_t logo_top;
-    };
+std::uint8_t pixel(const SceneRig& rig, int page, int x, int y) {
+    return rig.plane_byte(x & 3, static_cast<std::uint16_t>(page + row_bytes * y + (x >> 2)));
+}
 
-    PlanarVga() {
-        for (auto& plane : planes) plane.fill(untouched);
-        crtc[0x06] = 0xBF;  // mode 13h values, registers 00h..07h protected
-        crtc[0x07] = 0x1F;
-        crtc[0x11] = 0x8E;
-        sequencer[0x02] = 0x0F;
-        bus_.pc = this;
-        bus_.in8 = [](void* pc, std::uint16_t port) { return self(pc).in8(port); };
-        bus_.out8 = [](void* pc, std::uint16_t port, std::uint8_t value) {
-            self(pc).out8(port, value);
-        };
-        bus_.out16 = [](void* pc, std::uint16_t port, std::uint16_t value) {
-            self(pc).out8(port, static_cast<std::uint8_t>(value));
-            self(pc).out8(static_cast<std::uint16_t>(port + 1),
-                          static_cast<std::uint8_t>(value >> 8));
-        };
-        bus_.video_read8 = [](void* pc, std::uint16_t offset) {
-            PlanarVga& vga = self(pc);
-            return vga.planes[vga.graphics[0x04] & 3][offset];
-        };
-        bus_.video_write8 = [](void* pc, std::uint16_t offset, std::uint8_t value) {
-            self(pc).store(offset, value);
-        };
-        bus_.video_write16 = [](void* pc, std::uint16_t offset, std::uint16_t value) {
-            for (int i = 0; i < 2; ++i)
-                self(pc).store(static_cast<std::uint16_t>(offset + i),
-                               static_cast<std::uint8_t>(value >> (8 * i)));
-        };
-        bus_.video_write32 = [](void* pc, std::uint16_t offset, std::uint32_t value) {
-            for (int i = 0; i < 4; ++i)
-                self(pc).store(static_cast<std::uint16_t>(offset + i),
-                               static_cast<std::uint8_t>(value >> (8 * i)));
-        };
-        bus_.video_fill = [](void* pc, std::uint16_t offset, std::uint8_t value,
-                             std::uint32_t count) {
-            PlanarVga& vga = self(pc);
-            if (vga.dac_bytes_before_first_fill < 0)
-                vga.dac_bytes_before_first_fill = vga.dac_bytes;
-            for (std::uint32_t i = 0; i < count; ++i)
-                vga.store(static_cast<std::uint16_t>(offset + i), value);
-        };
-        platform::attach(&bus_);
-    }
-    PlanarVga(const PlanarVga&) = delete;
-    PlanarVga& operator=(const PlanarVga&) = delete;
-
-    std::uint8_t pixel(int page, int x, int y) const {
-        return planes[static_cast<std::size_t>(x & 3)]
-                     [static_cast<std::size_t>(page + row_bytes * y + (x >> 2))];
-    }
-
-    std::array<std::array<std::uint8_t, 65536>, 4> planes{};
-    std::array<std::uint8_t, 8> sequencer{};
-    std::array<std::uint8_t, 16> graphics{};
-    std::array<std::uint8_t, 32> crtc{};
-    std::uint8_t misc_output = 0x63;
-    Palette dac{};
-    long dac_bytes = 0;
-    long dac_bytes_before_first_fill = -1;
-    std::vector<std::uint8_t> map_masks_written;
-    std::vector<Frame> frames;  // one per retrace start that the scene saw
-
-  private:
-    static PlanarVga& self(void* pc) { return *static_cast<PlanarVga*>(pc); }
-
-    void store(std::uint16_t offset, std::uint8_t value) {
-        for (int p = 0; p < 4; ++p)
-            if (sequencer[0x02] >> p & 1) planes[static_cast<std::size_t>(p)][offset] = value;
-    }
-
-    std::uint8_t in8(std::uint16_t port) {
-        ++now_us_;
-        switch (port) {
-            case 0x3C5:
-                return sequencer[sequencer_index_ & 7];
-            case 0x3CF:
-                return graphics[graphics_index_ & 15];
-            case 0x3D5:
-                return crtc[crtc_index_ & 31];
-            case 0x3DA: {
-                const bool retrace = now_us_ % period_us < retrace_us;
-                if (retrace && !last_read_retrace_)
-                    frames.push_back({dac, static_cast<std::uint16_t>(crtc[0x0C] << 8 | crtc[0x0D]),
-                                      show_image.logo_block.logo_top});
-                last_read_retrace_ = retrace;
-                return retrace ? 0x08 : 0x00;
-            }
-            default:
-                return 0xFF;
-        }
-    }
-
-    void out8(std::uint16_t port, std::uint8_t value) {
-        ++now_us_;
-        switch (port) {
-            case 0x3C2:
-                misc_output = value;
-                break;
-            case 0x3C4:
-                sequencer_index_ = value;
-                break;
-            case 0x3C5:
-                sequencer[sequencer_index_ & 7] = value;
-                if ((sequencer_index_ & 7) == 0x02) map_masks_written.push_back(value);
-                break;
-            case 0x3C8:
-                dac_byte_ = 3 * value;
-                break;
-            case 0x3C9:
-                dac[static_cast<std::size_t>(dac_byte_)] = value;
-                dac_byte_ = (dac_byte_ + 1) % 768;
-                ++dac_bytes;
-                break;
-            case 0x3CE:
-                graphics_index_ = value;
-                break;
-            case 0x3CF:
-                graphics[graphics_index_ & 15] = value;
-                break;
-            case 0x3D4:
-                crtc_index_ = value;
-                break;
-            case 0x3D5:
-                // CRTC 11h bit 7 write-protects registers 00h..07h.
-                if ((crtc_index_ & 31) <= 0x07 && (crtc[0x11] & 0x80)) break;
-                crtc[crtc_index_ & 31] = value;
-                break;
-            default:
-                break;
-        }
-    }
-
-    krv_bus bus_{};
-    std::uint64_t now_us_ = period_us / 2;
-    bool last_read_retrace_ = true;
-    std::uint8_t sequencer_index_ = 0, graphics_index_ = 0, crtc_index_ = 0;
-    int dac_byte_ = 0;
-};
-
+// Each test starts from the stored blocks with every plane byte untouched.
 class BouncingLogo : public ::testing::Test {
   protected:
     BouncingLogo() {
         show_image.logo_block = stored_logo;
         show_image.font_block = stored_font;
+        rig.fill_planes(untouched);
+        rig.on_port = [this](const pc::Pc::PortAccess& access) {
+            const bool dac_byte =
+                access.write && (access.port == 0x3C9 || (access.port == 0x3C8 && access.word));
+            if (!dac_byte || drawn_) return;
+            drawn_ = !rig.planes_all(untouched);
+            if (!drawn_) ++dac_bytes_before_drawing;
+        };
     }
     LogoBlock& logo = show_image.logo_block;
-    PlanarVga vga;
+    SceneRig rig;
+    const pc::vga::Registers& registers = rig.registers();
+    long dac_bytes_before_drawing = 0;
+
+    // The routines that draw expect the adapter as set_up_logo_screen leaves it.
+    void unchain() { rig.write_sequencer(pc::vga::seq_memory_mode, 0x06); }
+
+  private:
+    bool drawn_ = false;
 };
 
 // The panel's shade at a page-relative pixel.
@@ -197,18 +68,19 @@ std::uint8_t panel_colour(int x, int y) {
 
 TEST_F(BouncingLogo, SetUpProgramsTheTweakAndDrawsOnlyThePanelOnBothPages) {
     set_up_logo_screen();
-    EXPECT_EQ(vga.sequencer[0x04], 0x06);
-    EXPECT_EQ(vga.sequencer[0x00], 0x03);
-    EXPECT_EQ(vga.sequencer[0x02], 0x0F);
-    EXPECT_EQ(vga.misc_output, 0xE7);
+    EXPECT_EQ(registers.sequencer[0x04], 0x06);
+    EXPECT_EQ(registers.sequencer[0x00], 0x03);
+    EXPECT_EQ(registers.sequencer[0x02], 0x0F);
+    EXPECT_EQ(registers.misc_output, 0xE7);
     // 06h and 07h land only because 11h was unprotected first.
     const std::pair<int, int> crtc_values[] = {
         {0x06, 0x62}, {0x07, 0xF0}, {0x09, 0x61}, {0x0F, 0x31}, {0x10, 0x37},
         {0x11, 0x89}, {0x12, 0x33}, {0x13, 0x58}, {0x14, 0x00}, {0x15, 0x3C},
         {0x16, 0x5C}, {0x17, 0xE3}, {0x0C, 0x00}, {0x0D, 0x00}};
-    for (auto [index, value] : crtc_values) EXPECT_EQ(vga.crtc[index], value) << "CRTC " << index;
-    for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
-    EXPECT_EQ(vga.dac_bytes_before_first_fill, 768) << "the DAC goes black before drawing";
+    for (auto [index, value] : crtc_values)
+        EXPECT_EQ(registers.crtc[index], value) << "CRTC " << index;
+    for (std::uint8_t v : rig.dac()) ASSERT_EQ(v, 0);
+    EXPECT_EQ(dac_bytes_before_drawing, 768) << "the DAC goes black before drawing";
 
     std::vector<std::uint8_t> expected(65536, 32);
     expected[65535] = untouched;
@@ -219,7 +91,7 @@ TEST_F(BouncingLogo, SetUpProgramsTheTweakAndDrawsOnlyThePanelOnBothPages) {
                     panel_colour(x, y);
     for (int p = 0; p < 4; ++p)
         for (std::size_t b = 0; b < expected.size(); ++b)
-            ASSERT_EQ(vga.planes[static_cast<std::size_t>(p)][b], expected[b])
+            ASSERT_EQ(rig.plane_byte(p, static_cast<std::uint16_t>(b)), expected[b])
                 << "plane " << p << " byte " << b;
 }
 
@@ -300,6 +172,7 @@ class BouncingLogoPlacement : public BouncingLogo,
 // One logo row of a known texture row at a given deviation, into page A.
 TEST_P(BouncingLogoPlacement, RowLandsAtItsCentredPlace) {
     const Placement& p = GetParam();
+    unchain();
     build_width_tables();
     for (int column = 0; column < 262; ++column)
         logo.logo_texture[5 * 262 + column] = static_cast<std::uint8_t>(column * 7 + 3);
@@ -313,15 +186,16 @@ TEST_P(BouncingLogoPlacement, RowLandsAtItsCentredPlace) {
 
     const int width = 256 + p.dev;
     for (int c = 0; c < 288; ++c)
-        ASSERT_EQ(vga.pixel(page_a, p.first_x + c, y),
+        ASSERT_EQ(pixel(rig, page_a, p.first_x + c, y),
                   logo.logo_texture[5 * 262 + width_entry(width, c)])
             << "pixel " << c;
-    EXPECT_EQ(vga.pixel(page_a, p.first_x - 1, y), 32);
+    EXPECT_EQ(pixel(rig, page_a, p.first_x - 1, y), 32);
     const int after = p.first_x + 288;
-    EXPECT_EQ(vga.pixel(page_a, after, y), after < 320 ? 34 : untouched);
+    EXPECT_EQ(pixel(rig, page_a, after, y), after < 320 ? 34 : untouched);
     EXPECT_EQ(logo.row_phase, 2 * p.phase);
-    EXPECT_EQ(vga.sequencer[0x02], 1 << ((p.phase + 3) % 4));
-    for (int x = 0; x < 352; ++x) ASSERT_EQ(vga.pixel(page_b, x, y), untouched) << "page B x " << x;
+    EXPECT_EQ(registers.sequencer[0x02], 1 << ((p.phase + 3) % 4));
+    for (int x = 0; x < 352; ++x)
+        ASSERT_EQ(pixel(rig, page_b, x, y), untouched) << "page B x " << x;
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkedPlacements, BouncingLogoPlacement,
@@ -329,10 +203,11 @@ INSTANTIATE_TEST_SUITE_P(WorkedPlacements, BouncingLogoPlacement,
                                            Placement{16, 26, 2}, Placement{-6, 37, 1}));
 
 TEST_F(BouncingLogo, RepairCoversTheBandAndLeavesTheFloorRowsRightOfTheStrip) {
+    unchain();
     build_width_tables();
     logo.draw_page = page_b;
     for (int height : {40, 95}) {
-        for (auto& plane : vga.planes) plane.fill(untouched);
+        rig.fill_planes(untouched);
         logo.logo_top = static_cast<std::int16_t>(274 - height);
         build_row_tables();
         draw_logo_rows();
@@ -349,7 +224,7 @@ TEST_F(BouncingLogo, RepairCoversTheBandAndLeavesTheFloorRowsRightOfTheStrip) {
                 if (y >= logo.logo_top && y < 274 &&
                     x >= 34 - logo.width_deviation_table[y - logo.logo_top] / 2)
                     continue;
-                ASSERT_EQ(vga.pixel(page_b, x, y), expected)
+                ASSERT_EQ(pixel(rig, page_b, x, y), expected)
                     << "h " << height << " x " << x << " y " << y;
             }
     }
@@ -368,7 +243,7 @@ TEST_F(BouncingLogo, GlyphLandsLeftOfTheCursorOverThePanelAndTwiceChangesNothing
     for (const Cursor cursor : {Cursor{32, 32, 3}, Cursor{33, 33, 0}, Cursor{400, 352, 3}}) {
         show_image.logo_block = stored_logo;
         set_up_logo_screen();
-        const auto panel = vga.planes;
+        const auto panel = rig.planes();
         constexpr int glyph = 0, y = 100;
         fetch_glyph(glyph);
         logo.text_x = static_cast<std::int16_t>(cursor.text_x);
@@ -384,15 +259,15 @@ TEST_F(BouncingLogo, GlyphLandsLeftOfTheCursorOverThePanelAndTwiceChangesNothing
                 const auto before =
                     panel[static_cast<std::size_t>(px & 3)]
                          [static_cast<std::size_t>(page_a + row_bytes * py + (px >> 2))];
-                ASSERT_EQ(vga.pixel(page_a, px, py), inked ? 255 : before)
+                ASSERT_EQ(pixel(rig, page_a, px, py), inked ? 255 : before)
                     << "cursor " << cursor.text_x << " x " << px << " y " << py;
             }
         EXPECT_GT(ink, 40) << "the glyph has ink";
-        EXPECT_EQ(vga.sequencer[0x02], 1 << cursor.last_plane);
-        EXPECT_EQ(vga.graphics[0x04], cursor.last_plane);
-        const auto once = vga.planes;
+        EXPECT_EQ(registers.sequencer[0x02], 1 << cursor.last_plane);
+        EXPECT_EQ(registers.graphics[0x04], cursor.last_plane);
+        const auto once = rig.planes();
         draw_glyph();
-        EXPECT_TRUE(vga.planes == once) << "cursor " << cursor.text_x;
+        EXPECT_TRUE(rig.planes() == once) << "cursor " << cursor.text_x;
         EXPECT_EQ(logo.text_x, cursor.text_x) << "the cursor does not move";
     }
 }
@@ -403,7 +278,10 @@ class BouncingLogoRun : public ::testing::Test {
     static void SetUpTestSuite() {
         show_image.logo_block = stored_logo;
         show_image.font_block = stored_font;
-        run = std::make_unique<PlanarVga>();
+        run = std::make_unique<SceneRig>();
+        run->on_retrace = [](std::uint64_t) {
+            seen.push_back({run->dac(), run->display_start(), show_image.logo_block.logo_top});
+        };
         run_bouncing_logo();
         logo_at_end = std::make_unique<LogoBlock>(show_image.logo_block);
     }
@@ -412,24 +290,31 @@ class BouncingLogoRun : public ::testing::Test {
         logo_at_end.reset();
     }
     // The DAC once frame k (from 1) has done its palette steps.
-    static const PlanarVga::Palette& dac_after(int k) {
-        return k < static_cast<int>(run->frames.size())
-                   ? run->frames[static_cast<std::size_t>(k)].dac
-                   : run->dac;
+    static const SceneRig::Palette& dac_after(int k) {
+        return k < static_cast<int>(seen.size()) ? seen[static_cast<std::size_t>(k)].dac
+                                                 : run->dac();
     }
-    static int top_on(int k) { return run->frames[static_cast<std::size_t>(k - 1)].logo_top; }
+    static int top_on(int k) { return seen[static_cast<std::size_t>(k - 1)].logo_top; }
 
-    static inline std::unique_ptr<PlanarVga> run;
+    // What the scene left at each retrace it saw.
+    struct Seen {
+        SceneRig::Palette dac;
+        std::uint16_t display_start;
+        std::int16_t logo_top;
+    };
+    static inline std::unique_ptr<SceneRig> run;
+    static inline std::vector<Seen> seen;
     static inline std::unique_ptr<LogoBlock> logo_at_end;
-    const PlanarVga& vga = *run;
+    const SceneRig& rig = *run;
     const LogoBlock& logo = *logo_at_end;
 };
 
 TEST_F(BouncingLogoRun, Lasts561FramesAndEndsBlackOnPageB) {
-    EXPECT_EQ(vga.frames.size(), 561u);
+    EXPECT_EQ(rig.frames(), 561u);
+    EXPECT_EQ(seen.size(), 561u);
     EXPECT_EQ(logo.scene_clock, 1122);
-    for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
-    EXPECT_EQ(vga.crtc[0x0C] << 8 | vga.crtc[0x0D], page_b);
+    for (std::uint8_t v : rig.dac()) ASSERT_EQ(v, 0);
+    EXPECT_EQ(rig.display_start(), page_b);
 }
 
 TEST_F(BouncingLogoRun, BouncesBetweenRows179And234) {
@@ -452,17 +337,16 @@ TEST_F(BouncingLogoRun, BouncesBetweenRows179And234) {
 TEST_F(BouncingLogoRun, ShowsThePageJustDrawnFromFrame2) {
     // A frame's display start is the one set just before its retrace.
     for (int k = 1; k <= 561; ++k)
-        ASSERT_EQ(vga.frames[static_cast<std::size_t>(k - 1)].display_start,
-                  k % 2 ? page_b : page_a)
+        ASSERT_EQ(seen[static_cast<std::size_t>(k - 1)].display_start, k % 2 ? page_b : page_a)
             << "frame " << k;
 }
 
 TEST_F(BouncingLogoRun, FadesInOver63FramesAndOutFromFrame526) {
     const auto& target = stored_logo.target_palette;
-    const auto equals_target = [&](const PlanarVga::Palette& dac) {
+    const auto equals_target = [&](const SceneRig::Palette& dac) {
         return std::equal(dac.begin(), dac.end(), target);
     };
-    for (std::uint8_t v : vga.frames[0].dac) ASSERT_EQ(v, 0);
+    for (std::uint8_t v : seen[0].dac) ASSERT_EQ(v, 0);
     EXPECT_FALSE(equals_target(dac_after(62)));
     EXPECT_TRUE(equals_target(dac_after(63)));
     EXPECT_TRUE(equals_target(dac_after(525)));
@@ -482,8 +366,8 @@ TEST_F(BouncingLogoRun, BothPagesCarryTheSameTextAboveTheBand) {
     int white = 0;
     for (int y = 0; y < 179; ++y)
         for (int x = 0; x < 320; ++x) {
-            ASSERT_EQ(vga.pixel(page_a, x, y), vga.pixel(page_b, x, y)) << x << " " << y;
-            const std::uint8_t c = vga.pixel(page_a, x, y);
+            ASSERT_EQ(pixel(rig, page_a, x, y), pixel(rig, page_b, x, y)) << x << " " << y;
+            const std::uint8_t c = pixel(rig, page_a, x, y);
             if (c == 255)
                 ++white;
             else

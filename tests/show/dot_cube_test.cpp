@@ -1,4 +1,4 @@
-// The dot cube scene, run once on an unchained fake VGA: its length, the
+// The dot cube scene, run once on the virtual PC: its length, the
 // split screen, the rising panel, the dots, the scroller band, the fade to
 // white and the closing bars.
 #include "show/dot_cube/dot_cube.h"
@@ -12,11 +12,11 @@
 #include <set>
 
 #include "show/show_image.h"
-#include "tests/show/dot_cube_fake_vga.h"
+#include "tests/show/scene_rig.h"
 
 namespace {
 
-using dot_cube_test::FakeVga;
+using show_test::SceneRig;
 
 constexpr int scene_frames = 1155;
 constexpr int last_scroll_frame = 1027;
@@ -26,6 +26,7 @@ constexpr int band_first_row = 368;
 constexpr int band_text_line = 382 - band_first_row;
 constexpr int text_rows = 18;
 constexpr int glyph_width = 13;
+constexpr int width_pixels = 320;
 
 struct Snapshot {
     CubeBlock cube;
@@ -39,23 +40,24 @@ class DotCubeTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         stored_ = std::make_unique<CubeBlock>(show_image.cube_block);
-        vga_ = std::make_unique<FakeVga>();
-        std::uint16_t shown_start = stored_->band_start;
-        vga_->on_frame = [&shown_start](int frame) {
+        rig_ = std::make_unique<SceneRig>();
+        rig_->on_frame = [](std::uint64_t n, const pc::Frame& picture) {
+            const int frame = static_cast<int>(n);
             const CubeBlock& cube = show_image.cube_block;
-            dacs_.push_back(vga_->dac);
+            dacs_.push_back(rig_->dac());
             text_end_flags_.push_back(cube.text_end_flag);
-            if (frame < first_bar_frame && !band_shows_text_stream(frame, shown_start))
+            // Frame 1's refresh began before the scene set its start address.
+            if (frame > 1 && frame < first_bar_frame && !band_shows_text_stream(frame, picture))
                 band_faults_.push_back(frame);
-            shown_start = vga_->display_start();
             if (snapshot_frames.contains(frame))
-                snapshots_.emplace(frame, Snapshot{cube, vga_->planes});
+                snapshots_.emplace(frame, Snapshot{cube, rig_->planes()});
         };
         run_dot_cube();
-        final_dac_ = vga_->dac;
+        frames_ = rig_->frames();
+        final_dac_ = rig_->dac();
     }
     static void TearDownTestSuite() {
-        vga_.reset();
+        rig_.reset();
         stored_.reset();
     }
 
@@ -69,13 +71,15 @@ class DotCubeTest : public testing::Test {
 
     // What the band shows in the refresh that ends with `frame`: the
     // rightmost four pixels hold the four columns drawn in that frame.
-    static bool band_shows_text_stream(int frame, std::uint16_t start) {
-        const std::vector<std::uint8_t> picture = vga_->scan_out(start);
+    static bool band_shows_text_stream(int frame, const pc::Frame& picture) {
+        if (picture.width != width_pixels) return false;
         for (int r = 0; r < text_rows; ++r)
-            for (int x = 0; x < FakeVga::width_pixels; ++x) {
+            for (int x = 0; x < width_pixels; ++x) {
                 const int j = 4 * (frame - 1) + x - 316;
                 const std::uint8_t expected = j < 0 ? 1 : text_stream(j, r);
-                if (picture[(band_text_line + r) * FakeVga::width_pixels + x] != expected)
+                const auto pixel =
+                    static_cast<std::size_t>((band_text_line + r) * width_pixels + x);
+                if (pixel >= picture.pixels.size() || picture.pixels[pixel] != expected)
                     return false;
             }
         return true;
@@ -85,7 +89,8 @@ class DotCubeTest : public testing::Test {
     static const std::array<std::uint8_t, 768>& dac_at(int frame) { return dacs_.at(frame - 1); }
 
     static std::unique_ptr<CubeBlock> stored_;
-    static std::unique_ptr<FakeVga> vga_;
+    static std::unique_ptr<SceneRig> rig_;
+    static std::uint64_t frames_;
     static std::vector<std::array<std::uint8_t, 768>> dacs_;
     static std::vector<std::int16_t> text_end_flags_;
     static std::vector<int> band_faults_;
@@ -94,7 +99,8 @@ class DotCubeTest : public testing::Test {
 };
 
 std::unique_ptr<CubeBlock> DotCubeTest::stored_;
-std::unique_ptr<FakeVga> DotCubeTest::vga_;
+std::unique_ptr<SceneRig> DotCubeTest::rig_;
+std::uint64_t DotCubeTest::frames_ = 0;
 std::vector<std::array<std::uint8_t, 768>> DotCubeTest::dacs_;
 std::vector<std::int16_t> DotCubeTest::text_end_flags_;
 std::vector<int> DotCubeTest::band_faults_;
@@ -106,18 +112,19 @@ std::uint16_t offset_of(int px, int row) {
 }
 
 TEST_F(DotCubeTest, LastsSceneFramesAndSetsNoModeThroughTheBios) {
-    EXPECT_EQ(vga_->frames, scene_frames);
-    EXPECT_EQ(vga_->modes_set, 0);
+    EXPECT_EQ(frames_, scene_frames);
+    EXPECT_TRUE(rig_->modes.empty());
 }
 
 TEST_F(DotCubeTest, UnchainsModeThirteenInPlaceWithASplitAtLine32) {
     const Snapshot& first = at(1);
-    EXPECT_EQ(vga_->sequencer[4] & 0x0C, 0x04);  // Chain 4 off
-    EXPECT_EQ(vga_->graphics[5] & 0x10, 0);
-    EXPECT_EQ(vga_->graphics[6] & 0x02, 0);
-    EXPECT_EQ(vga_->crtc[0x14] & 0x40, 0);
-    EXPECT_EQ(vga_->crtc[0x17] & 0x40, 0x40);
-    EXPECT_EQ(vga_->crtc[0x09] & 0x1F, 0);
+    const pc::vga::Registers& registers = rig_->registers();
+    EXPECT_EQ(registers.sequencer[4] & 0x0C, 0x04);  // Chain 4 off
+    EXPECT_EQ(registers.graphics[5] & 0x10, 0);
+    EXPECT_EQ(registers.graphics[6] & 0x02, 0);
+    EXPECT_EQ(registers.crtc[0x14] & 0x40, 0);
+    EXPECT_EQ(registers.crtc[0x17] & 0x40, 0x40);
+    EXPECT_EQ(registers.crtc[0x09] & 0x1F, 0);
     // The set-up picture: grey lines, the band, the panel and its clean copy.
     for (int x : {0, 100, 161}) {
         EXPECT_EQ(first.planes[2][offset_of(4 * x, 0)], 18);
@@ -186,8 +193,8 @@ TEST_F(DotCubeTest, ErasingRestoresTheBackgroundAndThePanel) {
 
 TEST_F(DotCubeTest, PanelColoursGoToTheDacOnceForTheFirstAndTwiceForEveryOther) {
     std::map<int, std::vector<int>> frames_by_colour;
-    for (const auto& w : vga_->dac_index_writes)
-        if (w.colour != 0) frames_by_colour[w.colour].push_back(w.frame);
+    for (const auto& w : rig_->dac_index_writes)
+        if (w.colour != 0) frames_by_colour[w.colour].push_back(static_cast<int>(w.frame));
     EXPECT_EQ(frames_by_colour[183], std::vector<int>{1});
     for (int colour = 40; colour <= 182; ++colour)
         EXPECT_EQ(frames_by_colour[colour],
@@ -235,9 +242,9 @@ TEST_F(DotCubeTest, FadeToWhiteLeavesColoursZeroAnd255Alone) {
 
 // Bar i in closing frame f is max(0, min(64 - 4i - f, 32)) pixels wide.
 TEST_F(DotCubeTest, ClosingBarsNarrowAndDarkenFromTheRight) {
-    EXPECT_EQ(vga_->row_bytes(), 0);
-    EXPECT_EQ(vga_->line_compare(), 0x3FF);
-    EXPECT_EQ(vga_->display_start(), 0);
+    EXPECT_EQ(2 * rig_->registers().crtc[0x13], 0);
+    EXPECT_EQ(rig_->registers().line_compare(), 0x3FF);
+    EXPECT_EQ(rig_->display_start(), 0);
     for (int f : {0, 63}) {
         SCOPED_TRACE(f);
         const Snapshot& s = at(first_bar_frame + f);

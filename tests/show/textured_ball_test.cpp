@@ -1,4 +1,4 @@
-// The textured ball scene on a small planar VGA: its tables, where and what
+// The textured ball scene on the virtual PC: its tables, where and what
 // it draws, the page it shows in each frame, its fades and its frame count.
 #include "show/textured_ball/textured_ball.h"
 
@@ -7,155 +7,27 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
-#include "platform/bus.h"
-#include "platform/platform.h"
 #include "show/show_image.h"
 #include "show/textured_ball/ball_routines.h"
+#include "tests/show/scene_rig.h"
 
 namespace {
 
 constexpr int screen_width = 320;
 constexpr int screen_rows = 282;
 
-// Unchained video memory with the Map Mask, the CRTC, the DAC and a retrace
-// every 17,300 us. At each retrace start it keeps the picture of the refresh
-// that just ended, drawn from the display start latched at the retrace
-// before, as the VGA does.
-class PlanarVga {
-  public:
-    using Palette = std::array<std::uint8_t, 768>;
-    struct Frame {
-        std::uint16_t display_start = 0;
-        Palette dac{};
-        std::vector<std::uint8_t> pixels;  // 320 x 282 colour indices
-    };
+using show_test::SceneRig;
 
-    PlanarVga() {
-        bus_.pc = this;
-        bus_.in8 = [](void* pc, std::uint16_t port) { return self(pc).in8(port); };
-        bus_.out8 = [](void* pc, std::uint16_t port, std::uint8_t value) {
-            self(pc).out8(port, value);
-        };
-        bus_.out16 = [](void* pc, std::uint16_t port, std::uint16_t value) {
-            self(pc).out8(port, static_cast<std::uint8_t>(value));
-            self(pc).out8(static_cast<std::uint16_t>(port + 1),
-                          static_cast<std::uint8_t>(value >> 8));
-        };
-        bus_.video_write8 = [](void* pc, std::uint16_t offset, std::uint8_t value) {
-            self(pc).store(offset, value);
-        };
-        bus_.video_write32 = [](void* pc, std::uint16_t offset, std::uint32_t value) {
-            for (int i = 0; i < 4; ++i)
-                self(pc).store(static_cast<std::uint16_t>(offset + i),
-                               static_cast<std::uint8_t>(value >> 8 * i));
-        };
-        bus_.video_fill = [](void* pc, std::uint16_t offset, std::uint8_t value,
-                             std::uint32_t count) {
-            for (std::uint32_t i = 0; i < count; ++i)
-                self(pc).store(static_cast<std::uint16_t>(offset + i), value);
-        };
-        bus_.video_copy_in = [](void* pc, std::uint16_t offset, const std::uint8_t* source,
-                                std::uint32_t count) {
-            for (std::uint32_t i = 0; i < count; ++i)
-                self(pc).store(static_cast<std::uint16_t>(offset + i), source[i]);
-        };
-        bus_.bios_set_mode = [](void* pc, std::uint8_t mode) {
-            PlanarVga& vga = self(pc);
-            vga.modes.push_back(mode);
-            for (auto& plane : vga.planes) plane.fill(0xAA);  // a cleared screen must be redrawn
-        };
-        platform::attach(&bus_);
-    }
-    PlanarVga(const PlanarVga&) = delete;
-    PlanarVga& operator=(const PlanarVga&) = delete;
-
-    std::uint16_t display_start() const {
-        return static_cast<std::uint16_t>(crtc[0x0C] << 8 | crtc[0x0D]);
-    }
-
-    // Pixel (x, y) of the page at `start`, from video memory as it is now.
-    std::uint8_t pixel(std::uint16_t start, int x, int y) const {
-        return planes[x % 4][static_cast<std::uint16_t>(start + ball_row_bytes * y + x / 4)];
-    }
-
-    std::array<std::array<std::uint8_t, 65536>, 4> planes{};
-    std::array<std::uint8_t, 256> crtc{};
-    std::uint8_t misc_output = 0;
-    std::vector<std::uint8_t> modes;
-    std::vector<Frame> frames;
-    Palette dac{};
-
-  private:
-    static constexpr std::uint64_t period_us = 17300;
-    static constexpr std::uint64_t retrace_us = 60;
-
-    static PlanarVga& self(void* pc) { return *static_cast<PlanarVga*>(pc); }
-
-    void store(std::uint16_t offset, std::uint8_t value) {
-        for (int p = 0; p < 4; ++p)
-            if (sequencer_[2] >> p & 1) planes[p][offset] = value;
-    }
-
-    std::uint8_t in8(std::uint16_t port) {
-        ++now_us_;
-        if (port == 0x3D5) return crtc[crtc_index_];
-        if (port != 0x3DA) return 0xFF;
-        const bool retrace = now_us_ % period_us < retrace_us;
-        if (retrace && !in_retrace_) retrace_starts();
-        in_retrace_ = retrace;
-        return retrace ? 0x08 : 0x00;
-    }
-
-    void out8(std::uint16_t port, std::uint8_t value) {
-        ++now_us_;
-        switch (port) {
-            case 0x3C2:
-                misc_output = value;
-                break;
-            case 0x3C4:
-                sequencer_index_ = value;
-                break;
-            case 0x3C5:
-                sequencer_[sequencer_index_] = value;
-                break;
-            case 0x3C8:
-                dac_byte_ = 3 * value;
-                break;
-            case 0x3C9:
-                dac[dac_byte_] = value;
-                dac_byte_ = (dac_byte_ + 1) % 768;
-                break;
-            case 0x3D4:
-                crtc_index_ = value;
-                break;
-            case 0x3D5:
-                crtc[crtc_index_] = value;
-                break;
-            default:
-                break;
-        }
-    }
-
-    void retrace_starts() {
-        Frame frame{latched_start_, dac, std::vector<std::uint8_t>(screen_width * screen_rows)};
-        for (int y = 0; y < screen_rows; ++y)
-            for (int x = 0; x < screen_width; ++x)
-                frame.pixels[static_cast<std::size_t>(y * screen_width + x)] =
-                    pixel(latched_start_, x, y);
-        frames.push_back(std::move(frame));
-        latched_start_ = display_start();
-    }
-
-    krv_bus bus_{};
-    std::uint64_t now_us_ = period_us / 2;
-    bool in_retrace_ = true;
-    std::array<std::uint8_t, 256> sequencer_{};
-    std::uint8_t sequencer_index_ = 0;
-    std::uint8_t crtc_index_ = 0;
-    int dac_byte_ = 0;
-    std::uint16_t latched_start_ = 0;
+// What the screen showed at one retrace: the page, the DAC, and the picture
+// with one line per memory row (320 x 282 colour indices).
+struct Shown {
+    std::uint16_t display_start = 0;
+    SceneRig::Palette dac{};
+    std::vector<std::uint8_t> pixels;
 };
 
 const BallTableBlock& tables() {
@@ -180,7 +52,7 @@ std::uint8_t ball_colour(int x, int y, int u_offset, int v_offset) {
                                      texture_block().ball_mask[y][x]);
 }
 
-bool colours_0_to_31_black(const PlanarVga::Palette& dac) {
+bool colours_0_to_31_black(const SceneRig::Palette& dac) {
     return std::all_of(dac.begin(), dac.begin() + 96, [](std::uint8_t c) { return c == 0; });
 }
 
@@ -189,18 +61,40 @@ bool colours_0_to_31_black(const PlanarVga::Palette& dac) {
 class TexturedBallTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
-        vga_ = new PlanarVga;
+        rig_ = std::make_unique<SceneRig>(std::nullopt);
+        // A cleared screen must be redrawn: the scene may not rely on the BIOS's zeros.
+        rig_->on_mode_set = [](std::uint8_t) { rig_->fill_planes(0xAA); };
+        rig_->on_frame = [](std::uint64_t, const pc::Frame& picture) {
+            Shown shown{rig_->shown_start(), rig_->dac(), {}};
+            // Each memory row shows on two scan lines.
+            for (int y = 0; 2 * y < picture.height; ++y) {
+                const auto line = picture.pixels.begin() + 2 * y * picture.width;
+                shown.pixels.insert(shown.pixels.end(), line, line + picture.width);
+            }
+            shown_.push_back(std::move(shown));
+        };
         run_textured_ball();
+        frames_ = rig_->frames();
     }
-    static void TearDownTestSuite() { delete vga_; }
+    static void TearDownTestSuite() { rig_.reset(); }
 
     // The picture seen at the n-th frame (from 1) of the scene.
-    static const PlanarVga::Frame& frame(std::size_t n) { return vga_->frames.at(n - 1); }
+    static const Shown& frame(std::size_t n) { return shown_.at(n - 1); }
 
-    static PlanarVga* vga_;
+    // Pixel (x, y) of the page at `start`, from video memory as it is now.
+    static std::uint8_t pixel(std::uint16_t start, int x, int y) {
+        return rig_->plane_byte(x % 4,
+                                static_cast<std::uint16_t>(start + ball_row_bytes * y + x / 4));
+    }
+
+    static std::unique_ptr<SceneRig> rig_;
+    static std::vector<Shown> shown_;
+    static std::uint64_t frames_;
 };
 
-PlanarVga* TexturedBallTest::vga_ = nullptr;
+std::unique_ptr<SceneRig> TexturedBallTest::rig_;
+std::vector<Shown> TexturedBallTest::shown_;
+std::uint64_t TexturedBallTest::frames_ = 0;
 
 TEST_F(TexturedBallTest, URowsSpreadTheTextureOverEachRunAndMirrorTheUpperHalf) {
     // Row 0: 17 pixels at columns 69..85 holding floor(128 k / 17).
@@ -247,25 +141,27 @@ TEST_F(TexturedBallTest, MaskMarksExactlyTheEntriesOutsideTheDisc) {
 }
 
 TEST_F(TexturedBallTest, RunsIn561FramesOfTheTweakedModeAt57_8Hz) {
-    EXPECT_EQ(vga_->frames.size(), 561u);
-    ASSERT_EQ(vga_->modes, std::vector<std::uint8_t>{0x13});
+    EXPECT_EQ(frames_, 561u);
+    ASSERT_EQ(rig_->modes, std::vector<std::uint8_t>{0x13});
+    const auto& crtc = rig_->registers().crtc;
     // Vertical total 62h with bit 8 from Overflow bit 0 and bit 9 from bit 5,
     // plus two; the line is mode 13h's 800 dots of the 28.322 MHz clock.
-    const int overflow = vga_->crtc[0x07];
-    const int scan_lines = (vga_->crtc[0x06] | (overflow & 1) << 8 | (overflow >> 5 & 1) << 9) + 2;
+    const int overflow = crtc[0x07];
+    const int scan_lines = (crtc[0x06] | (overflow & 1) << 8 | (overflow >> 5 & 1) << 9) + 2;
     EXPECT_EQ(scan_lines, 612);
-    EXPECT_EQ(vga_->misc_output >> 2 & 3, 1);  // clock select 1: 28.322 MHz
+    EXPECT_EQ(rig_->registers().misc_output >> 2 & 3, 1);  // clock select 1: 28.322 MHz
     const double frames_per_second = 28.322e6 / 800 / scan_lines;
     EXPECT_NEAR(frames_per_second, 57.8, 0.05);
-    EXPECT_EQ(vga_->crtc[0x13], 0x52);         // 164-byte rows
-    EXPECT_EQ(vga_->crtc[0x09] & 0x1F, 1);     // each row on two scan lines
-    EXPECT_EQ(vga_->crtc[0x11] & 0x80, 0x80);  // protect set again
+    EXPECT_EQ(crtc[0x13], 0x52);         // 164-byte rows
+    EXPECT_EQ(crtc[0x09] & 0x1F, 1);     // each row on two scan lines
+    EXPECT_EQ(crtc[0x11] & 0x80, 0x80);  // protect set again
 }
 
 // Frame 1 draws into the right page with both offsets 0; the next retrace
 // shows it. Entry (x, y) lies at page pixel (80 + x, 40 + y).
 TEST_F(TexturedBallTest, FirstFrameIsDrawnIntoTheRightPageAndShownNext) {
-    const PlanarVga::Frame& shown = frame(2);
+    const Shown& shown = frame(2);
+    ASSERT_EQ(shown.pixels.size(), static_cast<std::size_t>(screen_width * screen_rows));
     EXPECT_EQ(shown.display_start, right_page);
     for (int y = 0; y < ball_table_rows; ++y)
         for (int x = 0; x < ball_table_columns; ++x)
@@ -285,7 +181,7 @@ TEST_F(TexturedBallTest, FirstFrameIsDrawnIntoTheRightPageAndShownNext) {
 TEST_F(TexturedBallTest, PagesAlternateAndAVisiblePageAlwaysHoldsTheBall) {
     EXPECT_TRUE(colours_0_to_31_black(frame(1).dac));
     for (std::size_t n = 2; n <= 561; ++n) {
-        const PlanarVga::Frame& shown = frame(n);
+        const Shown& shown = frame(n);
         ASSERT_EQ(shown.display_start, n % 2 == 0 ? right_page : left_page) << "frame " << n;
         if (colours_0_to_31_black(shown.dac)) continue;
         ASSERT_NE(shown.pixels[(40 + 77) * 320 + 80 + 77], 255) << "frame " << n;
@@ -299,11 +195,11 @@ TEST_F(TexturedBallTest, BannerStandsInBothPages) {
         for (int y = 0; y < banner_rows; ++y)
             for (int x = 0; x < screen_width; ++x) {
                 const bool in_banner = x >= 4 && x < 316;
-                ASSERT_EQ(vga_->pixel(page, x, 220 + y), in_banner ? tables().banner[y][x - 4] : 0)
+                ASSERT_EQ(pixel(page, x, 220 + y), in_banner ? tables().banner[y][x - 4] : 0)
                     << "page " << page << " " << x << "," << y;
             }
-    EXPECT_EQ(vga_->pixel(left_page, 160, 219), 0);
-    EXPECT_EQ(vga_->pixel(left_page, 160, 265), 0);
+    EXPECT_EQ(pixel(left_page, 160, 219), 0);
+    EXPECT_EQ(pixel(left_page, 160, 265), 0);
 }
 
 TEST_F(TexturedBallTest, FadesTouchOnlyColours0To31) {
@@ -324,7 +220,7 @@ TEST_F(TexturedBallTest, BlackAfterTheFadeOutStepOfFrame550) {
     EXPECT_FALSE(colours_0_to_31_black(frame(550).dac));
     for (std::size_t n = 551; n <= 561; ++n)
         EXPECT_TRUE(colours_0_to_31_black(frame(n).dac)) << "frame " << n;
-    EXPECT_TRUE(colours_0_to_31_black(vga_->dac));
+    EXPECT_TRUE(colours_0_to_31_black(rig_->dac()));
     EXPECT_EQ(texture_block().frame_count, 561);
 }
 
@@ -344,8 +240,7 @@ TEST_F(TexturedBallTest, OffsetsWrapTheTextureAt128) {
         draw_ball();
         for (int y = 0; y < ball_table_rows; ++y)
             for (int x = 0; x < ball_table_columns; ++x)
-                ASSERT_EQ(vga_->pixel(left_page, 80 + x, 40 + y),
-                          ball_colour(x, y, c.same_u, c.same_v))
+                ASSERT_EQ(pixel(left_page, 80 + x, 40 + y), ball_colour(x, y, c.same_u, c.same_v))
                     << c.u_offset << "/" << c.v_offset << " at " << x << "," << y;
     }
 }

@@ -1,4 +1,4 @@
-// The zooming picture scene on a bus with planar video memory: the zoom
+// The zooming picture scene on the virtual PC: the zoom
 // tables, the shutters, the zoom curve, the picture in the window, the
 // palette course and the frame count.
 #include "show/zooming_picture/zooming_picture.h"
@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
-#include "platform/bus.h"
-#include "platform/platform.h"
 #include "show/show_image.h"
 #include "show/zooming_picture/zoom_window.h"
+#include "tests/show/scene_rig.h"
 
 namespace {
 
@@ -28,124 +28,12 @@ const std::uint8_t* zoom_picture() {
 constexpr int row_bytes = 164;
 constexpr std::uint16_t pages[2] = {0, 82};
 
-// Four planes behind the Map Mask, the start address, the DAC and a retrace
-// every 17,300 us lasting 60 us, each port access taking 1 us. At the start
-// of every retrace that the show sees, `on_retrace` looks at the state.
-class PlanarBus {
-  public:
-    using Palette = std::array<std::uint8_t, 768>;
+using show_test::SceneRig;
 
-    PlanarBus() {
-        bus_.pc = this;
-        bus_.in8 = [](void* pc, std::uint16_t port) { return self(pc).in8(port); };
-        bus_.out8 = [](void* pc, std::uint16_t port, std::uint8_t value) {
-            self(pc).out8(port, value);
-        };
-        bus_.out16 = [](void* pc, std::uint16_t port, std::uint16_t value) {
-            PlanarBus& bus = self(pc);
-            bus.out8(port, static_cast<std::uint8_t>(value));
-            bus.out8(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
-            --bus.now_us;  // one bus cycle for both bytes
-        };
-        bus_.video_write8 = [](void* pc, std::uint16_t offset, std::uint8_t value) {
-            self(pc).write(offset, value);
-        };
-        bus_.video_write16 = [](void* pc, std::uint16_t offset, std::uint16_t value) {
-            for (int i = 0; i < 2; ++i)
-                self(pc).write(static_cast<std::uint16_t>(offset + i),
-                               static_cast<std::uint8_t>(value >> 8 * i));
-        };
-        bus_.video_write32 = [](void* pc, std::uint16_t offset, std::uint32_t value) {
-            for (int i = 0; i < 4; ++i)
-                self(pc).write(static_cast<std::uint16_t>(offset + i),
-                               static_cast<std::uint8_t>(value >> 8 * i));
-        };
-        bus_.video_fill = [](void* pc, std::uint16_t offset, std::uint8_t value,
-                             std::uint32_t count) {
-            for (std::uint32_t i = 0; i < count; ++i)
-                self(pc).write(static_cast<std::uint16_t>(offset + i), value);
-        };
-        bus_.bios_set_mode = [](void* pc, std::uint8_t mode) {
-            PlanarBus& bus = self(pc);
-            bus.modes.push_back(mode);
-            for (auto& plane : bus.planes) plane.fill(0);
-        };
-        platform::attach(&bus_);
-    }
-    PlanarBus(const PlanarBus&) = delete;
-    PlanarBus& operator=(const PlanarBus&) = delete;
-
-    // Pixel (x, y) of the page at `page`.
-    std::uint8_t pixel(std::uint16_t page, int x, int y) const {
-        const auto offset = static_cast<std::uint16_t>(page + row_bytes * y + x / 4);
-        return planes[static_cast<std::size_t>(x % 4)][offset];
-    }
-
-    std::function<void()> on_retrace = [] {};
-    std::uint64_t now_us = 100;
-    std::uint64_t frames = 0;
-    std::array<std::array<std::uint8_t, 65536>, 4> planes{};
-    std::uint8_t map_mask = 0;
-    std::uint16_t display_start = 0xFFFF;
-    Palette dac{};
-    std::vector<std::uint8_t> modes;
-
-  private:
-    static PlanarBus& self(void* pc) { return *static_cast<PlanarBus*>(pc); }
-
-    void write(std::uint16_t offset, std::uint8_t value) {
-        for (std::size_t p = 0; p < 4; ++p)
-            if (map_mask >> p & 1) planes[p][offset] = value;
-    }
-
-    std::uint8_t in8(std::uint16_t port) {
-        ++now_us;
-        if (port == 0x3D5) return crtc_[crtc_index_];
-        if (port != 0x3DA) return 0xFF;
-        const bool retrace = now_us % 17300 < 60;
-        if (retrace && !last_read_retrace_) {
-            ++frames;
-            on_retrace();
-        }
-        last_read_retrace_ = retrace;
-        return retrace ? 0x08 : 0x00;
-    }
-
-    void out8(std::uint16_t port, std::uint8_t value) {
-        ++now_us;
-        switch (port) {
-            case 0x3C4:
-                sequencer_index_ = value;
-                break;
-            case 0x3C5:
-                if (sequencer_index_ == 2) map_mask = value & 0x0F;
-                break;
-            case 0x3D4:
-                crtc_index_ = value;
-                break;
-            case 0x3D5:
-                crtc_[crtc_index_] = value;
-                display_start = static_cast<std::uint16_t>(crtc_[0x0C] << 8 | crtc_[0x0D]);
-                break;
-            case 0x3C8:
-                dac_byte_ = 3 * value;
-                break;
-            case 0x3C9:
-                dac[dac_byte_] = value;
-                dac_byte_ = (dac_byte_ + 1) % 768;
-                break;
-            default:
-                break;
-        }
-    }
-
-    krv_bus bus_{};
-    std::uint8_t sequencer_index_ = 0;
-    std::uint8_t crtc_index_ = 0;
-    std::array<std::uint8_t, 256> crtc_{};
-    std::size_t dac_byte_ = 0;
-    bool last_read_retrace_ = true;
-};
+// Pixel (x, y) of the page at `page`.
+std::uint8_t pixel(const SceneRig& rig, std::uint16_t page, int x, int y) {
+    return rig.plane_byte(x % 4, static_cast<std::uint16_t>(page + row_bytes * y + x / 4));
+}
 
 // Picture coordinate of window position n at zoom z, worked out the plain way.
 int expected_coordinate(int n, int z) {
@@ -210,7 +98,7 @@ TEST_F(ZoomTablesTest, EveryZoomOfTheSceneMatchesTheFlooredScaleAndWraps) {
 // ----- One run of the whole scene -------------------------------------------
 
 struct Seen {
-    PlanarBus::Palette dac;
+    SceneRig::Palette dac;
     std::uint16_t display_start;
     std::int16_t zoom_factor;
     std::int16_t zoom_base;
@@ -221,19 +109,19 @@ struct Seen {
     std::uint8_t centre_pixel;  // window pixel (96, 100) of the shown page
 };
 
-bool bar_intact(const PlanarBus& bus) {
+bool bar_intact(const SceneRig& rig) {
     for (std::uint16_t page : pages)
         for (int y = 159; y <= 281; ++y)
             for (int x = 160; x < 256; ++x)
-                if (bus.pixel(page, x, y) != 252) return false;
+                if (pixel(rig, page, x, y) != 252) return false;
     return true;
 }
 
-bool window_shows_picture(const PlanarBus& bus, std::uint16_t page, int zoom) {
+bool window_shows_picture(const SceneRig& rig, std::uint16_t page, int zoom) {
     for (int y = 0; y < 200; ++y) {
         const int v = expected_coordinate(y - 100, zoom);
         for (int x = 0; x < (y < 114 ? 192 : 144); ++x)
-            if (bus.pixel(page, 16 + x, 45 + y) !=
+            if (pixel(rig, page, 16 + x, 45 + y) !=
                 zoom_picture()[256 * v + expected_coordinate(x - 96, zoom)])
                 return false;
     }
@@ -246,36 +134,35 @@ class ZoomingPictureSceneTest : public testing::Test {
         const SecondZoomingPictureBlock stored = stored_second_zooming_picture_block();
         started_fresh_ = std::memcmp(&second_block(), &stored, sizeof stored) == 0;
         target_ = palette_of(stored.zoom_target_palette);
-        bus_ = new PlanarBus;
-        bus_->on_retrace = [] {
+        rig_ = std::make_unique<SceneRig>(std::nullopt);
+        rig_->on_retrace = [](std::uint64_t n) {
             const SecondZoomingPictureBlock& b = second_block();
-            Seen seen{bus_->dac,
-                      bus_->display_start,
+            const std::uint16_t display_start = rig_->display_start();
+            Seen seen{rig_->dac(),
+                      display_start,
                       b.zoom_factor,
                       b.zoom_base,
                       {},
                       false,
                       false,
-                      bus_->pixel(0, 100, 65),
+                      pixel(*rig_, 0, 100, 65),
                       // Window pixel (96, 100) is page pixel (112, 145).
-                      bus_->pixel(bus_->display_start, 112, 145)};
+                      pixel(*rig_, display_start, 112, 145)};
             for (int y = 0; y < 282; ++y)
-                if (bus_->pixel(0, 100, y) == 255) seen.white_rows.push_back(y);
-            seen.bar_intact = bar_intact(*bus_);
-            const bool zooming = bus_->frames > 143 && bus_->frames <= 983;
+                if (pixel(*rig_, 0, 100, y) == 255) seen.white_rows.push_back(y);
+            seen.bar_intact = bar_intact(*rig_);
+            const bool zooming = n > 143 && n <= 983;
             seen.window_as_expected =
-                zooming && window_shows_picture(*bus_, bus_->display_start, b.zoom_factor);
+                zooming && window_shows_picture(*rig_, display_start, b.zoom_factor);
             frames_.push_back(std::move(seen));
         };
         run_zooming_picture();
+        scene_frames_ = rig_->frames();
     }
-    static void TearDownTestSuite() {
-        delete bus_;
-        bus_ = nullptr;
-    }
+    static void TearDownTestSuite() { rig_.reset(); }
 
-    static PlanarBus::Palette palette_of(const std::uint8_t* bytes) {
-        PlanarBus::Palette p{};
+    static SceneRig::Palette palette_of(const std::uint8_t* bytes) {
+        SceneRig::Palette p{};
         std::memcpy(p.data(), bytes, p.size());
         return p;
     }
@@ -286,23 +173,26 @@ class ZoomingPictureSceneTest : public testing::Test {
     static int bottom_line(int k) { return (second_block().sine_table[k] >> 7) + 8; }
 
     static bool started_fresh_;
-    static PlanarBus* bus_;
+    static std::unique_ptr<SceneRig> rig_;
+    static std::uint64_t scene_frames_;
     static std::vector<Seen> frames_;
-    static PlanarBus::Palette target_;
+    static SceneRig::Palette target_;
 };
 
 bool ZoomingPictureSceneTest::started_fresh_ = false;
-PlanarBus* ZoomingPictureSceneTest::bus_ = nullptr;
+std::unique_ptr<SceneRig> ZoomingPictureSceneTest::rig_;
+std::uint64_t ZoomingPictureSceneTest::scene_frames_ = 0;
 std::vector<Seen> ZoomingPictureSceneTest::frames_;
-PlanarBus::Palette ZoomingPictureSceneTest::target_{};
+SceneRig::Palette ZoomingPictureSceneTest::target_{};
 
 TEST_F(ZoomingPictureSceneTest, LastsItsFramesAndLeavesTheScreenAsTheNextSceneExpects) {
     ASSERT_TRUE(started_fresh_) << "the scene must start from its stored block";
+    EXPECT_EQ(scene_frames_, 1063u);
     EXPECT_EQ(frames_.size(), 1063u);
-    EXPECT_EQ(bus_->modes, std::vector<std::uint8_t>{0x13});
-    EXPECT_EQ(bus_->display_start, 0);
-    EXPECT_EQ(bus_->map_mask, 0x0F);
-    EXPECT_TRUE(std::all_of(bus_->dac.begin(), bus_->dac.end(), [](auto v) { return v == 0; }));
+    EXPECT_EQ(rig_->modes, std::vector<std::uint8_t>{0x13});
+    EXPECT_EQ(rig_->display_start(), 0);
+    EXPECT_EQ(rig_->registers().sequencer[0x02] & 0x0F, 0x0F);  // Map Mask
+    EXPECT_TRUE(std::all_of(rig_->dac().begin(), rig_->dac().end(), [](auto v) { return v == 0; }));
 }
 
 TEST_F(ZoomingPictureSceneTest, PaletteFollowsItsCourse) {
@@ -384,9 +274,9 @@ TEST_F(ZoomingPictureSceneTest, SplitBackgroundAtRow65IsRepaintedOnlyWhileOpenin
     EXPECT_EQ(frame(64 + 9).row_65_column_100, 253);
     // Closing: k = 80 at frame 984, so k = 8 at frame 1056; nothing repaints it.
     EXPECT_EQ(frame(1056).row_65_column_100, 254);
-    EXPECT_EQ(bus_->pixel(0, 100, 65), 254);
-    EXPECT_EQ(bus_->pixel(82, 211, 65), 254);
-    EXPECT_EQ(bus_->pixel(82, 79, 65), 253);
+    EXPECT_EQ(pixel(*rig_, 0, 100, 65), 254);
+    EXPECT_EQ(pixel(*rig_, 82, 211, 65), 254);
+    EXPECT_EQ(pixel(*rig_, 82, 79, 65), 253);
 }
 
 TEST_F(ZoomingPictureSceneTest, ClosingCollapsesTheWindowUpwards) {
