@@ -19,3 +19,12 @@ template <std::size_t n>
 constexpr void copy_bytes(std::uint8_t (&field)[n], const std::uint8_t (&source)[n]) {
     for (std::size_t i = 0; i < n; ++i) field[i] = source[i];
 }
+
+// Sets one colour (red, green, blue, each 0..63) of a palette in a block.
+template <std::size_t n>
+constexpr void set_colour(std::uint8_t (&palette)[n], int colour, std::uint8_t red, std::uint8_t green,
+                          std::uint8_t blue) {
+    palette[3 * colour] = red;
+    palette[3 * colour + 1] = green;
+    palette[3 * colour + 2] = blue;
+}

@@ -63,22 +63,15 @@ static_assert(offsetof(LogoBlock, text_x) == 28646);
 
 namespace logo_block_building {
 
-constexpr void set_colour(LogoBlock& block, int colour, std::uint8_t red, std::uint8_t green,
-                          std::uint8_t blue) {
-    block.target_palette[3 * colour] = red;
-    block.target_palette[3 * colour + 1] = green;
-    block.target_palette[3 * colour + 2] = blue;
-}
-
 // Colours 0 to 31 (black and the logo's ramps) come with the artwork; the
 // panel shades and the white above them are the scene's own.
 constexpr void store_target_palette(LogoBlock& block) {
     for (int i = 0; i < 96; ++i) block.target_palette[i] = asset::bouncing_logo_colours[i];
-    set_colour(block, 32, 14, 20, 14);
-    set_colour(block, 33, 11, 16, 11);
-    set_colour(block, 34, 17, 24, 17);
-    set_colour(block, 35, 16, 22, 16);
-    for (int c = 36; c < 256; ++c) set_colour(block, c, 63, 63, 63);
+    set_colour(block.target_palette, 32, 14, 20, 14);
+    set_colour(block.target_palette, 33, 11, 16, 11);
+    set_colour(block.target_palette, 34, 17, 24, 17);
+    set_colour(block.target_palette, 35, 16, 22, 16);
+    for (int c = 36; c < 256; ++c) set_colour(block.target_palette, c, 63, 63, 63);
 }
 
 constexpr void store_constant_tables(LogoBlock& block) {

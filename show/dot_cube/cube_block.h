@@ -79,28 +79,21 @@ static_assert(offsetof(CubeBlock, scroll_text) == 0x5AAA);
 
 namespace cube_block_building {
 
-constexpr void set_colour(CubeBlock& block, int colour, std::uint8_t red, std::uint8_t green,
-                          std::uint8_t blue) {
-    block.scene_palette[3 * colour] = red;
-    block.scene_palette[3 * colour + 1] = green;
-    block.scene_palette[3 * colour + 2] = blue;
-}
-
 constexpr void store_scene_palette(CubeBlock& block) {
-    set_colour(block, 1, 6, 6, 16);
-    set_colour(block, 2, 60, 52, 28);
-    set_colour(block, 3, 60, 44, 0);
-    set_colour(block, 4, 60, 44, 8);
-    set_colour(block, 5, 60, 56, 40);
-    set_colour(block, 6, 60, 48, 18);
-    set_colour(block, 16, 62, 56, 4);
-    set_colour(block, 17, 8, 8, 20);
-    set_colour(block, 18, 34, 34, 34);
+    set_colour(block.scene_palette, 1, 6, 6, 16);
+    set_colour(block.scene_palette, 2, 60, 52, 28);
+    set_colour(block.scene_palette, 3, 60, 44, 0);
+    set_colour(block.scene_palette, 4, 60, 44, 8);
+    set_colour(block.scene_palette, 5, 60, 56, 40);
+    set_colour(block.scene_palette, 6, 60, 48, 18);
+    set_colour(block.scene_palette, 16, 62, 56, 4);
+    set_colour(block.scene_palette, 17, 8, 8, 20);
+    set_colour(block.scene_palette, 18, 34, 34, 34);
     for (int c = 19; c <= 24; ++c) {
         const auto grey = static_cast<std::uint8_t>(32 - 2 * (c - 19));
-        set_colour(block, c, grey, grey, grey);
+        set_colour(block.scene_palette, c, grey, grey, grey);
     }
-    for (int c = 39; c <= 231; ++c) set_colour(block, c, 8, 8, 20);
+    for (int c = 39; c <= 231; ++c) set_colour(block.scene_palette, c, 8, 8, 20);
 }
 
 // Half of the 8x8x8 lattice: z over the four negative layers (outermost),
