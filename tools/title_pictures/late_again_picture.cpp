@@ -172,8 +172,8 @@ Picture make_late_again_picture(const FontFiles& fonts) {
         double diffuse = std::max(0.0, nu * lu + nv * lv + nz * lz);
         double hu = lu, hv = lv, hz = lz + 1;
         double hl = std::sqrt(hu * hu + hv * hv + hz * hz);
-        double spec = std::pow(std::max(0.0, (nu * hu + nv * hv + nz * hz) / hl), 30);
-        double t = clamp01(0.12 + 0.72 * diffuse + 0.4 * spec);
+        double specular = std::pow(std::max(0.0, (nu * hu + nv * hv + nz * hz) / hl), 30);
+        double t = clamp01(0.12 + 0.72 * diffuse + 0.4 * specular);
         return {pal.ramp(r.gold).at(t), r.gold, t};
     };
 
@@ -248,8 +248,8 @@ Picture make_late_again_picture(const FontFiles& fonts) {
         Colour c = pal.ramp(r.chrome).at(e);
         double hu = -0.45, hv = -0.6, hz = 1.66;
         double hl = std::sqrt(hu * hu + hv * hv + hz * hz);
-        double spec = std::pow(std::max(0.0, (n.u * hu + n.v * hv + n.z * hz) / hl), 24.0);
-        c = mix(c, {63, 63, 63}, 0.85 * spec);
+        double specular = std::pow(std::max(0.0, (n.u * hu + n.v * hv + n.z * hz) / hl), 24.0);
+        c = mix(c, {63, 63, 63}, 0.85 * specular);
         double rim = 1 - smoothstep(0.0, 0.6, title_in.at(sx, sy));
         return mix(c, {2, 1, 8}, 0.7 * rim);
     };

@@ -122,8 +122,8 @@ Picture make_omb_picture(const FontFiles& fonts) {
         double lu = -0.45, lv = -0.6, lz = 0.66;
         double hu = lu, hv = lv, hz = lz + 1;
         double hl = std::sqrt(hu * hu + hv * hv + hz * hz);
-        double spec = std::pow(std::max(0.0, (n.u * hu + n.v * hv + n.z * hz) / hl), 24.0);
-        c = mix(c, {63, 63, 63}, 0.85 * spec);
+        double specular = std::pow(std::max(0.0, (n.u * hu + n.v * hv + n.z * hz) / hl), 24.0);
+        c = mix(c, {63, 63, 63}, 0.85 * specular);
         // A dark seam where the bevel meets the outline.
         double rim = 1 - smoothstep(0.0, 0.7, logo_in.at(sx, sy));
         return mix(c, {2, 1, 8}, 0.7 * rim);
