@@ -8,14 +8,11 @@
 #include "show/bouncing_ball/bounce_geometry.h"
 #include "show/show.h"
 #include "show/show_image.h"
+#include "show/video_modes.h"
 
 namespace {
 
 constexpr std::uint8_t bios_mode_13h = 0x13;
-constexpr std::uint8_t unchained_memory_mode = 0x06;  // Chain 4 off, planes addressed alike
-constexpr std::uint8_t synchronous_reset = 0x01;
-constexpr std::uint8_t run_sequencer = 0x03;
-constexpr std::uint8_t crtc_protect_bit = 0x80;  // CRTC 11h bit 7
 constexpr std::uint8_t byte_mode_control = 0xE3;
 constexpr std::uint8_t offset_160_byte_rows = 0x50;
 constexpr std::uint32_t cleared_bytes = 65535;
@@ -48,12 +45,7 @@ constexpr std::uint32_t half_row_bytes = 40;  // 160 pixels on all planes
 
 void set_up_bounce_screen() {
     platform::bios_set_mode(bios_mode_13h);
-    platform::write_sequencer(platform::sequencer_memory_mode, unchained_memory_mode);
-    platform::write_sequencer(platform::sequencer_reset, synchronous_reset);
-    platform::write_sequencer(platform::sequencer_reset, run_sequencer);
-    const std::uint8_t retrace_end = platform::read_crtc(platform::crtc_vertical_retrace_end);
-    platform::write_crtc(platform::crtc_vertical_retrace_end,
-                         static_cast<std::uint8_t>(retrace_end & ~crtc_protect_bit));
+    unchain_video_memory();
     platform::write_crtc(platform::crtc_underline_location, 0x00);
     platform::write_crtc(platform::crtc_mode_control, byte_mode_control);
     platform::set_offset(offset_160_byte_rows);

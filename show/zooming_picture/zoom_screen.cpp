@@ -4,6 +4,7 @@
 #include "platform/vga_registers.h"
 #include "show/show.h"
 #include "show/show_image.h"
+#include "show/video_modes.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ constexpr std::uint8_t line_white = 255;
 constexpr int bar_first_row = 159;
 constexpr int bar_shutter_rows = 120;  // rows 279..281 are never reached by a band
 
-// The 282-row timing, in the order the registers are written.
-struct CrtcValue {
-    std::uint8_t index;
-    std::uint8_t value;
-};
-constexpr CrtcValue tweaked_282_rows[] = {
-    {0x06, 0x62}, {0x07, 0xF0}, {0x09, 0x61}, {0x0F, 0x31}, {0x10, 0x37}, {0x11, 0x89},
-    {0x12, 0x33}, {0x14, 0x00}, {0x15, 0x3C}, {0x16, 0x5C}, {0x17, 0xE3}, {0x13, 0x52},
-};
+constexpr std::uint8_t offset_164_byte_rows = 0x52;
 
 SecondZoomingPictureBlock& block() {
     return show_image.second_zooming_picture_block;
@@ -43,17 +36,6 @@ std::uint16_t row_start(int row, std::uint16_t page) {
 void clear_all_planes() {
     platform::set_map_mask(0x0F);
     platform::video_fill(0, 0, 65535);
-}
-
-void set_tweaked_mode() {
-    platform::write_sequencer(platform::sequencer_memory_mode, 0x06);
-    platform::write_sequencer(platform::sequencer_reset, 0x01);
-    platform::write_sequencer(platform::sequencer_reset, 0x03);
-    const std::uint8_t retrace_end = platform::read_crtc(platform::crtc_vertical_retrace_end);
-    platform::write_crtc(platform::crtc_vertical_retrace_end,
-                         static_cast<std::uint8_t>(retrace_end & 0x7F));
-    for (const CrtcValue& r : tweaked_282_rows) platform::write_crtc(r.index, r.value);
-    platform::write_misc_output(0xE7);
 }
 
 // Whole bytes, all planes, in both pages.
@@ -128,7 +110,7 @@ void set_up_zoom_screen() {
     clear_all_planes();
     platform::bios_set_mode(bios_mode_13h);
     load_palette(block().fade_in_palette, 768);
-    set_tweaked_mode();
+    set_tweaked_320x282_mode(offset_164_byte_rows);
     clear_all_planes();
     platform::set_display_start(0);
     draw_layout();
