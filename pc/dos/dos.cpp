@@ -57,10 +57,8 @@ std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragr
     }
     const std::uint16_t psp = block.segment;
     // Both blocks belong to the new program and go when it ends.
-    arena_.free(environment_block.segment);
-    arena_.free(block.segment);
-    arena_.allocate(environment_paragraphs, psp);
-    arena_.allocate(paragraphs, psp);
+    arena_.give(environment_block.segment, psp);
+    arena_.give(block.segment, psp);
 
     std::memcpy(pc_.memory().segment(environment_block.segment), environment, sizeof environment);
     std::uint8_t* prefix = pc_.memory().segment(psp);

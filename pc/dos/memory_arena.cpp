@@ -40,6 +40,11 @@ std::uint16_t MemoryArena::free(std::uint16_t segment) {
     return 0;
 }
 
+void MemoryArena::give(std::uint16_t segment, std::uint16_t owner) {
+    for (Block& b : blocks_)
+        if (b.header + 1 == segment) b.owner = owner;
+}
+
 void MemoryArena::free_owned_by(std::uint16_t owner) {
     std::erase_if(blocks_, [&](const Block& b) { return b.owner == owner; });
 }

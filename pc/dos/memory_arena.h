@@ -20,6 +20,8 @@ public:
     // First fit, as DOS does by default.
     Allocation allocate(std::uint32_t paragraphs, std::uint16_t owner);
     std::uint16_t free(std::uint16_t segment);
+    // Makes a block the given program's, as DOS does for a program's own blocks.
+    void give(std::uint16_t segment, std::uint16_t owner);
     void free_owned_by(std::uint16_t owner);
 
     std::uint32_t largest_free() const;
