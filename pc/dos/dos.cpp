@@ -25,13 +25,6 @@ constexpr krv_dos_result failed(std::uint16_t error, std::uint16_t extra = 0) {
     return {error, extra, 1};
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 constexpr char environment[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0";
 
 }  // namespace
@@ -123,7 +116,7 @@ krv_dos_result Dos::create(const char* name, std::uint16_t) {
     bool created = false;
     Drive::Opened opened = drive_.create(name, &created);
     if (opened.error) return failed(opened.error);
-    if (created) created_.insert(upper(name));
+    if (created) created_.insert(Drive::canonical_name(name));
     if (*handle == files_.size()) files_.emplace_back();
     files_[*handle] = OpenFile{std::move(opened.fd), current_psp_};
     return ok(*handle);
@@ -181,7 +174,7 @@ krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_
 
 krv_dos_result Dos::remove(const char* name) {
     if (const auto error = drive_.remove(name)) return failed(error);
-    created_.erase(upper(name));
+    created_.erase(Drive::canonical_name(name));
     return ok();
 }
 

@@ -20,13 +20,6 @@ constexpr std::string_view allowed_punctuation = "!#$%&'()-@^_`{}~";
 constexpr std::array<std::string_view, 13> device_names = {
     "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "CONFIG$"};
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 bool name_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            allowed_punctuation.find(c) != std::string_view::npos;
@@ -55,6 +48,13 @@ Drive::Drive(const std::filesystem::path& folder)
                                  std::strerror(errno));
 }
 
+std::string Drive::canonical_name(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
 std::uint16_t Drive::check_name(std::string_view name) {
     const auto dot = name.find('.');
     const std::string_view base = name.substr(0, dot);
@@ -65,7 +65,7 @@ std::uint16_t Drive::check_name(std::string_view name) {
     if (!std::all_of(base.begin(), base.end(), name_character) ||
         !std::all_of(extension.begin(), extension.end(), name_character))
         return dos_error::path_not_found;
-    const std::string device = upper(base);
+    const std::string device = canonical_name(base);
     if (std::find(device_names.begin(), device_names.end(), device) != device_names.end())
         return dos_error::access_denied;
     return 0;
@@ -79,11 +79,11 @@ std::optional<std::string> Drive::find(std::string_view name) const {
         ::close(listing);
         return std::nullopt;
     }
-    const std::string wanted = upper(name);
+    const std::string wanted = canonical_name(name);
     std::vector<std::string> matches;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entry_name = entry->d_name;
-        if (check_name(entry_name) == 0 && upper(entry_name) == wanted) matches.emplace_back(entry_name);
+        if (check_name(entry_name) == 0 && canonical_name(entry_name) == wanted) matches.emplace_back(entry_name);
     }
     ::closedir(dir);
     if (matches.empty()) return std::nullopt;
@@ -113,7 +113,7 @@ Drive::Opened Drive::create(std::string_view name, bool* created) const {
     *created = false;
     if (const auto error = check_name(name)) return {UniqueFd(), error};
     if (const auto entry = find(name)) return open_entry(*entry, O_RDWR | O_TRUNC);
-    Opened opened = open_entry(upper(name), O_RDWR | O_CREAT | O_EXCL);
+    Opened opened = open_entry(canonical_name(name), O_RDWR | O_CREAT | O_EXCL);
     *created = opened.error == 0;
     return opened;
 }

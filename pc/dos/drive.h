@@ -20,6 +20,8 @@ public:
     // 0 for a plain 8.3 name; otherwise the DOS error to refuse it with:
     // 3 for paths, drive letters and malformed names, 5 for device names.
     static std::uint16_t check_name(std::string_view name);
+    // A DOS name as the drive stores it: upper case.
+    static std::string canonical_name(std::string_view name);
 
     struct Opened {
         UniqueFd fd;
