@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "host/resampler.h"
+#include "host/outputs/resampler.h"
 #include "pc/pc.h"
 
 namespace {

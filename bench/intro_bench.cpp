@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/frame_hash.h"
-#include "host/key_input.h"
+#include "host/outputs/frame_hash.h"
+#include "host/run/key_input.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/resampler.h"
+#include "host/outputs/resampler.h"
 #include "launcher/modplay_program.h"
 #include "pc/pc.h"
 #include "tests/launcher/module_builder.h"

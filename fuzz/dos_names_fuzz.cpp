@@ -46,7 +46,7 @@ std::string content_of(const fs::path& file) {
 }
 
 class Fixture {
-public:
+  public:
     Fixture() : root_("dos-names"), drive_(root_.path() / "drive") {
         fs::create_directory(drive_);
         fuzz::write_file(root_.path() / "outside.txt",
@@ -62,11 +62,13 @@ public:
     void restore() {
         std::error_code ignored;
         for (const auto& [name, text] : drive_files)
-            if (content_of(drive_ / name) != text || !fs::is_regular_file(fs::symlink_status(drive_ / name)))
+            if (content_of(drive_ / name) != text ||
+                !fs::is_regular_file(fs::symlink_status(drive_ / name)))
                 fuzz::write_file(drive_ / name, reinterpret_cast<const std::uint8_t*>(text.data()),
                                  text.size());
         fs::create_directory(drive_ / "SUBDIR", ignored);
-        if (!fs::exists(fs::symlink_status(drive_ / "FIFO"))) ::mkfifo((drive_ / "FIFO").c_str(), 0644);
+        if (!fs::exists(fs::symlink_status(drive_ / "FIFO")))
+            ::mkfifo((drive_ / "FIFO").c_str(), 0644);
         if (!fs::is_symlink(fs::symlink_status(drive_ / "LINK.TXT")))
             fs::create_symlink("../outside.txt", drive_ / "LINK.TXT");
         if (!fs::is_symlink(fs::symlink_status(drive_ / "DANGLE.TXT")))
@@ -77,24 +79,27 @@ public:
         std::size_t entries = 0;
         for (const auto& entry : fs::directory_iterator(drive_)) {
             const std::string name = entry.path().filename().string();
-            if (!drive_files.contains(name) && name != "SUBDIR" && name != "FIFO" && name != "LINK.TXT" &&
-                name != "DANGLE.TXT")
+            if (!drive_files.contains(name) && name != "SUBDIR" && name != "FIFO" &&
+                name != "LINK.TXT" && name != "DANGLE.TXT")
                 fault("a file was left on the drive: " + name);
             ++entries;
         }
-        if (entries != drive_files.size() + 4) fault("an entry of the drive is missing after restoring it");
+        if (entries != drive_files.size() + 4)
+            fault("an entry of the drive is missing after restoring it");
         std::size_t beside = 0;
         for (const auto& entry : fs::directory_iterator(root_.path())) {
             const std::string name = entry.path().filename().string();
-            if (name != "drive" && name != "outside.txt") fault("a file appeared beside the drive: " + name);
+            if (name != "drive" && name != "outside.txt")
+                fault("a file appeared beside the drive: " + name);
             ++beside;
         }
         if (beside != 2 || content_of(root_.path() / "outside.txt") != outside_text)
             fault("the file beside the drive changed");
-        if (!fs::is_empty(drive_ / "SUBDIR")) fault("something was written into a folder on the drive");
+        if (!fs::is_empty(drive_ / "SUBDIR"))
+            fault("something was written into a folder on the drive");
     }
 
-private:
+  private:
     fuzz::ScratchFolder root_;
     fs::path drive_;
     std::optional<pc::Pc> pc_;
@@ -119,12 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string name(input.substr(at, end - at));
         at = end + 1;
         const std::uint16_t error = pc::Drive::check_name(name);
-        if (error != 0 && error != 3 && error != 5) fault("check_name gave error " + std::to_string(error));
+        if (error != 0 && error != 3 && error != 5)
+            fault("check_name gave error " + std::to_string(error));
         switch (code % operations) {
             case check:
                 break;
             case open_file: {
-                const krv_dos_result opened = dos.open(name.c_str(), static_cast<std::uint8_t>(code / operations));
+                const krv_dos_result opened =
+                    dos.open(name.c_str(), static_cast<std::uint8_t>(code / operations));
                 if (!opened.carry) {
                     char buffer[64];
                     dos.read(static_cast<std::uint16_t>(opened.value), buffer, sizeof buffer);
@@ -139,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 dos.remove(name.c_str());
                 break;
             case exec_file:
-                if (!dos.exec(name.c_str(), nullptr).carry) fault("EXEC ran a file that is no program");
+                if (!dos.exec(name.c_str(), nullptr).carry)
+                    fault("EXEC ran a file that is no program");
                 break;
         }
     }

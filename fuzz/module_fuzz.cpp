@@ -21,7 +21,7 @@ namespace {
 constexpr char module_name[] = "FUZZ.MOD";
 constexpr std::uint16_t card_port = 0x220;
 constexpr pc::Time millisecond_ps = 1'000'000'000;
-constexpr int replay_ms = 3000;                // the timer runs at about 1,000 Hz
+constexpr int replay_ms = 3000;                    // the timer runs at about 1,000 Hz
 constexpr std::uint32_t vectors_and_bios = 0x500;  // INT vectors and the BIOS data area
 
 // What load_module sizes the pattern block by: the highest pattern in the
@@ -36,7 +36,7 @@ std::uint32_t pattern_block_bytes() {
 // Leaves only the vector table, the BIOS data area and the pattern block
 // addressable while it lives.
 class PatternBlockOnly {
-public:
+  public:
     explicit PatternBlockOnly(pc::ConventionalMemory& memory) : base_(memory.segment(0)) {
         const std::uint32_t first = std::uint32_t{player.pattern_memory} * 16;
         const std::uint32_t end = first + pattern_block_bytes();
@@ -47,7 +47,7 @@ public:
     PatternBlockOnly& operator=(const PatternBlockOnly&) = delete;
     ~PatternBlockOnly() { ASAN_UNPOISON_MEMORY_REGION(base_, pc::ConventionalMemory::bytes); }
 
-private:
+  private:
     std::uint8_t* base_;
 };
 

@@ -40,7 +40,8 @@ void pack_text(const fs::path& folder, const std::uint8_t* data, std::size_t siz
     const std::string_view text = split < rest.size() ? rest.substr(split + 1) : std::string_view();
     const fs::path map_file = folder / "glyphs.txt";
     const fs::path text_file = folder / "text.txt";
-    fuzz::write_file(map_file, reinterpret_cast<const std::uint8_t*>(map_text.data()), map_text.size());
+    fuzz::write_file(map_file, reinterpret_cast<const std::uint8_t*>(map_text.data()),
+                     map_text.size());
     fuzz::write_file(text_file, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     const packer::GlyphMap map = packer::read_glyph_map(map_file, row_stride, column_stride);
     packer::glyph_table(text_file, map, map_file, count % 2 ? U' ' : 0, count);

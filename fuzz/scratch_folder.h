@@ -9,14 +9,14 @@
 namespace fuzz {
 
 class ScratchFolder {
-public:
+  public:
     explicit ScratchFolder(const char* purpose);
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
     ~ScratchFolder();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

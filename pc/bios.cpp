@@ -5,7 +5,9 @@
 namespace pc {
 namespace {
 
-constexpr krv_far_pointer bios_address(std::uint16_t offset) { return 0xF000u << 16 | offset; }
+constexpr krv_far_pointer bios_address(std::uint16_t offset) {
+    return 0xF000u << 16 | offset;
+}
 // Where the IBM BIOS keeps these handlers; only their addresses matter here.
 constexpr krv_far_pointer timer_handler_address = bios_address(0xFEA5);
 constexpr krv_far_pointer keyboard_handler_address = bios_address(0xE987);
@@ -17,10 +19,10 @@ constexpr std::uint8_t blank_attribute = 0x07;
 
 // Set-1 make codes 00h..39h without shift, as the BIOS turns them into ASCII.
 constexpr char ascii_of_scan_code[0x3A] = {
-    0,    0x1B, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', '-', '=', 0x08, 0x09,
-    'q',  'w',  'e', 'r', 't', 'y', 'u', 'i', 'o', 'p', '[', ']', 0x0D, 0,   'a',  's',
-    'd',  'f',  'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,  '\\', 'z', 'x', 'c',  'v',
-    'b',  'n',  'm', ',', '.', '/', 0,   '*', 0,   ' '};
+    0,    0x1B, '1', '2', '3', '4', '5', '6', '7', '8', '9',  '0', '-', '=',  0x08,
+    0x09, 'q',  'w', 'e', 'r', 't', 'y', 'u', 'i', 'o', 'p',  '[', ']', 0x0D, 0,
+    'a',  's',  'd', 'f', 'g', 'h', 'j', 'k', 'l', ';', '\'', '`', 0,   '\\', 'z',
+    'x',  'c',  'v', 'b', 'n', 'm', ',', '.', '/', 0,   '*',  0,   ' '};
 
 }  // namespace
 
@@ -76,12 +78,14 @@ void Bios::no_operation(void*) {}
 void Bios::store_key(std::uint8_t scan_code) {
     ConventionalMemory& memory = pc_.memory();
     const bool extended = memory.segment(0)[keyboard_flags] & 0x02;
-    const char ascii = scan_code < sizeof ascii_of_scan_code && !extended ? ascii_of_scan_code[scan_code] : 0;
+    const char ascii =
+        scan_code < sizeof ascii_of_scan_code && !extended ? ascii_of_scan_code[scan_code] : 0;
     const std::uint32_t tail = 0x400 + memory.read16(key_buffer_tail);
     std::uint32_t next = tail + 2;
     if (next >= key_buffer_end) next = key_buffer_start;
     if (next == 0x400u + memory.read16(key_buffer_head)) return;  // buffer full: the key is lost
-    memory.write16(tail, static_cast<std::uint16_t>(scan_code << 8 | static_cast<std::uint8_t>(ascii)));
+    memory.write16(tail,
+                   static_cast<std::uint16_t>(scan_code << 8 | static_cast<std::uint8_t>(ascii)));
     memory.write16(key_buffer_tail, static_cast<std::uint16_t>(next - 0x400));
 }
 
@@ -90,7 +94,8 @@ void Bios::set_video_mode(std::uint8_t mode) {
     ConventionalMemory& memory = pc_.memory();
     memory.segment(0)[video_mode] = mode;
     memory.write16(cursor_position, 0);
-    update_cursor();  // every mode set homes the CRTC cursor; the port writes also let the PC see the new timing
+    update_cursor();  // every mode set homes the CRTC cursor; the port writes also let the PC see
+                      // the new timing
     if (mode_listener_) mode_listener_(mode);
 }
 

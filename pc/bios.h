@@ -10,7 +10,7 @@ namespace pc {
 class Pc;
 
 class Bios {
-public:
+  public:
     // BIOS data area, segment 0040h.
     static constexpr std::uint32_t key_buffer_head = 0x41A;
     static constexpr std::uint32_t key_buffer_tail = 0x41C;
@@ -37,7 +37,7 @@ public:
         mode_listener_ = std::move(listener);
     }
 
-private:
+  private:
     static void timer_interrupt(void* bios);
     static void keyboard_interrupt(void* bios);
     static void no_operation(void* bios);

@@ -4,7 +4,9 @@
 namespace pc {
 namespace {
 
-Pc& the(void* pc) { return *static_cast<Pc*>(pc); }
+Pc& the(void* pc) {
+    return *static_cast<Pc*>(pc);
+}
 
 }  // namespace
 
@@ -17,9 +19,15 @@ krv_bus make_bus(Pc* pc) {
     bus.out16 = [](void* p, std::uint16_t port, std::uint16_t v) { the(p).out16(port, v); };
 
     bus.video_read8 = [](void* p, std::uint16_t o) { return the(p).vga().read_memory(o); };
-    bus.video_write8 = [](void* p, std::uint16_t o, std::uint8_t v) { the(p).vga().write_memory(o, v); };
-    bus.video_write16 = [](void* p, std::uint16_t o, std::uint16_t v) { the(p).vga().write_memory16(o, v); };
-    bus.video_write32 = [](void* p, std::uint16_t o, std::uint32_t v) { the(p).vga().write_memory32(o, v); };
+    bus.video_write8 = [](void* p, std::uint16_t o, std::uint8_t v) {
+        the(p).vga().write_memory(o, v);
+    };
+    bus.video_write16 = [](void* p, std::uint16_t o, std::uint16_t v) {
+        the(p).vga().write_memory16(o, v);
+    };
+    bus.video_write32 = [](void* p, std::uint16_t o, std::uint32_t v) {
+        the(p).vga().write_memory32(o, v);
+    };
     bus.video_fill = [](void* p, std::uint16_t o, std::uint8_t v, std::uint32_t n) {
         the(p).vga().fill_memory(o, v, n);
     };
@@ -27,7 +35,9 @@ krv_bus make_bus(Pc* pc) {
         the(p).vga().copy_to_memory(o, s, n);
     };
     bus.text_read8 = [](void* p, std::uint16_t o) { return the(p).vga().read_text(o); };
-    bus.text_write8 = [](void* p, std::uint16_t o, std::uint8_t v) { the(p).vga().write_text(o, v); };
+    bus.text_write8 = [](void* p, std::uint16_t o, std::uint8_t v) {
+        the(p).vga().write_text(o, v);
+    };
 
     bus.memory = [](void* p, std::uint16_t segment) { return the(p).memory().segment(segment); };
     bus.code_address = [](void* p, krv_handler h) { return the(p).code().address_of(h); };
@@ -37,12 +47,20 @@ krv_bus make_bus(Pc* pc) {
     bus.pause = [](void* p) { the(p).pause(); };
 
     bus.dos_print_string = [](void* p, const char* text) { the(p).dos().print_string(text); };
-    bus.dos_set_vector = [](void* p, std::uint8_t n, krv_far_pointer h) { the(p).dos().set_vector(n, h); };
+    bus.dos_set_vector = [](void* p, std::uint8_t n, krv_far_pointer h) {
+        the(p).dos().set_vector(n, h);
+    };
     bus.dos_get_vector = [](void* p, std::uint8_t n) { return the(p).dos().get_vector(n); };
-    bus.dos_create = [](void* p, const char* name, std::uint16_t a) { return the(p).dos().create(name, a); };
-    bus.dos_open = [](void* p, const char* name, std::uint8_t a) { return the(p).dos().open(name, a); };
+    bus.dos_create = [](void* p, const char* name, std::uint16_t a) {
+        return the(p).dos().create(name, a);
+    };
+    bus.dos_open = [](void* p, const char* name, std::uint8_t a) {
+        return the(p).dos().open(name, a);
+    };
     bus.dos_close = [](void* p, std::uint16_t h) { return the(p).dos().close(h); };
-    bus.dos_read = [](void* p, std::uint16_t h, void* b, std::uint16_t n) { return the(p).dos().read(h, b, n); };
+    bus.dos_read = [](void* p, std::uint16_t h, void* b, std::uint16_t n) {
+        return the(p).dos().read(h, b, n);
+    };
     bus.dos_write = [](void* p, std::uint16_t h, const void* b, std::uint16_t n) {
         return the(p).dos().write(h, b, n);
     };

@@ -10,7 +10,7 @@
 namespace pc {
 
 class CodeRegistry {
-public:
+  public:
     using Routine = void (*)(void* context);
 
     // A program's handler gets an address in the programs' code segment.
@@ -21,7 +21,7 @@ public:
     // Runs the code at `target`; false when nothing is there.
     bool call(krv_far_pointer target) const;
 
-private:
+  private:
     struct Code {
         Routine routine = nullptr;
         void* context = nullptr;

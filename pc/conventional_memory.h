@@ -9,12 +9,14 @@
 namespace pc {
 
 class ConventionalMemory {
-public:
+  public:
     static constexpr std::uint32_t bytes = (1u << 20) + 0x10000;
 
     ConventionalMemory() : bytes_(bytes) {}
 
-    std::uint8_t* segment(std::uint16_t segment) { return bytes_.data() + std::uint32_t{segment} * 16; }
+    std::uint8_t* segment(std::uint16_t segment) {
+        return bytes_.data() + std::uint32_t{segment} * 16;
+    }
 
     std::uint16_t read16(std::uint32_t linear) const {
         return static_cast<std::uint16_t>(bytes_[linear] | bytes_[linear + 1] << 8);
@@ -31,7 +33,7 @@ public:
         write16(linear + 2, static_cast<std::uint16_t>(value >> 16));
     }
 
-private:
+  private:
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -14,12 +14,12 @@ struct Frame {
     Time time = 0;             // virtual time of the retrace start
     int width = 0;             // pixels per scan line
     int height = 0;            // displayed scan lines
-    std::vector<std::uint8_t> pixels;       // colour indices, width x height, top line first
+    std::vector<std::uint8_t> pixels;         // colour indices, width x height, top line first
     std::array<std::uint8_t, 768> palette{};  // 256 x red, green, blue, 0..255
 };
 
 class FrameSink {
-public:
+  public:
     virtual ~FrameSink() = default;
     // Called at every retrace. Returning false from wants_frame() spares the
     // scan-out when nobody looks at the picture.

@@ -4,7 +4,9 @@
 
 namespace pc {
 
-void KeyboardController::send(std::uint8_t byte, Time at) { queue_.push_back({byte, at}); }
+void KeyboardController::send(std::uint8_t byte, Time at) {
+    queue_.push_back({byte, at});
+}
 
 Time KeyboardController::next_event() const {
     if (queue_.empty() || output_full_) return never;

@@ -10,7 +10,7 @@
 namespace pc {
 
 class KeyboardController {
-public:
+  public:
     static constexpr std::uint16_t data_port = 0x60;
     static constexpr std::uint16_t control_port_b = 0x61;
     // A byte takes about a millisecond on the keyboard's serial line.
@@ -29,7 +29,7 @@ public:
     std::uint8_t read_port(std::uint16_t port, Time now);
     void write_port(std::uint16_t port, std::uint8_t value);
 
-private:
+  private:
     struct Pending {
         std::uint8_t byte;
         Time at;

@@ -83,7 +83,8 @@ std::uint16_t Pc::in16(std::uint16_t port) {
     if (gf1_ && gf1_->decodes(port)) {
         value = gf1_->read_port16(port, now_);
     } else {
-        value = static_cast<std::uint16_t>(io_read(port) | io_read(static_cast<std::uint16_t>(port + 1)) << 8);
+        value = static_cast<std::uint16_t>(io_read(port) |
+                                           io_read(static_cast<std::uint16_t>(port + 1)) << 8);
     }
     log(port, value, false, true);
     bus_cycle();
@@ -107,7 +108,9 @@ void Pc::out16(std::uint16_t port, std::uint16_t value) {
     bus_cycle();
 }
 
-void Pc::enable_interrupts() { interrupt_flag_ = true; }
+void Pc::enable_interrupts() {
+    interrupt_flag_ = true;
+}
 
 void Pc::pause() {
     if (pause_hook_) pause_hook_();
@@ -142,7 +145,8 @@ void Pc::set_service(Time period, std::function<void(Time)> service) {
 }
 
 void Pc::reschedule() {
-    next_due_ = std::min({pit_.next_event(), keyboard_.next_event(), vga_.next_event(), next_service_});
+    next_due_ =
+        std::min({pit_.next_event(), keyboard_.next_event(), vga_.next_event(), next_service_});
 }
 
 void Pc::run_due_events() {

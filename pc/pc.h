@@ -28,7 +28,7 @@ struct PcOptions {
 };
 
 class Pc {
-public:
+  public:
     explicit Pc(const PcOptions& options);
     Pc(const Pc&) = delete;
     Pc& operator=(const Pc&) = delete;
@@ -89,7 +89,7 @@ public:
     };
     void set_port_log(std::function<void(const PortAccess&)> log) { port_log_ = std::move(log); }
 
-private:
+  private:
     void bus_cycle() {
         now_ += bus_cycle_ps;
         if (now_ >= next_due_) run_due_events();

@@ -7,7 +7,7 @@
 namespace pc {
 
 class Pic {
-public:
+  public:
     static constexpr std::uint16_t command_port = 0x20;  // OCW2: 20h = non-specific EOI
     static constexpr std::uint16_t mask_port = 0x21;     // OCW1: interrupt mask register
 
@@ -25,7 +25,7 @@ public:
 
     std::uint8_t in_service() const { return in_service_; }
 
-private:
+  private:
     int deliverable() const;
 
     std::uint8_t request_ = 0;     // IRR

@@ -2,7 +2,9 @@
 
 namespace pc {
 
-std::uint8_t Pit::read_port(std::uint16_t) const { return 0; }  // the count is never read back
+std::uint8_t Pit::read_port(std::uint16_t) const {
+    return 0;
+}  // the count is never read back
 
 void Pit::write_port(std::uint16_t port, std::uint8_t value, Time now) {
     if (port == control_port) {

@@ -7,7 +7,7 @@
 namespace pc {
 
 class SoundSink {
-public:
+  public:
     virtual ~SoundSink() = default;
     // `frames` interleaved left/right pairs at rate_numerator / rate_denominator Hz.
     virtual void samples(const std::int16_t* left_right, std::size_t frames,

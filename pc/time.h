@@ -5,7 +5,7 @@
 
 namespace pc {
 
-using Time = std::int64_t;  // picoseconds since power-on
+using Time = std::int64_t;            // picoseconds since power-on
 __extension__ using Wide = __int128;  // for exact products of counts and rates
 
 inline constexpr Time picoseconds_per_second = 1'000'000'000'000;
@@ -17,8 +17,8 @@ inline constexpr Time never = INT64_MAX;
 // no rounding error ever accumulates.
 inline constexpr Time periods_to_ps(std::int64_t count, std::int64_t numerator_hz,
                                     std::int64_t denominator = 1) {
-    return static_cast<Time>(static_cast<Wide>(count) * denominator *
-                             picoseconds_per_second / numerator_hz);
+    return static_cast<Time>(static_cast<Wide>(count) * denominator * picoseconds_per_second /
+                             numerator_hz);
 }
 
 // How many whole periods of such a clock fit into `t`.

@@ -67,7 +67,7 @@ struct krv_bus {
     void (*pause)(void* pc);
 
     // DOS, INT 21h, by function.
-    void (*dos_print_string)(void* pc, const char* text);  // AH=09h, up to '$'
+    void (*dos_print_string)(void* pc, const char* text);                       // AH=09h, up to '$'
     void (*dos_set_vector)(void* pc, uint8_t number, krv_far_pointer handler);  // AH=25h
     krv_far_pointer (*dos_get_vector)(void* pc, uint8_t number);                // AH=35h
     struct krv_dos_result (*dos_create)(void* pc, const char* name, uint16_t attributes);
@@ -83,7 +83,7 @@ struct krv_bus {
     struct krv_dos_result (*dos_exec)(void* pc, const char* name,
                                       const struct krv_exec_parameters* parameters);
     void (*dos_terminate)(void* pc, uint8_t return_code);  // never returns
-    uint16_t (*dos_psp_segment)(void* pc);                  // AH=62h
+    uint16_t (*dos_psp_segment)(void* pc);                 // AH=62h
 
     // BIOS video, INT 10h AH=00h.
     void (*bios_set_mode)(void* pc, uint8_t mode);

@@ -19,8 +19,12 @@ void attach(const krv_bus* bus);
 inline constexpr FarPointer far_pointer(std::uint16_t segment, std::uint16_t offset) {
     return (FarPointer{segment} << 16) | offset;
 }
-inline constexpr std::uint16_t segment_of(FarPointer p) { return static_cast<std::uint16_t>(p >> 16); }
-inline constexpr std::uint16_t offset_of(FarPointer p) { return static_cast<std::uint16_t>(p); }
+inline constexpr std::uint16_t segment_of(FarPointer p) {
+    return static_cast<std::uint16_t>(p >> 16);
+}
+inline constexpr std::uint16_t offset_of(FarPointer p) {
+    return static_cast<std::uint16_t>(p);
+}
 
 std::uint8_t in8(std::uint16_t port);
 std::uint16_t in16(std::uint16_t port);

@@ -22,8 +22,8 @@ constexpr void copy_bytes(std::uint8_t (&field)[n], const std::uint8_t (&source)
 
 // Sets one colour (red, green, blue, each 0..63) of a palette in a block.
 template <std::size_t n>
-constexpr void set_colour(std::uint8_t (&palette)[n], int colour, std::uint8_t red, std::uint8_t green,
-                          std::uint8_t blue) {
+constexpr void set_colour(std::uint8_t (&palette)[n], int colour, std::uint8_t red,
+                          std::uint8_t green, std::uint8_t blue) {
     palette[3 * colour] = red;
     palette[3 * colour + 1] = green;
     palette[3 * colour + 2] = blue;

@@ -20,7 +20,9 @@ constexpr std::uint16_t arena_end_segment = 0xA000;
 constexpr std::uint16_t first_program_handle = 5;
 constexpr std::size_t longest_string = 0xFFFF;  // a print never reads past its segment
 
-constexpr krv_dos_result ok(std::uint32_t value = 0) { return {value, 0, 0}; }
+constexpr krv_dos_result ok(std::uint32_t value = 0) {
+    return {value, 0, 0};
+}
 constexpr krv_dos_result failed(std::uint16_t error, std::uint16_t extra = 0) {
     return {error, extra, 1};
 }
@@ -66,7 +68,8 @@ std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragr
     prefix[0x2C] = static_cast<std::uint8_t>(environment_block.segment);
     prefix[0x2D] = static_cast<std::uint8_t>(environment_block.segment >> 8);
     if (command_tail != nullptr)
-        std::memcpy(prefix + 0x80, command_tail, std::min<std::size_t>(2u + static_cast<std::uint8_t>(command_tail[0]), 0x80));
+        std::memcpy(prefix + 0x80, command_tail,
+                    std::min<std::size_t>(2u + static_cast<std::uint8_t>(command_tail[0]), 0x80));
     else
         prefix[0x81] = 0x0D;
 
@@ -123,7 +126,8 @@ krv_dos_result Dos::create(const char* name, std::uint16_t) {
 }
 
 krv_dos_result Dos::open(const char* name, std::uint8_t access) {
-    const std::uint8_t mode = access & 0x07;  // bits 2-0; sharing and inheritance bits do not matter here
+    const std::uint8_t mode =
+        access & 0x07;  // bits 2-0; sharing and inheritance bits do not matter here
     if (mode > 2) return failed(dos_error::invalid_access);
     const auto handle = free_handle();
     if (!handle) return failed(dos_error::too_many_open_files);
@@ -161,7 +165,8 @@ krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_
     if (f == nullptr) return failed(dos_error::invalid_handle);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::write(f->fd.get(), static_cast<const char*>(buffer) + done, count - done);
+        const ssize_t n =
+            ::write(f->fd.get(), static_cast<const char*>(buffer) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
@@ -207,14 +212,15 @@ krv_dos_result Dos::exec(const char* name, const krv_exec_parameters* parameters
     const std::uint32_t paragraphs = psp_paragraphs + (program.image_bytes() + 15) / 16;
     if (arena_.largest_free() < paragraphs + environment_paragraphs + 2)
         return failed(dos_error::not_enough_memory);
-    const char* tail = parameters != nullptr
-                           ? reinterpret_cast<const char*>(parameters->command_tail)
-                           : nullptr;
+    const char* tail =
+        parameters != nullptr ? reinterpret_cast<const char*>(parameters->command_tail) : nullptr;
     child_return_code_ = start_program(program.entry(), paragraphs, tail);
     return ok();
 }
 
-void Dos::terminate(std::uint8_t return_code) { throw ProgramExit{return_code}; }
+void Dos::terminate(std::uint8_t return_code) {
+    throw ProgramExit{return_code};
+}
 
 void Dos::close_files_of(std::uint16_t owner) {
     for (OpenFile& f : files_)

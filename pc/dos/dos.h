@@ -22,7 +22,7 @@ struct ProgramExit {
 };
 
 class Dos {
-public:
+  public:
     static constexpr std::uint16_t launcher_paragraphs = 0x0FFF;
     static constexpr std::uint16_t environment_paragraphs = 0x0010;
     static constexpr std::uint16_t psp_paragraphs = 0x0010;
@@ -59,7 +59,7 @@ public:
 
     const Drive& drive() const { return drive_; }
 
-private:
+  private:
     struct OpenFile {
         UniqueFd fd;
         std::uint16_t owner = 0;

@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::string_view allowed_punctuation = "!#$%&'()-@^_`{}~";
 constexpr std::array<std::string_view, 13> device_names = {
-    "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "CONFIG$"};
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",   "COM3",
+    "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "CONFIG$"};
 
 bool name_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
@@ -83,7 +84,8 @@ std::optional<std::string> Drive::find(std::string_view name) const {
     std::vector<std::string> matches;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entry_name = entry->d_name;
-        if (check_name(entry_name) == 0 && canonical_name(entry_name) == wanted) matches.emplace_back(entry_name);
+        if (check_name(entry_name) == 0 && canonical_name(entry_name) == wanted)
+            matches.emplace_back(entry_name);
     }
     ::closedir(dir);
     if (matches.empty()) return std::nullopt;
@@ -93,7 +95,8 @@ std::optional<std::string> Drive::find(std::string_view name) const {
 Drive::Opened Drive::open_entry(const std::string& entry, int flags) const {
     // No symbolic links, and nothing but regular files: a FIFO or a device
     // would hang or leave the folder. O_NONBLOCK keeps the open itself from waiting.
-    UniqueFd fd(::openat(directory_.get(), entry.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
+    UniqueFd fd(::openat(directory_.get(), entry.c_str(),
+                         flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
     if (!fd) return {UniqueFd(), dos_error_of(errno)};
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))

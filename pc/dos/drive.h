@@ -13,7 +13,7 @@
 namespace pc {
 
 class Drive {
-public:
+  public:
     // Throws std::runtime_error naming the folder when it cannot be opened.
     explicit Drive(const std::filesystem::path& folder);
 
@@ -34,7 +34,7 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
 
-private:
+  private:
     // The folder entry that a DOS name means (names match without regard to case).
     std::optional<std::string> find(std::string_view name) const;
     Opened open_entry(const std::string& entry, int flags) const;

@@ -18,7 +18,8 @@ MemoryArena::Allocation MemoryArena::allocate(std::uint32_t paragraphs, std::uin
         if (next == blocks_.end()) break;
         start = next->header + 1 + next->paragraphs;
     }
-    return {0, dos_error::not_enough_memory, static_cast<std::uint16_t>(std::min<std::uint32_t>(largest_free(), 0xFFFF))};
+    return {0, dos_error::not_enough_memory,
+            static_cast<std::uint16_t>(std::min<std::uint32_t>(largest_free(), 0xFFFF))};
 }
 
 std::uint32_t MemoryArena::largest_free() const {

@@ -8,7 +8,7 @@
 namespace pc {
 
 class MemoryArena {
-public:
+  public:
     MemoryArena(std::uint16_t first_segment, std::uint16_t end_segment)
         : first_(first_segment), end_(end_segment) {}
 
@@ -26,7 +26,7 @@ public:
 
     std::uint32_t largest_free() const;
 
-private:
+  private:
     struct Block {
         std::uint32_t header;  // segment of the arena header
         std::uint32_t paragraphs;

@@ -10,7 +10,7 @@
 namespace pc {
 
 class ProgramModule {
-public:
+  public:
     // Loads the module from an open file; check loaded() before use.
     explicit ProgramModule(int fd);
     ProgramModule(const ProgramModule&) = delete;
@@ -21,7 +21,7 @@ public:
     krv_program_entry_fn entry() const { return entry_; }
     std::uint32_t image_bytes() const { return image_bytes_; }
 
-private:
+  private:
     void* handle_ = nullptr;
     krv_program_entry_fn entry_ = nullptr;
     std::uint32_t image_bytes_ = 0;

@@ -15,7 +15,8 @@ TEST(LauncherProgram, RunsTheDialogueFromAKeyScript) {
     test_support::TempFolder drive;
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
-    const auto result = run(launcher(), {"--headless", "--keys", "Y3", "--drive", drive.path().string()});
+    const auto result =
+        run(launcher(), {"--headless", "--keys", "Y3", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(
         result.out.find(
@@ -37,7 +38,8 @@ TEST(LauncherProgram, ReadsKeysFromStandardInput) {
 
 TEST(LauncherProgram, StopsWhenNoKeyCanCome) {
     test_support::TempFolder drive;
-    const auto result = run(launcher(), {"--headless", "--keys", "Y", "--drive", drive.path().string()});
+    const auto result =
+        run(launcher(), {"--headless", "--keys", "Y", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_NE(result.err.find("--keys"), std::string::npos) << result.err;
     EXPECT_TRUE(drive.files().empty());

@@ -13,7 +13,7 @@ namespace {
 using namespace pc;
 
 class DosServices : public ::testing::Test {
-protected:
+  protected:
     DosServices() : pc_(PcOptions{folder_.path(), std::nullopt}) { platform::attach(pc_.bus()); }
     test_support::TempFolder folder_;
     Pc pc_;
@@ -86,7 +86,8 @@ TEST_F(DosServices, ExecRefusesWhatIsNoProgram) {
 }
 
 TEST_F(DosServices, ExecRunsTheShowAndKeepsItsReturnCode) {
-    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000", folder_.path() / "KRV_LA.000");
+    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
+                               folder_.path() / "KRV_LA.000");
     const platform::DosResult r = platform::dos_exec("KRV_LA.000", nullptr);
     EXPECT_FALSE(r.carry);
     EXPECT_EQ(pc_.dos().child_return_code(), 0);

@@ -25,7 +25,7 @@ void counting_timer() {
 }
 
 class Interrupts : public ::testing::Test {
-protected:
+  protected:
     Interrupts() : pc_(PcOptions{folder_.path(), std::nullopt}) {
         platform::attach(pc_.bus());
         machine = &pc_;
@@ -36,7 +36,9 @@ protected:
         platform::out8(0x40, static_cast<std::uint8_t>(divisor));
         platform::out8(0x40, static_cast<std::uint8_t>(divisor >> 8));
     }
-    std::size_t count(const std::string& what) const { return std::count(events.begin(), events.end(), what); }
+    std::size_t count(const std::string& what) const {
+        return std::count(events.begin(), events.end(), what);
+    }
 
     test_support::TempFolder folder_;
     Pc pc_;
@@ -58,7 +60,9 @@ TEST_F(Interrupts, BiosClockCountsWithTheDefaultHandler) {
     EXPECT_EQ(pc_.memory().read32(Bios::timer_ticks), 18u);
 }
 
-void slow_timer_without_eoi() { events.push_back("timer"); }
+void slow_timer_without_eoi() {
+    events.push_back("timer");
+}
 
 TEST_F(Interrupts, NoSecondInterruptOfALineBeforeItsEndOfInterrupt) {
     platform::dos_set_vector(8, platform::code_address(slow_timer_without_eoi));

@@ -14,9 +14,9 @@
 #include <optional>
 #include <sstream>
 
-#include "host/frame_hash.h"
-#include "host/key_input.h"
-#include "host/png_frame.h"
+#include "host/outputs/frame_hash.h"
+#include "host/outputs/png_frame.h"
+#include "host/run/key_input.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
 #include "pc/sound.h"

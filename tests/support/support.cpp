@@ -65,8 +65,10 @@ RunResult run(const std::filesystem::path& program, const std::vector<std::strin
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-    if (!setting.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, setting.folder.c_str());
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    if (!setting.folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, setting.folder.c_str());
     std::vector<std::string> environment = environment_with(setting.environment);
     std::vector<char*> envp;
     for (auto& e : environment) envp.push_back(e.data());
@@ -77,7 +79,8 @@ RunResult run(const std::filesystem::path& program, const std::vector<std::strin
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -150,7 +153,8 @@ std::string in_fresh_process(const std::function<std::string()>& work) {
     std::string result;
     char buffer[4096];
     ssize_t n;
-    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        result.append(buffer, static_cast<std::size_t>(n));
     ::close(channel[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -15,7 +15,7 @@ std::filesystem::path source_folder();
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TempFolder {
-public:
+  public:
     TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -23,7 +23,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::vector<std::string> files() const;  // names, sorted
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

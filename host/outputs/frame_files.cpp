@@ -1,0 +1,33 @@
+#include "host/outputs/frame_files.h"
+
+#include <cstdio>
+
+namespace host {
+
+void Screenshots::frame(const pc::Frame& frame) {
+    write_png(frame, wanted_.at(frame.number));
+    written_.insert(frame.number);
+}
+
+std::set<std::uint64_t> Screenshots::missing() const {
+    std::set<std::uint64_t> missing;
+    for (const auto& [number, path] : wanted_)
+        if (!written_.count(number)) missing.insert(number);
+    return missing;
+}
+
+FrameFolder::FrameFolder(const std::filesystem::path& folder, std::uint64_t first,
+                         std::uint64_t last)
+    : files_(folder, first), last_(last) {
+    std::filesystem::create_directories(folder);
+}
+
+std::filesystem::path save_screenshot(const pc::Frame& frame) {
+    char name[40];
+    std::snprintf(name, sizeof name, "late_again_%06llu.png",
+                  static_cast<unsigned long long>(frame.number));
+    write_png(frame, name);
+    return name;
+}
+
+}  // namespace host

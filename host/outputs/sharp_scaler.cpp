@@ -1,0 +1,103 @@
+#include "host/outputs/sharp_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+// Sample i of `target` samples, each `step` positions wide, centred where the
+// linear scale of the prescaled line puts it.
+std::vector<SharpYuvScaler::Tap> SharpYuvScaler::taps(int source, int prescale, int target,
+                                                      int step) {
+    const double prescaled = static_cast<double>(source) * prescale;
+    const int samples = target / step;
+    std::vector<Tap> out(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const double centre = (i + 0.5) * step * prescaled / target - 0.5;
+        const double clamped = std::clamp(centre, 0.0, prescaled - 1);
+        const int left = static_cast<int>(std::floor(clamped));
+        const int right = std::min(left + 1, static_cast<int>(prescaled) - 1);
+        const int weight = static_cast<int>(std::lround((clamped - left) * 256));
+        out[static_cast<std::size_t>(i)] = {left / prescale, right / prescale, weight};
+    }
+    return out;
+}
+
+void SharpYuvScaler::prepare(const pc::Frame& frame, const Rect& area) {
+    if (frame.width != width_ || frame.height != height_ || area.width != area_width_ ||
+        area.height != area_height_) {
+        const IntegerFactors k = sharp_prescale(frame.width, frame.height, area.width, area.height);
+        luma_columns_ = taps(frame.width, k.x, area.width, 1);
+        luma_rows_ = taps(frame.height, k.y, area.height, 1);
+        chroma_columns_ = taps(frame.width, k.x, area.width, 2);
+        chroma_rows_ = taps(frame.height, k.y, area.height, 2);
+        width_ = frame.width;
+        height_ = frame.height;
+        area_width_ = area.width;
+        area_height_ = area.height;
+    }
+    // BT.601, limited range, as H.264 players expect by default.
+    for (int i = 0; i < 256; ++i) {
+        const double r = frame.palette[3 * i], g = frame.palette[3 * i + 1],
+                     b = frame.palette[3 * i + 2];
+        y_[i] = static_cast<std::uint8_t>(
+            std::lround(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255));
+        u_[i] = static_cast<std::uint8_t>(
+            std::lround(128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255));
+        v_[i] = static_cast<std::uint8_t>(
+            std::lround(128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255));
+    }
+}
+
+namespace {
+
+inline int blend(int a, int b, int weight) {
+    return a + (((b - a) * weight + 128) >> 8);
+}
+
+// Separable: each source row is scaled across once, then the output rows
+// blend two of those.
+template <typename Taps>
+void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps& columns,
+                 const Taps& rows, std::vector<std::uint8_t>& across, std::uint8_t* out,
+                 int stride) {
+    const std::size_t width = columns.size();
+    across.resize(static_cast<std::size_t>(frame.height) * width);
+    for (int r = 0; r < frame.height; ++r) {
+        const std::uint8_t* source =
+            frame.pixels.data() + static_cast<std::size_t>(r) * frame.width;
+        std::uint8_t* line = across.data() + static_cast<std::size_t>(r) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const auto& c = columns[x];
+            line[x] = static_cast<std::uint8_t>(
+                blend(colour[source[c.first]], colour[source[c.second]], c.weight));
+        }
+    }
+    for (std::size_t y = 0; y < rows.size(); ++y, out += stride) {
+        const std::uint8_t* top = across.data() + static_cast<std::size_t>(rows[y].first) * width;
+        const std::uint8_t* bottom =
+            across.data() + static_cast<std::size_t>(rows[y].second) * width;
+        const int weight = rows[y].weight;
+        if (weight == 0 || top == bottom) {
+            std::copy_n(top, width, out);
+            continue;
+        }
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = static_cast<std::uint8_t>(blend(top[x], bottom[x], weight));
+    }
+}
+
+}  // namespace
+
+void SharpYuvScaler::scale(const pc::Frame& frame, const Rect& area, std::uint8_t* const planes[3],
+                           const int strides[3]) {
+    prepare(frame, area);
+    scale_plane(frame, y_, luma_columns_, luma_rows_, across_,
+                planes[0] + area.y * strides[0] + area.x, strides[0]);
+    scale_plane(frame, u_, chroma_columns_, chroma_rows_, across_,
+                planes[1] + area.y / 2 * strides[1] + area.x / 2, strides[1]);
+    scale_plane(frame, v_, chroma_columns_, chroma_rows_, across_,
+                planes[2] + area.y / 2 * strides[2] + area.x / 2, strides[2]);
+}
+
+}  // namespace host

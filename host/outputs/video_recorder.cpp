@@ -1,0 +1,245 @@
+#include "host/outputs/video_recorder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "host/outputs/sharp_scaler.h"
+
+namespace host {
+namespace {
+
+constexpr AVRational video_time_base{1, 90'000};
+
+std::runtime_error failure(const std::filesystem::path& path, const std::string& what,
+                           int error = 0) {
+    std::string message = "cannot record " + path.string() + ": " + what;
+    if (error != 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(error, text, sizeof text);
+        message += std::string(" (") + text + ")";
+    }
+    return std::runtime_error(message);
+}
+
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FormatDeleter {
+    void operator()(AVFormatContext* f) const {
+        if (f->pb != nullptr) avio_closep(&f->pb);
+        avformat_free_context(f);
+    }
+};
+
+}  // namespace
+
+struct VideoRecorder::Encoder {
+    std::unique_ptr<AVFormatContext, FormatDeleter> format;
+    std::unique_ptr<AVCodecContext, CodecContextDeleter> video;
+    std::unique_ptr<AVCodecContext, CodecContextDeleter> audio;
+    AVStream* video_stream = nullptr;
+    AVStream* audio_stream = nullptr;
+    std::unique_ptr<AVFrame, FrameDeleter> picture;
+    std::unique_ptr<AVFrame, FrameDeleter> sound;
+    std::unique_ptr<AVPacket, PacketDeleter> packet;
+    SharpYuvScaler scaler;
+    Rect area;
+    std::vector<float> pending_left, pending_right;
+    std::int64_t audio_pts = 0;
+    std::filesystem::path path;
+
+    void write_packets(AVCodecContext* codec, AVStream* stream) {
+        for (;;) {
+            const int r = avcodec_receive_packet(codec, packet.get());
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
+            if (r < 0) throw failure(path, "the encoder failed", r);
+            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            const int w = av_interleaved_write_frame(format.get(), packet.get());
+            if (w < 0) throw failure(path, "writing failed", w);
+        }
+    }
+    void send(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
+        const int r = avcodec_send_frame(codec, frame);
+        if (r < 0) throw failure(path, "the encoder refused a frame", r);
+        write_packets(codec, stream);
+    }
+    void encode_sound_chunks(bool flush) {
+        const auto size = static_cast<std::size_t>(audio->frame_size);
+        while (pending_left.size() >= size || (flush && !pending_left.empty())) {
+            const std::size_t n = std::min(size, pending_left.size());
+            av_frame_make_writable(sound.get());
+            sound->nb_samples = static_cast<int>(n);
+            std::copy_n(pending_left.begin(), n, reinterpret_cast<float*>(sound->data[0]));
+            std::copy_n(pending_right.begin(), n, reinterpret_cast<float*>(sound->data[1]));
+            sound->pts = audio_pts;
+            audio_pts += static_cast<std::int64_t>(n);
+            send(audio.get(), audio_stream, sound.get());
+            pending_left.erase(pending_left.begin(),
+                               pending_left.begin() + static_cast<std::ptrdiff_t>(n));
+            pending_right.erase(pending_right.begin(),
+                                pending_right.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+    }
+};
+
+VideoRecorder::VideoRecorder(const RecordingSettings& settings)
+    : encoder_(std::make_unique<Encoder>()), settings_(settings) {
+    av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not for the user
+    Encoder& e = *encoder_;
+    e.path = settings.path;
+    const auto folder =
+        settings.path.has_parent_path() ? settings.path.parent_path() : std::filesystem::path(".");
+    std::string partial_name = settings.path.filename().string();
+    partial_name.insert(0, 1, '.');
+    partial_name.append(".partial");
+    partial_path_ = folder / partial_name;
+
+    AVFormatContext* format = nullptr;
+    int r = avformat_alloc_output_context2(&format, nullptr, "mp4", partial_path_.c_str());
+    if (r < 0 || format == nullptr) throw failure(settings.path, "no MP4 muxer", r);
+    e.format.reset(format);
+
+    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+    if (h264 == nullptr) h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (h264 == nullptr || aac == nullptr) throw failure(settings.path, "no H.264 or AAC encoder");
+
+    e.video.reset(avcodec_alloc_context3(h264));
+    AVCodecContext& v = *e.video;
+    v.width = settings.width;
+    v.height = settings.height;
+    v.pix_fmt = AV_PIX_FMT_YUV420P;
+    v.time_base =
+        settings.frames_per_second ? AVRational{1, *settings.frames_per_second} : video_time_base;
+    if (settings.frames_per_second) v.framerate = AVRational{*settings.frames_per_second, 1};
+    v.gop_size = 120;
+    v.thread_count = 0;
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) v.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(v.priv_data, "preset", "ultrafast", 0);
+    av_opt_set(v.priv_data, "crf", "18", 0);
+    r = avcodec_open2(&v, h264, nullptr);
+    if (r < 0) throw failure(settings.path, "cannot open the H.264 encoder", r);
+
+    e.audio.reset(avcodec_alloc_context3(aac));
+    AVCodecContext& a = *e.audio;
+    a.sample_rate = audio_rate_hz;
+    a.sample_fmt = AV_SAMPLE_FMT_FLTP;
+    a.ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+    a.bit_rate = 192'000;
+    a.time_base = AVRational{1, audio_rate_hz};
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) a.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    r = avcodec_open2(&a, aac, nullptr);
+    if (r < 0) throw failure(settings.path, "cannot open the AAC encoder", r);
+
+    e.video_stream = avformat_new_stream(format, nullptr);
+    e.audio_stream = avformat_new_stream(format, nullptr);
+    if (e.video_stream == nullptr || e.audio_stream == nullptr)
+        throw failure(settings.path, "no streams");
+    avcodec_parameters_from_context(e.video_stream->codecpar, &v);
+    avcodec_parameters_from_context(e.audio_stream->codecpar, &a);
+    e.video_stream->time_base = v.time_base;
+    e.audio_stream->time_base = a.time_base;
+
+    r = avio_open(&format->pb, partial_path_.c_str(), AVIO_FLAG_WRITE);
+    if (r < 0) throw failure(settings.path, "cannot create the file", r);
+    r = avformat_write_header(format, nullptr);
+    if (r < 0) throw failure(settings.path, "cannot write the header", r);
+
+    e.picture.reset(av_frame_alloc());
+    e.picture->format = v.pix_fmt;
+    e.picture->width = v.width;
+    e.picture->height = v.height;
+    e.sound.reset(av_frame_alloc());
+    e.sound->format = a.sample_fmt;
+    e.sound->nb_samples = a.frame_size;
+    av_channel_layout_copy(&e.sound->ch_layout, &a.ch_layout);
+    e.packet.reset(av_packet_alloc());
+    if (av_frame_get_buffer(e.picture.get(), 0) < 0 || av_frame_get_buffer(e.sound.get(), 0) < 0)
+        throw failure(settings.path, "out of memory");
+    // Black borders around a picture that does not fill the frame.
+    for (int plane = 0; plane < 3; ++plane) {
+        const int h = plane == 0 ? e.picture->height : (e.picture->height + 1) / 2;
+        std::fill_n(e.picture->data[plane],
+                    static_cast<std::size_t>(e.picture->linesize[plane]) * h,
+                    plane == 0 ? 16 : 128);
+    }
+    e.area = picture_area(settings.width, settings.height);
+    e.area.x &= ~1;
+    e.area.y &= ~1;
+    e.area.width &= ~1;
+    e.area.height &= ~1;
+}
+
+VideoRecorder::~VideoRecorder() {
+    if (finished_) return;
+    encoder_.reset();
+    std::error_code ignored;
+    std::filesystem::remove(partial_path_, ignored);
+}
+
+void VideoRecorder::encode_picture(const pc::Frame& frame, std::int64_t pts) {
+    Encoder& e = *encoder_;
+    av_frame_make_writable(e.picture.get());  // keeps the contents, borders included
+    e.scaler.scale(frame, e.area, e.picture->data, e.picture->linesize);
+    e.picture->pts = pts;
+    e.send(e.video.get(), e.video_stream, e.picture.get());
+    ++frames_written_;
+    last_pts_ = pts;
+}
+
+void VideoRecorder::fill_constant_rate_until(pc::Time time) {
+    const int fps = *settings_.frames_per_second;
+    while (newest_ && pc::periods_to_ps(next_slot_, fps) < time) {
+        encode_picture(*newest_, next_slot_);
+        ++next_slot_;
+    }
+}
+
+void VideoRecorder::add_frame(const pc::Frame& frame) {
+    if (settings_.frames_per_second) {
+        fill_constant_rate_until(frame.time);
+        newest_ = frame;
+        return;
+    }
+    std::int64_t pts = frame.time / (pc::picoseconds_per_second / video_time_base.den);
+    if (pts <= last_pts_) pts = last_pts_ + 1;
+    encode_picture(frame, pts);
+}
+
+void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames) {
+    Encoder& e = *encoder_;
+    for (std::size_t i = 0; i < frames; ++i) {
+        e.pending_left.push_back(static_cast<float>(left_right[2 * i]) / 32768.0f);
+        e.pending_right.push_back(static_cast<float>(left_right[2 * i + 1]) / 32768.0f);
+    }
+    e.encode_sound_chunks(false);
+}
+
+void VideoRecorder::finish(pc::Time end) {
+    Encoder& e = *encoder_;
+    if (settings_.frames_per_second) fill_constant_rate_until(end);
+    e.encode_sound_chunks(true);
+    e.send(e.video.get(), e.video_stream, nullptr);
+    e.send(e.audio.get(), e.audio_stream, nullptr);
+    const int r = av_write_trailer(e.format.get());
+    if (r < 0) throw failure(settings_.path, "cannot finish the file", r);
+    avio_closep(&e.format->pb);
+    std::filesystem::rename(partial_path_, settings_.path);
+    finished_ = true;
+}
+
+}  // namespace host

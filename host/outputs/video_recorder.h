@@ -1,0 +1,59 @@
+// Records frames and sound into an MP4 file: H.264 video at each frame's own
+// virtual time (or at a constant rate), AAC sound, the picture scaled sharply
+// to 4:3. The file appears under its name only when it is complete.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "pc/frame.h"
+#include "pc/time.h"
+
+namespace host {
+
+struct RecordingSettings {
+    std::filesystem::path path;
+    int width = 1440;
+    int height = 1080;
+    std::optional<int> frames_per_second;  // none: every frame at its own time
+};
+
+class VideoRecorder {
+  public:
+    static constexpr int audio_rate_hz = 48'000;
+
+    // Throws std::runtime_error naming the file when it cannot be written.
+    explicit VideoRecorder(const RecordingSettings& settings);
+    VideoRecorder(const VideoRecorder&) = delete;
+    VideoRecorder& operator=(const VideoRecorder&) = delete;
+    // Without finish(), nothing is left on disk.
+    ~VideoRecorder();
+
+    void add_frame(const pc::Frame& frame);
+    // Stereo at audio_rate_hz, continuing from virtual time 0.
+    void add_audio(const std::int16_t* left_right, std::size_t frames);
+    // Ends the recording at virtual time `end` and moves it into place.
+    void finish(pc::Time end);
+
+    std::uint64_t frames_written() const { return frames_written_; }
+
+  private:
+    struct Encoder;
+    void encode_picture(const pc::Frame& frame, std::int64_t pts);
+    void fill_constant_rate_until(pc::Time time);
+
+    std::unique_ptr<Encoder> encoder_;
+    RecordingSettings settings_;
+    std::filesystem::path partial_path_;
+    bool finished_ = false;
+    std::uint64_t frames_written_ = 0;
+    std::int64_t last_pts_ = -1;
+    // For a constant rate: the newest frame so far and the next output slot.
+    std::optional<pc::Frame> newest_;
+    std::int64_t next_slot_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,34 @@
+// `launcher`: the intro on the virtual PC.
+#include <iostream>
+
+#include "host/run/intro_run.h"
+#include "host/run/launcher_options.h"
+#include "host/run/stop_signals.h"
+
+int main(int argc, char** argv) {
+    host::LauncherOptions options;
+    try {
+        options = host::parse_launcher_options(argc, argv);
+    } catch (const host::UsageError& error) {
+        std::cerr << "launcher: " << error.what() << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << host::launcher_usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "launcher, <<<Late Again>>> by OMB, version 1.0\n";
+        return 0;
+    }
+    host::catch_stop_signals();
+    try {
+        return host::run_intro(options);
+    } catch (const host::UsageError& error) {
+        std::cerr << "launcher: " << error.what() << "\n";
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "launcher: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,194 @@
+#include "host/run/launcher_options.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <string_view>
+
+#include "host/run/scan_codes.h"
+
+namespace host {
+namespace {
+
+std::filesystem::path executable_folder() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : self.parent_path();
+}
+
+template <typename Number>
+std::optional<Number> number_of(std::string_view text) {
+    Number n{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return n;
+}
+
+void parse_size(std::string_view text, LauncherOptions& options) {
+    const auto x = text.find('x');
+    const auto w = x == std::string_view::npos ? std::nullopt : number_of<int>(text.substr(0, x));
+    const auto h = x == std::string_view::npos ? std::nullopt : number_of<int>(text.substr(x + 1));
+    if (!w || !h || *w < 320 || *h < 240 || *w > 7680 || *h > 4320 || *w % 2 || *h % 2)
+        throw UsageError(
+            "--size: expected WIDTHxHEIGHT, even numbers from 320x240 to 7680x4320, got '" +
+            std::string(text) + "'");
+    options.record_width = *w;
+    options.record_height = *h;
+}
+
+void parse_screenshot(std::string_view text, LauncherOptions& options) {
+    const auto colon = text.find(':');
+    const auto n = colon == std::string_view::npos
+                       ? std::nullopt
+                       : number_of<std::uint64_t>(text.substr(0, colon));
+    if (!n || colon + 1 >= text.size())
+        throw UsageError("--screenshot: expected FRAME:FILE.png, got '" + std::string(text) + "'");
+    if (*n > last_frame_of_a_run)
+        throw UsageError("--screenshot: frame " + std::to_string(*n) +
+                         " is past the end of the intro (about " +
+                         std::to_string(last_frame_of_a_run) + " frames)");
+    options.screenshots[*n] = std::filesystem::path(std::string(text.substr(colon + 1)));
+}
+
+}  // namespace
+
+std::uint16_t parse_card_port(const std::string& option, std::string_view text) {
+    static constexpr std::string_view ports[] = {"210", "220", "230", "240", "250", "260"};
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.remove_suffix(1);
+    for (std::size_t i = 0; i < std::size(ports); ++i)
+        if (digits == ports[i]) return static_cast<std::uint16_t>(0x210 + 0x10 * i);
+    throw UsageError(option + ": expected a port from 210 to 260, got '" + std::string(text) + "'");
+}
+
+int parse_stereo(std::string_view text) {
+    const auto percent = number_of<int>(text);
+    if (!percent || *percent < 0 || *percent > 100)
+        throw UsageError("--stereo: expected a number from 0 to 100, got '" + std::string(text) +
+                         "'");
+    return *percent;
+}
+
+void check_writable(const std::string& option, const std::filesystem::path& file) {
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (file.filename().empty() || std::filesystem::is_directory(file))
+        throw UsageError(option + ": " + file.string() + " is not a file name");
+    if (!std::filesystem::is_directory(folder) || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        throw UsageError(option + ": cannot write into " + folder.string());
+}
+
+const char* launcher_usage() {
+    return "Usage: launcher [options]\n"
+           "Runs the intro <<<Late Again>>> by OMB on a virtual PC, in a window with sound.\n"
+           "\n"
+           "  --keys KEYS          type these keys at the launcher's questions, for example Y2\n"
+           "  --drive DIR          the folder that is the PC's current directory\n"
+           "                       (default: the folder that holds launcher and KRV_LA.000)\n"
+           "  --gus PORT           the port the sound card sits at, 210 to 260 (default 220),\n"
+           "                       or 'none' for a PC without one\n"
+           "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggle it)\n"
+           "  --scale MODE         sharp (default: whole pixels, then smooth) or nearest\n"
+           "  --stereo PERCENT     stereo separation, 100 as the card pans, 0 for mono\n"
+           "\n"
+           "  --record FILE.mp4    record H.264 and AAC into FILE.mp4 as fast as possible\n"
+           "  --size WxH           size of the recording (default 1440x1080)\n"
+           "  --fps N              record at a constant N frames a second instead of each\n"
+           "                       frame at its own time\n"
+           "  --headless           no window and no sound device, as fast as possible\n"
+           "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
+           "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
+           "  --frames DIR         write every frame as an indexed PNG, --from N --to M to limit\n"
+           "\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n"
+           "\n"
+           "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
+           "intro is recorded to intro.mp4. Without --keys a recording answers Y and 2.\n";
+}
+
+LauncherOptions parse_launcher_options(int argc, char** argv) {
+    LauncherOptions options;
+    options.drive = executable_folder();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw UsageError(std::string(arg) + ": a value is missing");
+            return argv[++i];
+        };
+        auto count = [&](std::uint64_t most) {
+            const std::string text = value();
+            const auto n = number_of<std::uint64_t>(text);
+            if (!n || *n > most)
+                throw UsageError(std::string(arg) + ": expected a number, got '" + text + "'");
+            return *n;
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--keys") {
+            options.keys = value();
+            for (char c : *options.keys)
+                if (!scan_code_of(c))
+                    throw UsageError(std::string("--keys: there is no key for '") + c + "'");
+        } else if (arg == "--drive") {
+            options.drive = value();
+            if (!std::filesystem::is_directory(options.drive))
+                throw UsageError("--drive: " + options.drive.string() + " is not a folder");
+        } else if (arg == "--gus") {
+            const std::string port = value();
+            if (port == "none")
+                options.gus_port = std::nullopt;
+            else
+                options.gus_port = parse_card_port("--gus", port);
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--record") {
+            options.record = value();
+            check_writable("--record", *options.record);
+        } else if (arg == "--size") {
+            parse_size(value(), options);
+        } else if (arg == "--fps") {
+            const auto fps = count(240);
+            if (fps == 0) throw UsageError("--fps: expected 1 to 240 frames a second");
+            options.frames_per_second = static_cast<int>(fps);
+        } else if (arg == "--wav") {
+            options.wav = value();
+            check_writable("--wav", *options.wav);
+        } else if (arg == "--screenshot") {
+            parse_screenshot(value(), options);
+        } else if (arg == "--frames") {
+            options.frames = value();
+            // The folder is made when it is not there yet.
+            check_writable("--frames", std::filesystem::is_directory(*options.frames)
+                                           ? *options.frames / "frame.png"
+                                           : *options.frames);
+        } else if (arg == "--from") {
+            options.frames_from = count(UINT64_MAX);
+        } else if (arg == "--to") {
+            options.frames_to = count(UINT64_MAX);
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--scale") {
+            const std::string mode = value();
+            if (mode != "sharp" && mode != "nearest")
+                throw UsageError("--scale: expected sharp or nearest, got '" + mode + "'");
+            options.scaling = mode == "sharp" ? Scaling::sharp : Scaling::nearest;
+        } else if (arg == "--stereo") {
+            options.stereo_percent = parse_stereo(value());
+        } else {
+            throw UsageError("unknown option '" + std::string(arg) + "' (see --help)");
+        }
+    }
+    for (const auto& [frame, file] : options.screenshots) check_writable("--screenshot", file);
+    if (options.frames_from > options.frames_to) throw UsageError("--from: comes after --to");
+    if ((options.frames_per_second || options.record_width != 1440 ||
+         options.record_height != 1080) &&
+        !options.record)
+        throw UsageError("--size and --fps belong to --record");
+    if (options.record && options.headless)
+        throw UsageError("--record already runs without a window");
+    return options;
+}
+
+}  // namespace host

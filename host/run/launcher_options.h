@@ -1,0 +1,57 @@
+// The launcher executable's command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "host/outputs/frame_scaling.h"
+
+namespace host {
+
+struct LauncherOptions {
+    std::optional<std::string> keys;                // --keys: the answers to type
+    std::filesystem::path drive;                    // --drive: the PC's current directory
+    std::optional<std::uint16_t> gus_port = 0x220;  // --gus: where the card sits, or none
+
+    bool headless = false;                          // --headless: no window, no sound device
+    std::optional<std::filesystem::path> record;    // --record FILE.mp4
+    int record_width = 1440, record_height = 1080;  // --size WxH
+    std::optional<int> frames_per_second;           // --fps N
+    std::optional<std::filesystem::path> wav;       // --wav FILE
+    std::map<std::uint64_t, std::filesystem::path> screenshots;  // --screenshot N:FILE.png
+    std::optional<std::filesystem::path> frames;                 // --frames DIR
+    std::uint64_t frames_from = 0;                               // --from N
+    std::uint64_t frames_to = UINT64_MAX;                        // --to M
+    bool fullscreen = false;                                     // --fullscreen
+    Scaling scaling = Scaling::sharp;                            // --scale sharp|nearest
+    int stereo_percent = 100;                                    // --stereo PERCENT
+
+    bool help = false;
+    bool version = false;
+};
+
+// A command line that makes no sense; main prints it and exits with code 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Frame numbers a run can reach: the intro's frames with room for the dialogue.
+inline constexpr std::uint64_t last_frame_of_a_run = 7000;
+
+LauncherOptions parse_launcher_options(int argc, char** argv);
+const char* launcher_usage();
+
+// The card's port from "210" to "260" (an "h" may follow).
+std::uint16_t parse_card_port(const std::string& option, std::string_view text);
+// A stereo separation from 0 to 100 percent.
+int parse_stereo(std::string_view text);
+
+// Throws UsageError when a file cannot be written where the option says.
+void check_writable(const std::string& option, const std::filesystem::path& file);
+
+}  // namespace host

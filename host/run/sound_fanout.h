@@ -1,0 +1,44 @@
+// Hands the sound to every sink that takes it, and the stage between the
+// card and the listener.
+#pragma once
+
+#include <vector>
+
+#include "pc/sound.h"
+
+namespace host {
+
+class SoundFanout final : public pc::SoundSink {
+  public:
+    void add(pc::SoundSink* sink) { sinks_.push_back(sink); }
+    void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
+                 std::int64_t rate_denominator) override {
+        for (pc::SoundSink* s : sinks_)
+            s->samples(left_right, frames, rate_numerator, rate_denominator);
+    }
+
+  private:
+    std::vector<pc::SoundSink*> sinks_;
+};
+
+// What the card's line out goes through on its way to the listener: the
+// stereo separation (100 passes the card's pan through, 0 gives mono) and a
+// fixed gain. The card mixes with room for all its voices at full volume, so
+// music comes out about 12 dB below what a player of today gives; four times
+// the level, saturating at the rails, brings it up to that.
+class OutputStage final : public pc::SoundSink {
+  public:
+    static constexpr int gain = 4;
+
+    OutputStage(pc::SoundSink& output, int separation_percent)
+        : output_(output), percent_(separation_percent) {}
+    void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
+                 std::int64_t rate_denominator) override;
+
+  private:
+    pc::SoundSink& output_;
+    int percent_;
+    std::vector<std::int16_t> staged_;
+};
+
+}  // namespace host
