@@ -105,7 +105,8 @@ int play(const host::ModplayOptions& options) {
     } else {
         try {
             speakers = std::make_unique<host::AudioOutput>(
-                static_cast<int>(host::Resampler::default_output_rate_hz));
+                static_cast<int>(host::Resampler::default_output_rate_hz),
+                2 * most_queued_sound_ps);
         } catch (const host::NoSoundDevice& error) {
             std::cerr << "modplay: no sound device (" << error.what()
                       << "); --wav FILE writes the sound to a file instead\n";
@@ -128,6 +129,7 @@ int play(const host::ModplayOptions& options) {
         pc.set_service(speaker_service_ps, [&](pc::Time now) {
             card.render_until(now);
             pacer.wait_for(now);
+            if (speakers->queued_ps() >= most_queued_sound_ps) speakers->start();
             while (speakers->queued_ps() > most_queued_sound_ps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
@@ -156,6 +158,10 @@ int play(const host::ModplayOptions& options) {
         card.set_sound_sink(nullptr);
         if (wav) wav->finish();
         // Let the speakers play out what is queued.
+        if (speakers) {
+            speakers->end_of_sound();
+            speakers->start();
+        }
         while (speakers && speakers->queued_ps() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

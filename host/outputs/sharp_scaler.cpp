@@ -5,32 +5,14 @@
 
 namespace host {
 
-// Sample i of `target` samples, each `step` positions wide, centred where the
-// linear scale of the prescaled line puts it.
-std::vector<SharpYuvScaler::Tap> SharpYuvScaler::taps(int source, int prescale, int target,
-                                                      int step) {
-    const double prescaled = static_cast<double>(source) * prescale;
-    const int samples = target / step;
-    std::vector<Tap> out(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        const double centre = (i + 0.5) * step * prescaled / target - 0.5;
-        const double clamped = std::clamp(centre, 0.0, prescaled - 1);
-        const int left = static_cast<int>(std::floor(clamped));
-        const int right = std::min(left + 1, static_cast<int>(prescaled) - 1);
-        const int weight = static_cast<int>(std::lround((clamped - left) * 256));
-        out[static_cast<std::size_t>(i)] = {left / prescale, right / prescale, weight};
-    }
-    return out;
-}
-
 void SharpYuvScaler::prepare(const pc::Frame& frame, const Rect& area) {
     if (frame.width != width_ || frame.height != height_ || area.width != area_width_ ||
         area.height != area_height_) {
         const IntegerFactors k = sharp_prescale(frame.width, frame.height, area.width, area.height);
-        luma_columns_ = taps(frame.width, k.x, area.width, 1);
-        luma_rows_ = taps(frame.height, k.y, area.height, 1);
-        chroma_columns_ = taps(frame.width, k.x, area.width, 2);
-        chroma_rows_ = taps(frame.height, k.y, area.height, 2);
+        luma_columns_ = sharp_taps(frame.width, k.x, area.width, 1);
+        luma_rows_ = sharp_taps(frame.height, k.y, area.height, 1);
+        chroma_columns_ = sharp_taps(frame.width, k.x, area.width, 2);
+        chroma_rows_ = sharp_taps(frame.height, k.y, area.height, 2);
         width_ = frame.width;
         height_ = frame.height;
         area_width_ = area.width;

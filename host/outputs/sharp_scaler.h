@@ -19,17 +19,10 @@ class SharpYuvScaler {
                const int strides[3]);
 
   private:
-    // For each output position: the two source pixels it blends, and the
-    // second one's weight out of 256.
-    struct Tap {
-        int first, second;
-        int weight;
-    };
-    static std::vector<Tap> taps(int source, int prescale, int target, int step);
     void prepare(const pc::Frame& frame, const Rect& area);
 
     int width_ = 0, height_ = 0, area_width_ = 0, area_height_ = 0;
-    std::vector<Tap> luma_columns_, luma_rows_, chroma_columns_, chroma_rows_;
+    std::vector<ScaleTap> luma_columns_, luma_rows_, chroma_columns_, chroma_rows_;
     std::uint8_t y_[256], u_[256], v_[256];
     std::vector<std::uint8_t> across_;  // source rows scaled across
 };

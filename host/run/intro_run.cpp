@@ -8,7 +8,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "host/outputs/frame_files.h"
 #include "host/outputs/resampler.h"
@@ -16,8 +15,8 @@
 #include "host/outputs/wav_writer.h"
 #include "host/run/frame_fanout.h"
 #include "host/run/key_input.h"
-#include "host/run/pacer.h"
 #include "host/run/progress.h"
+#include "host/run/real_time_playback.h"
 #include "host/run/sound_fanout.h"
 #include "host/run/stop_signals.h"
 #include "host/window/audio_output.h"
@@ -32,7 +31,9 @@ constexpr pc::Time millisecond = 1'000'000'000;
 constexpr pc::Time service_period_ps = 5 * millisecond;
 constexpr pc::Time recording_key_delay_ps = 1000 * millisecond;
 constexpr pc::Time closing_screen_hold_ps = 3000 * millisecond;
-constexpr pc::Time most_queued_sound_ps = 50 * millisecond;
+// While a program waits for a key the PC keeps only this far ahead of the
+// sound device: about three of its pulls, so that a key is answered at once.
+constexpr pc::Time just_in_time_with_sound_ps = 30 * millisecond;
 // About how long a recorded run is: the dialogue, 5,490 frames, the hold.
 constexpr pc::Time expected_recording_ps = 92'000 * millisecond;
 constexpr char no_display_recording[] = "intro.mp4";
@@ -73,23 +74,6 @@ std::unique_ptr<KeyInput> key_input(const LauncherOptions& options, bool recordi
     std::string piped{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     return std::make_unique<KeyScript>(std::move(piped), 0);
 }
-
-// Shows each frame in the window when its time has come on the wall clock.
-class WindowPresenter final : public pc::FrameSink {
-  public:
-    WindowPresenter(Window& window, Pacer& pacer) : window_(window), pacer_(pacer) {}
-    void frame(const pc::Frame& frame) override {
-        pacer_.wait_for(frame.time);
-        window_.show(frame);
-        last_ = frame;
-    }
-    const std::optional<pc::Frame>& last() const { return last_; }
-
-  private:
-    Window& window_;
-    Pacer& pacer_;
-    std::optional<pc::Frame> last_;
-};
 
 class RecorderSinks final : public pc::FrameSink, public pc::SoundSink {
   public:
@@ -137,7 +121,7 @@ int run_intro(const LauncherOptions& options) {
     if (!record && !options.headless) {
         try {
             if (!display_available()) throw NoDisplay("no DISPLAY or WAYLAND_DISPLAY is set");
-            window = std::make_unique<Window>(options.fullscreen, options.scaling);
+            window = std::make_unique<Window>(options.fullscreen, options.scaling, options.scaler);
         } catch (const NoDisplay& error) {
             std::cerr << "launcher: no display (" << error.what() << "); recording to "
                       << no_display_recording << " instead\n";
@@ -152,14 +136,53 @@ int run_intro(const LauncherOptions& options) {
     pc.bios().set_mode_listener([&](std::uint8_t) { mirror.end_line(); });
     const auto keys = key_input(options, record.has_value(), window != nullptr);
 
+    // In the window, pictures and sound play in real time.
+    const pc::Time ahead_ps = options.audio_buffer_ms * millisecond;
+    std::unique_ptr<AudioOutput> audio;
+    if (window && pc.gf1()) {
+        try {
+            audio = std::make_unique<AudioOutput>(
+                static_cast<int>(Resampler::default_output_rate_hz), ahead_ps);
+        } catch (const NoSoundDevice& error) {
+            std::cerr << "launcher: no sound device (" << error.what()
+                      << "); the intro runs silently\n";
+        }
+    }
+    bool key_after_end = false;
+    const WallClock wall_clock;
+    std::optional<RealTimePlayback> playback;
+    auto look_after_window = [&] {
+        if (stop_signal()) throw StopRun{128 + stop_signal()};
+        const Window::Events events = window->poll();
+        if (events.quit) throw StopRun{0};
+        if (events.screenshot && playback->on_screen())
+            std::cerr << "launcher: screenshot " << save_screenshot(*playback->on_screen()).string()
+                      << "\n";
+        if (events.any_key_pressed) key_after_end = true;
+        for (std::uint8_t b : events.key_bytes) pc.send_key_bytes({b}, pc.now());
+    };
+    if (window) {
+        const PlaybackClock& clock = audio ? static_cast<const PlaybackClock&>(*audio) : wall_clock;
+        playback.emplace(
+            clock, audio.get(), PlaybackPace{ahead_ps, audio ? just_in_time_with_sound_ps : 0},
+            [&](const pc::Frame& frame) { window->show(frame); }, look_after_window);
+    }
+    const double cpu_at_start = cpu_seconds_used();
+    // Says what went wrong in the window, or with --stats always.
+    auto report_playback = [&] {
+        if (!playback || (!options.stats && !playback->trouble().any())) return;
+        std::optional<PlaybackCost> cost;
+        if (options.stats)
+            cost = PlaybackCost{pc.now(),
+                                static_cast<double>(wall_clock.now_ps()) /
+                                    static_cast<double>(pc::picoseconds_per_second),
+                                cpu_seconds_used() - cpu_at_start};
+        std::cerr << "launcher: " << playback_stats_line(playback->trouble(), cost) << "\n";
+    };
+
     // Pictures.
     FrameFanout frames;
-    Pacer pacer;
-    std::optional<WindowPresenter> presenter;
-    if (window) {
-        presenter.emplace(*window, pacer);
-        frames.add(&*presenter);
-    }
+    if (playback) frames.add(&*playback);
     std::unique_ptr<VideoRecorder> recorder;
     std::optional<RecorderSinks> recorder_sinks;
     if (record) {
@@ -189,16 +212,6 @@ int run_intro(const LauncherOptions& options) {
         wav = std::make_unique<WavWriter>(*options.wav);
         at_48khz.add(wav.get());
     }
-    std::unique_ptr<AudioOutput> audio;
-    if (window && pc.gf1()) {
-        try {
-            audio =
-                std::make_unique<AudioOutput>(static_cast<int>(Resampler::default_output_rate_hz));
-        } catch (const NoSoundDevice& error) {
-            std::cerr << "launcher: no sound device (" << error.what()
-                      << "); the intro runs silently\n";
-        }
-    }
     SoundFanout card_rate;
     std::optional<Resampler> to_48khz, to_device;
     if (audio && audio->rate_hz() == Resampler::default_output_rate_hz)
@@ -213,26 +226,16 @@ int run_intro(const LauncherOptions& options) {
 
     std::optional<Progress> progress;
     if (record) progress.emplace(expected_recording_ps);
-    bool key_after_end = false;
     auto service = [&](pc::Time now) {
         if (stop_signal()) throw StopRun{128 + stop_signal()};
         if (pc.gf1()) pc.gf1()->render_until(now);
         if (progress) progress->update(recorder->frames_written(), now);
-        if (!window) return;
-        const Window::Events events = window->poll();
-        if (events.quit) throw StopRun{0};
-        if (events.screenshot && presenter->last())
-            std::cerr << "launcher: screenshot " << save_screenshot(*presenter->last()).string()
-                      << "\n";
-        if (events.any_key_pressed) key_after_end = true;
-        for (std::uint8_t b : events.key_bytes) pc.send_key_bytes({b}, now);
-        pacer.wait_for(now);
-        while (audio && audio->queued_ps() > most_queued_sound_ps)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (playback) playback->keep_pace(now);
     };
     pc.set_service(service_period_ps, service);
     pc.set_pause_hook([&] {
         std::fflush(stdout);
+        if (playback) playback->program_waits();
         if (!keys->offer(pc) && !window) throw NoMoreKeys{};
     });
 
@@ -244,6 +247,7 @@ int run_intro(const LauncherOptions& options) {
         if (window) {
             key_after_end = false;
             while (!key_after_end) {
+                playback->program_waits();
                 if (pc.keyboard().idle() && keys->offer(pc)) key_after_end = true;
                 pc.advance_to(pc.now() + service_period_ps);
             }
@@ -253,6 +257,7 @@ int run_intro(const LauncherOptions& options) {
     } catch (const StopRun& stop) {
         pc.dos().remove_created_files();
         mirror.end_line();
+        report_playback();
         if (stop.exit_code != 0) std::cerr << "launcher: stopped by a signal\n";
         return stop.exit_code;
     } catch (const NoMoreKeys&) {
@@ -264,6 +269,11 @@ int run_intro(const LauncherOptions& options) {
     }
     if (pc.gf1()) pc.gf1()->render_until(pc.now());
     if (to_48khz) to_48khz->flush();
+    if (to_device) to_device->flush();
+    if (playback) {
+        playback->finish(pc.now());
+        report_playback();
+    }
     if (!audio) counted_48khz.pad_to(pc.now());
     if (wav) wav->finish();
     if (recorder) {

@@ -89,6 +89,14 @@ const char* launcher_usage() {
            "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggle it)\n"
            "  --scale MODE         sharp (default: whole pixels, then smooth) or nearest\n"
            "  --stereo PERCENT     stereo separation, 100 as the card pans, 0 for mono\n"
+           "  --scaler WHO         who scales the picture: own (the launcher), sdl (SDL's\n"
+           "                       renderer, cheap on a GPU) or auto (default: own where\n"
+           "                       drawing is in software)\n"
+           "  --audio-buffer MS    how far ahead of the sound device the PC runs while no\n"
+           "                       program waits for a key, 20 to 5000 (default 500)\n"
+           "  --stats              print sound underruns, dropped and late frames and the\n"
+           "                       CPU time used at the end (printed anyway when any went\n"
+           "                       wrong)\n"
            "\n"
            "  --record FILE.mp4    record H.264 and AAC into FILE.mp4 as fast as possible\n"
            "  --size WxH           size of the recording (default 1440x1080)\n"
@@ -174,6 +182,25 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             if (mode != "sharp" && mode != "nearest")
                 throw UsageError("--scale: expected sharp or nearest, got '" + mode + "'");
             options.scaling = mode == "sharp" ? Scaling::sharp : Scaling::nearest;
+        } else if (arg == "--scaler") {
+            const std::string who = value();
+            if (who == "auto")
+                options.scaler = WindowScaler::automatic;
+            else if (who == "own")
+                options.scaler = WindowScaler::own;
+            else if (who == "sdl")
+                options.scaler = WindowScaler::renderer;
+            else
+                throw UsageError("--scaler: expected auto, own or sdl, got '" + who + "'");
+        } else if (arg == "--audio-buffer") {
+            const std::string text = value();
+            const auto ms = number_of<int>(text);
+            if (!ms || *ms < 20 || *ms > 5000)
+                throw UsageError("--audio-buffer: expected milliseconds from 20 to 5000, got '" +
+                                 text + "'");
+            options.audio_buffer_ms = *ms;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--stereo") {
             options.stereo_percent = parse_stereo(value());
         } else {

@@ -29,6 +29,9 @@ struct LauncherOptions {
     std::uint64_t frames_to = UINT64_MAX;                        // --to M
     bool fullscreen = false;                                     // --fullscreen
     Scaling scaling = Scaling::sharp;                            // --scale sharp|nearest
+    WindowScaler scaler = WindowScaler::automatic;               // --scaler auto|own|sdl
+    int audio_buffer_ms = 500;                                   // --audio-buffer MS
+    bool stats = false;                                          // --stats
     int stereo_percent = 100;                                    // --stereo PERCENT
 
     bool help = false;
