@@ -57,6 +57,8 @@ void Window::create_renderer(WindowScaler scaler) {
     if (scaler == WindowScaler::automatic && software &&
         std::string_view(info.name) != "software" && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
         renderer_.reset();
+        // Else SDL backs the window's surface with an OpenGL texture again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
 }
@@ -84,8 +86,9 @@ void Window::ensure_texture(Owned<SDL_Texture>& texture, int access, SDL_ScaleMo
         SDL_QueryTexture(texture.get(), nullptr, nullptr, &has_width, &has_height) == 0 &&
         has_width == width && has_height == height)
         return;
+    // No alpha: the copy into the window is a plain one, not a blend.
     texture.reset(
-        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, access, width, height));
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, access, width, height));
     SDL_SetTextureScaleMode(texture.get(), mode);
 }
 
@@ -162,8 +165,16 @@ void Window::draw_by_renderer(int out_width, int out_height) {
 }
 
 void Window::present(SDL_Texture* texture, const Rect& target) {
+    int out_width = 0, out_height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
+    // Black bars around the picture; the picture covers the rest.
+    const int right = target.x + target.width, bottom = target.y + target.height;
+    const SDL_Rect bars[] = {{0, 0, out_width, target.y},
+                             {0, bottom, out_width, out_height - bottom},
+                             {0, target.y, target.x, target.height},
+                             {right, target.y, out_width - right, target.height}};
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
+    SDL_RenderFillRects(renderer_.get(), bars, 4);
     const SDL_Rect to{target.x, target.y, target.width, target.height};
     SDL_RenderCopy(renderer_.get(), texture, nullptr, &to);
     SDL_RenderPresent(renderer_.get());
