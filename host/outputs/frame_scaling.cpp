@@ -55,4 +55,15 @@ std::vector<ScaleTap> sharp_taps(int source, int prescale, int target, int step)
     return out;
 }
 
+void distinct_lines(const pc::Frame& frame, std::vector<int>& line_of_row) {
+    const auto width = static_cast<std::size_t>(frame.width);
+    line_of_row.resize(static_cast<std::size_t>(frame.height));
+    int lines = 0;
+    for (int r = 0; r < frame.height; ++r) {
+        const std::uint8_t* row = frame.pixels.data() + static_cast<std::size_t>(r) * width;
+        const bool repeat = r > 0 && std::equal(row, row + width, row - width);
+        line_of_row[static_cast<std::size_t>(r)] = repeat ? lines - 1 : lines++;
+    }
+}
+
 }  // namespace host

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "pc/frame.h"
+
 namespace host {
 
 enum class Scaling { sharp, nearest };
@@ -43,5 +45,11 @@ struct ScaleTap {
 // Sample i of `target` samples, each `step` positions wide, centred where a
 // linear scale of the line repeated `prescale` times puts it.
 std::vector<ScaleTap> sharp_taps(int source, int prescale, int target, int step);
+
+// For each pixel row of a frame, the index of its line among the distinct
+// ones: a row equal to the one above (a mode that shows each pixel row on two
+// scan lines, or a flat area) shares that row's line, so a scaler scales it
+// across once.
+void distinct_lines(const pc::Frame& frame, std::vector<int>& line_of_row);
 
 }  // namespace host

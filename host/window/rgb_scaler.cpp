@@ -1,7 +1,6 @@
 #include "host/window/rgb_scaler.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace host {
 namespace {
@@ -53,17 +52,13 @@ void RgbScaler::scale(const pc::Frame& frame, IntegerFactors prescale, int width
                      std::uint32_t{frame.palette[3 * i + 1]} << 8 | frame.palette[3 * i + 2];
     const auto w = static_cast<std::size_t>(width);
     const auto source_width = static_cast<std::size_t>(frame.width);
+    distinct_lines(frame, line_of_row_);
     across_.resize(static_cast<std::size_t>(frame.height) * w);
-    line_of_row_.resize(static_cast<std::size_t>(frame.height));
+    int lines = 0;
     for (std::size_t r = 0; r < line_of_row_.size(); ++r) {
+        if (line_of_row_[r] != lines) continue;  // a repeat
         const std::uint8_t* source = frame.pixels.data() + r * source_width;
-        // Doubled scan lines are scaled across once.
-        if (r > 0 && std::memcmp(source, source - source_width, source_width) == 0) {
-            line_of_row_[r] = line_of_row_[r - 1];
-            continue;
-        }
-        line_of_row_[r] = r;
-        std::uint32_t* line = across_.data() + r * w;
+        std::uint32_t* line = across_.data() + static_cast<std::size_t>(lines++) * w;
         for (std::size_t x = 0; x < w; ++x) {
             const ScaleTap& c = columns_[x];
             const std::uint32_t first = colours[source[c.first]];
@@ -73,8 +68,10 @@ void RgbScaler::scale(const pc::Frame& frame, IntegerFactors prescale, int width
         }
     }
     for (const ScaleTap& row : rows_) {
-        const std::size_t first = line_of_row_[static_cast<std::size_t>(row.first)];
-        const std::size_t second = line_of_row_[static_cast<std::size_t>(row.second)];
+        const auto first =
+            static_cast<std::size_t>(line_of_row_[static_cast<std::size_t>(row.first)]);
+        const auto second =
+            static_cast<std::size_t>(line_of_row_[static_cast<std::size_t>(row.second)]);
         const std::uint32_t* top = across_.data() + first * w;
         if (row.weight == 0 || first == second)
             std::copy_n(top, w, out);

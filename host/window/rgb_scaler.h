@@ -26,8 +26,8 @@ class RgbScaler {
     int frame_width_ = 0, frame_height_ = 0, width_ = 0, height_ = 0;
     IntegerFactors prescale_;
     std::vector<ScaleTap> columns_, rows_;
-    std::vector<std::uint32_t> across_;     // source lines scaled across
-    std::vector<std::size_t> line_of_row_;  // the line of across_ for each source line
+    std::vector<std::uint32_t> across_;  // source lines scaled across
+    std::vector<int> line_of_row_;       // the line of across_ for each source line
 };
 
 }  // namespace host
