@@ -70,6 +70,7 @@ servers_up() {
     --channels=2 </dev/zero &
   keep_awake=$!
   pids+=("$keep_awake")
+  sleep 3  # until the sink has woken to the silent stream's latency
   unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_RENDER_DRIVER
 }
 

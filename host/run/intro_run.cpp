@@ -32,8 +32,8 @@ constexpr pc::Time service_period_ps = 5 * millisecond;
 constexpr pc::Time recording_key_delay_ps = 1000 * millisecond;
 constexpr pc::Time closing_screen_hold_ps = 3000 * millisecond;
 // While a program waits for a key the PC keeps only this far ahead of the
-// sound device: about three of its pulls, so that a key is answered at once.
-constexpr pc::Time just_in_time_with_sound_ps = 30 * millisecond;
+// sound device: a few of its pulls, so that a key is answered at once.
+constexpr pc::Time just_in_time_with_sound_ps = 50 * millisecond;
 // About how long a recorded run is: the dialogue, 5,490 frames, the hold.
 constexpr pc::Time expected_recording_ps = 92'000 * millisecond;
 constexpr char no_display_recording[] = "intro.mp4";
@@ -173,7 +173,7 @@ int run_intro(const LauncherOptions& options) {
         if (!playback || (!options.stats && !playback->trouble().any())) return;
         std::optional<PlaybackCost> cost;
         if (options.stats)
-            cost = PlaybackCost{pc.now(),
+            cost = PlaybackCost{playback->played_ps(),
                                 static_cast<double>(wall_clock.now_ps()) /
                                     static_cast<double>(pc::picoseconds_per_second),
                                 cpu_seconds_used() - cpu_at_start};

@@ -50,6 +50,8 @@ class RealTimePlayback final : public pc::FrameSink {
     void finish(pc::Time end);
 
     const std::optional<pc::Frame>& on_screen() const { return on_screen_; }
+    // The virtual time played so far.
+    pc::Time played_ps() const { return clock_.now_ps(); }
     PlaybackTrouble trouble() const;
 
   private:

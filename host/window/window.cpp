@@ -42,6 +42,9 @@ Window::Window(bool fullscreen, Scaling scaling, WindowScaler scaler) : scaling_
         throw NoDisplay(error);
     }
     if (fullscreen) toggle_fullscreen();
+    // The thread that shows the frames has one due every 14 ms: it should
+    // wake ahead of busy work where the system allows it.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
 }
 
 // SDL's first choice, unless it draws in software behind OpenGL: then the
