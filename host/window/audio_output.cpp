@@ -7,7 +7,9 @@
 namespace host {
 namespace {
 
-constexpr int frames_a_pull = 512;  // about 11 ms at 48 kHz
+// About 21 ms at 48 kHz: the device's own buffer (PulseAudio's, through
+// SDL) is about one pull, and SDL's thread must refill it in that time.
+constexpr int frames_a_pull = 1024;
 
 }  // namespace
 

@@ -36,6 +36,9 @@ void RgbScaler::prepare(const pc::Frame& frame, IntegerFactors prescale, int wid
         return;
     columns_ = sharp_taps(frame.width, prescale.x, width, 1);
     rows_ = sharp_taps(frame.height, prescale.y, height, 1);
+    // Most samples fall inside one source pixel's repeats: nothing to blend.
+    for (ScaleTap& c : columns_)
+        if (c.first == c.second) c.weight = 0;
     frame_width_ = frame.width;
     frame_height_ = frame.height;
     width_ = width;
