@@ -9,6 +9,9 @@ krv_bus make_bus(Pc* pc);
 Pc::Pc(const PcOptions& options)
     : bios_(*this), dos_(*this, Drive(options.drive_folder)), bus_(make_bus(this)) {
     if (options.gus_port) gf1_.emplace(*options.gus_port);
+    pit_.set_scheduler(this);
+    keyboard_.set_scheduler(this);
+    vga_.set_scheduler(this);
     bios_.power_on();
     reschedule();
 }
@@ -30,11 +33,8 @@ std::uint8_t Pc::io_read(std::uint16_t port) {
         case Pit::control_port:
             return pit_.read_port(port);
         case KeyboardController::data_port:
-        case KeyboardController::control_port_b: {
-            const std::uint8_t value = keyboard_.read_port(port, now_);
-            reschedule();
-            return value;
-        }
+        case KeyboardController::control_port_b:
+            return keyboard_.read_port(port, now_);
         default:
             return 0xFF;  // nothing answers: the bus floats high
     }
@@ -43,7 +43,6 @@ std::uint8_t Pc::io_read(std::uint16_t port) {
 void Pc::io_write(std::uint16_t port, std::uint8_t value) {
     if (port >= 0x3C0 && port <= 0x3DF) {
         vga_.write_port(port, value, now_);
-        reschedule();
         return;
     }
     if (gf1_ && gf1_->decodes(port)) {
@@ -60,7 +59,6 @@ void Pc::io_write(std::uint16_t port, std::uint8_t value) {
         case Pit::channel0_port + 2:
         case Pit::control_port:
             pit_.write_port(port, value, now_);
-            reschedule();
             return;
         case KeyboardController::data_port:
         case KeyboardController::control_port_b:
@@ -134,7 +132,6 @@ void Pc::call_far(krv_far_pointer target) {
 
 void Pc::send_key_bytes(std::initializer_list<std::uint8_t> bytes, Time at) {
     for (std::uint8_t b : bytes) keyboard_.send(b, at);
-    reschedule();
 }
 
 void Pc::set_service(Time period, std::function<void(Time)> service) {
@@ -142,6 +139,10 @@ void Pc::set_service(Time period, std::function<void(Time)> service) {
     service_ = std::move(service);
     next_service_ = service_ ? now_ + period : never;
     reschedule();
+}
+
+void Pc::flush_sound() {
+    if (gf1_) gf1_->render_until(now_);
 }
 
 void Pc::reschedule() {
@@ -166,9 +167,10 @@ void Pc::run_due_events() {
             const Time at = next_service_;
             next_service_ += service_period_;
             reschedule();
+            if (gf1_) gf1_->render_until(at);
             service_(at);
         }
-        // An event that moved without a port write (a BIOS mode set) is found again here.
+        // The event just run has moved its own next one.
         reschedule();
     }
 }

@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "host/modplay/dos_named_file.h"
@@ -15,18 +15,18 @@
 #include "host/modplay/song_watch.h"
 #include "host/outputs/resampler.h"
 #include "host/outputs/wav_writer.h"
+#include "host/run/key_input.h"
 #include "host/run/launcher_options.h"
 #include "host/run/pacer.h"
+#include "host/run/scan_codes.h"
 #include "host/run/sound_fanout.h"
 #include "host/run/stop_signals.h"
 #include "host/window/audio_output.h"
-#include "launcher/modplay_program.h"
-#include "launcher/player/player_data.h"
-#include "pc/pc.h"
+#include "pc/machine.h"
+#include "platform/startup_program.h"
 
 namespace {
 
-constexpr std::uint16_t pic_command_port = 0x20;
 constexpr pc::Time longest_pass_ps = 3600 * pc::picoseconds_per_second;
 constexpr pc::Time speaker_service_ps = 5'000'000'000;     // 5 ms
 constexpr pc::Time most_queued_sound_ps = 50'000'000'000;  // what the speakers lag behind
@@ -59,7 +59,7 @@ class ProgressLine {
   private:
     static std::string text(const host::RowTick& tick, pc::Time elapsed) {
         return "position " + std::to_string(tick.position) + " of " +
-               std::to_string(player.song_length) + ", row " + std::to_string(tick.row) + ", " +
+               std::to_string(tick.song_length) + ", row " + std::to_string(tick.row) + ", " +
                clock_text(elapsed);
     }
     bool terminal_;
@@ -84,13 +84,17 @@ const char* load_error_text(int code) {
     }
 }
 
+// MODPLAY's command line: the module's DOS name, the card's port in hex, and
+// /L to play on past the end of the song.
+std::string command_tail(const std::string& dos_name, std::uint16_t gus_port, bool loop) {
+    char port[8];
+    std::snprintf(port, sizeof port, "%X", gus_port);
+    return " " + dos_name + " " + port + (loop ? " /L" : "");
+}
+
 int play(const host::ModplayOptions& options) {
     const host::DosNamedFile module(options.module);
-    pc::Pc pc(pc::PcOptions{module.folder(), options.gus_port});
-    std::strncpy(modplay_file_name, module.dos_name().c_str(), sizeof modplay_file_name - 1);
-    modplay_gus_base = options.gus_port;
-    modplay_stop_requested = 0;
-
+    pc::Machine machine(pc::PcOptions{module.folder(), options.gus_port});
     host::SongWatch watch;
     ProgressLine progress;
     const pc::Time run_ps =
@@ -116,44 +120,43 @@ int play(const host::ModplayOptions& options) {
     host::Resampler resampler(listener,
                               wav ? host::Resampler::default_output_rate_hz : speakers->rate_hz());
     host::OutputStage stage(resampler, options.stereo_percent);
-    pc::Gf1& card = *pc.gf1();
-    pc.set_port_log([&](const pc::Pc::PortAccess& a) {
-        if (a.port != pic_command_port || !a.write) return;
-        // The sound starts with the music, after the samples are loaded.
-        if (watch.interrupts() == 0) card.set_sound_sink(&stage);
-        watch.count_interrupt(a.time);
-    });
     host::Pacer pacer;
     if (speakers)
-        pc.set_service(speaker_service_ps, [&](pc::Time now) {
-            card.render_until(now);
+        machine.set_service(speaker_service_ps, [&](pc::Time now) {
             pacer.wait_for(now);
             while (speakers->queued_ps() > most_queued_sound_ps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
-    pc.set_pause_hook([&] {
+    // The program plays until a key, or to the end of the song; a key ends it
+    // early, at a signal or when the time asked for is up.
+    bool key_pressed = false;
+    auto press_key = [&] {
+        host::type_key(machine, *host::scan_code_of(' '), machine.now());
+        key_pressed = true;
+    };
+    machine.set_wait_hook([&] {
+        if (key_pressed) return;
         if (host::stop_signal()) {
             signal_exit = 128 + host::stop_signal();
-            modplay_stop_requested = 1;
+            press_key();
             return;
         }
-        if (const auto tick = watch.observe()) {
-            // A default run ends where the song comes round again.
-            if (!options.seconds && watch.pass_complete()) {
-                modplay_stop_requested = 1;
-                return;
-            }
+        const auto tick = watch.observe(machine);
+        // The sound starts with the music, after the samples are loaded.
+        if (watch.started()) machine.set_sound_sink(&stage);
+        if (tick) {
             if (options.trace) print_trace(*tick);
-            progress.update(*tick, watch.elapsed(pc.now()));
+            progress.update(*tick, watch.elapsed(machine.now()));
         }
-        if (watch.elapsed(pc.now()) >= run_ps) modplay_stop_requested = 1;
+        if (watch.elapsed(machine.now()) >= run_ps) press_key();
     });
-    const int code = pc.dos().run(krv_modplay_entry);
+    const int code =
+        machine.run(krv_startup_program,
+                    command_tail(module.dos_name(), options.gus_port, options.seconds.has_value()));
     progress.finish();
+    machine.set_sound_sink(nullptr);
     if (code == 0) {
-        card.render_until(pc.now());
         resampler.flush();
-        card.set_sound_sink(nullptr);
         if (wav) wav->finish();
         // Let the speakers play out what is queued.
         while (speakers && speakers->queued_ps() > 0)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "pc/dos/errors.h"
@@ -36,8 +37,15 @@ Dos::Dos(Pc& pc, Drive drive)
     files_.resize(first_program_handle);
 }
 
-std::uint8_t Dos::run(krv_program_entry_fn entry) {
-    return start_program(entry, launcher_paragraphs, nullptr);
+std::uint8_t Dos::run(krv_program_entry_fn entry, std::string_view command_tail) {
+    if (command_tail.size() > longest_command_tail)
+        throw std::length_error("a command tail holds at most 126 characters");
+    // The PSP's form: a count, the characters, a CR.
+    char record[longest_command_tail + 2];
+    record[0] = static_cast<char>(command_tail.size());
+    command_tail.copy(record + 1, command_tail.size());
+    record[1 + command_tail.size()] = '\r';
+    return start_program(entry, launcher_paragraphs, record);
 }
 
 std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragraphs,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/dos/drive.h"
@@ -30,9 +31,13 @@ class Dos {
 
     Dos(Pc& pc, Drive drive);
 
+    // The longest command tail a PSP holds, before its closing CR.
+    static constexpr std::size_t longest_command_tail = 126;
+
     // Starts the program that the user runs (the launcher), as COMMAND.COM
-    // would; returns its return code.
-    std::uint8_t run(krv_program_entry_fn entry);
+    // would, with what the user typed after its name as its command tail
+    // (at most longest_command_tail characters); returns its return code.
+    std::uint8_t run(krv_program_entry_fn entry, std::string_view command_tail = {});
 
     void print_string(const char* text);
     void set_vector(std::uint8_t number, krv_far_pointer handler);

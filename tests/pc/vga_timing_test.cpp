@@ -92,6 +92,36 @@ TEST(VgaStatus, RetraceBitLastsFromRetraceStartToRetraceEnd) {
     }
 }
 
+// A change of timing that brings the next retrace forward reaches the PC's
+// scheduler at once, whether it comes through the ports or from a BIOS mode
+// set, which writes no timing register through them.
+TEST(VgaRetrace, BroughtForwardByATimingChangeComesAtItsNewTime) {
+    const struct {
+        const char* name;
+        std::function<void(VgaDriver&)> before;
+        std::function<void(VgaDriver&)> change;
+    } cases[] = {
+        {"mode 13h set over the 282-row tweak", [](VgaDriver& v) { v.tweak_282_rows(); },
+         [](VgaDriver& v) { v.set_mode(0x13); }},
+        {"the 28 MHz dot clock chosen in Misc Output", nullptr,
+         [](VgaDriver& v) { v.out8(0x3C2, 0xE7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VgaDriver vga(0x13);
+        if (c.before) c.before(vga);
+        vga.run_frames(1);
+        const std::uint64_t last = vga.last_frame().number;
+        const pc::Time old_retrace = vga.pc.vga().next_event();
+        c.change(vga);
+        const pc::Time new_retrace = vga.pc.vga().next_event();
+        ASSERT_LT(new_retrace, old_retrace);
+        vga.pc.advance_to(new_retrace);
+        EXPECT_EQ(vga.last_frame().number, last + 1);
+        EXPECT_EQ(vga.last_frame().time, new_retrace);
+    }
+}
+
 TEST(VgaStatus, RetraceBitRisesExactlyWhenTheFrameIsHandedOver) {
     VgaDriver vga(0x13);
     vga.run_frames(3);

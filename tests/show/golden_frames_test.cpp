@@ -17,8 +17,9 @@
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
 #include "host/run/key_input.h"
+#include "host/run/run_loop.h"
 #include "launcher/entry.h"
-#include "pc/pc.h"
+#include "pc/machine.h"
 #include "pc/sound.h"
 #include "tests/support/support.h"
 
@@ -100,12 +101,9 @@ class ShowFrames final : public pc::FrameSink {
         if (mode == 0x13 && ++mode_13h_sets_ == 2) show_start_ = last_number_ + 1;
         if (mode == 0x03 && show_start_ && !show_end_) show_end_ = last_number_;
     }
-    bool wants_frame(std::uint64_t number) override {
-        last_number_ = number;
-        return show_start_.has_value();
-    }
+    void retrace(std::uint64_t number, pc::Time) override { last_number_ = number; }
+    bool wants_frame(std::uint64_t) const override { return show_start_.has_value(); }
     void frame(const pc::Frame& frame) override {
-        last_number_ = frame.number;
         if (show_start_ && frame.number >= *show_start_) frames_.push_back(frame);
     }
     // Show frame n, if the run got that far.
@@ -136,21 +134,21 @@ void run_intro(IntroRun& run) {
     test_support::TempFolder drive;
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
-    pc::Pc pc(pc::PcOptions{drive.path(), 0x220});
+    // As `launcher --headless --keys Y2` runs it.
+    pc::Machine machine(pc::PcOptions{drive.path(), 0x220});
     host::KeyScript keys("Y2", 0);
-    pc.bios().set_text_listener([&](char c) { run.text += c; });
-    pc.bios().set_mode_listener([&](std::uint8_t mode) { run.frames.mode_set(mode); });
-    pc.vga().set_frame_sink(&run.frames);
-    if (pc.gf1()) pc.gf1()->set_sound_sink(&run.sound);
-    pc.set_service(10'000'000'000, [&](pc::Time now) {
-        if (pc.gf1()) pc.gf1()->render_until(now);
-    });
-    pc.set_pause_hook([&] {
-        if (!keys.offer(pc)) throw std::runtime_error("the launcher waits for a key");
-    });
-    run.launcher_return_code = pc.dos().run(krv_launcher_entry);
-    run.show_return_code = pc.dos().child_return_code();
-    if (pc.gf1()) pc.gf1()->render_until(pc.now());
+    machine.set_text_listener([&](char c) { run.text += c; });
+    machine.set_mode_listener([&](std::uint8_t mode) { run.frames.mode_set(mode); });
+    machine.set_frame_sink(&run.frames);
+    machine.set_sound_sink(&run.sound);
+    host::RunPlan plan;
+    plan.program = krv_launcher_entry;
+    plan.keys = &keys;
+    const host::RunOutcome outcome = host::run_loop(machine, plan);
+    if (outcome.end != host::RunOutcome::End::finished)
+        throw std::runtime_error("the launcher waits for a key");
+    run.launcher_return_code = outcome.return_code;
+    run.show_return_code = machine.child_return_code();
 }
 
 std::string hex(std::uint64_t v) {
