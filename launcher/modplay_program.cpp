@@ -55,10 +55,8 @@ bool read_command_tail() {
                                           hex_value(port[2]));
 
     const char* option = next_word(port + length, end, &length);
-    if (length == 2 && option[0] == '/' && (option[1] | 0x20) == 'l')
-        loop_song = true;
-    else if (length != 0)
-        return false;
+    loop_song = length == 2 && option[0] == '/' && (option[1] | 0x20) == 'l';
+    if (length != 0 && !loop_song) return false;
     next_word(option + length, end, &length);
     return length == 0;
 }

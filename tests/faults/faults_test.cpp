@@ -306,7 +306,12 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     StartedProgram server("/usr/bin/Xvfb",
                           {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
                           -1, {});
-    ASSERT_TRUE(server.wait_for_text("\n", 30)) << "Xvfb did not start";
+    // It may first complain on stderr about displays that others hold.
+    const auto named_until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (server.out_so_far().find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() < named_until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(server.out_so_far().find('\n'), std::string::npos) << "Xvfb did not start";
     TempFolder drive;
     copy_show(drive.path());
     const std::string number = server.out_so_far();

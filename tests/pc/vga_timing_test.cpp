@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "tests/pc/vga_driver.h"
 
@@ -120,6 +121,35 @@ TEST(VgaRetrace, BroughtForwardByATimingChangeComesAtItsNewTime) {
         EXPECT_EQ(vga.last_frame().number, last + 1);
         EXPECT_EQ(vga.last_frame().time, new_retrace);
     }
+}
+
+// Every retrace is told to the sink; a picture is handed over only when wanted.
+TEST(VgaRetrace, IsToldEveryTimeAndItsPictureOnlyWhenWanted) {
+    struct EvenFrames final : pc::FrameSink {
+        void retrace(std::uint64_t number, pc::Time time) override {
+            retraces.push_back(number);
+            times.push_back(time);
+        }
+        bool wants_frame(std::uint64_t number) const override { return number % 2 == 0; }
+        void frame(const pc::Frame& frame) override {
+            ASSERT_EQ(frame.number, retraces.back());
+            ASSERT_EQ(frame.time, times.back());
+            pictures.push_back(frame.number);
+        }
+        std::vector<std::uint64_t> retraces, pictures;
+        std::vector<pc::Time> times;
+    } sink;
+    VgaDriver vga(0x13);
+    vga.pc.vga().set_frame_sink(&sink);
+    vga.run_frames(5);
+    const std::uint64_t first = sink.retraces.front();
+    std::vector<std::uint64_t> all, even;
+    for (std::uint64_t n = first; n < first + 5; ++n) {
+        all.push_back(n);
+        if (n % 2 == 0) even.push_back(n);
+    }
+    EXPECT_EQ(sink.retraces, all);
+    EXPECT_EQ(sink.pictures, even);
 }
 
 TEST(VgaStatus, RetraceBitRisesExactlyWhenTheFrameIsHandedOver) {
