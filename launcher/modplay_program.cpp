@@ -19,6 +19,7 @@ constexpr std::size_t longest_file_name = 12;  // 8.3
 
 char module_name[longest_file_name + 1] = {};
 bool loop_song = false;
+std::uint16_t repeats = 0;  // times the song comes round before the end
 
 bool is_hex_digit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -38,6 +39,22 @@ const char* next_word(const char* p, const char* end, std::size_t* length) {
     return word;
 }
 
+// /L loops, /Rn plays the song n more times (1..9999).
+bool read_option(const char* option, std::size_t length) {
+    if (length < 2 || option[0] != '/') return false;
+    const char letter = static_cast<char>(option[1] | 0x20);
+    if (letter == 'l') {
+        loop_song = true;
+        return length == 2;
+    }
+    if (letter != 'r' || length < 3 || length > 6) return false;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (option[i] < '0' || option[i] > '9') return false;
+        repeats = static_cast<std::uint16_t>(repeats * 10 + (option[i] - '0'));
+    }
+    return true;
+}
+
 bool read_command_tail() {
     const std::uint8_t* tail = memory(dos_psp_segment()) + psp_command_tail;
     const char* p = reinterpret_cast<const char*>(tail + 1);
@@ -55,8 +72,9 @@ bool read_command_tail() {
                                           hex_value(port[2]));
 
     const char* option = next_word(port + length, end, &length);
-    loop_song = length == 2 && option[0] == '/' && (option[1] | 0x20) == 'l';
-    if (length != 0 && !loop_song) return false;
+    loop_song = false;
+    repeats = 0;
+    if (length != 0 && !read_option(option, length)) return false;
     next_word(option + length, end, &length);
     return length == 0;
 }
@@ -66,21 +84,24 @@ bool key_waiting() {
     return std::memcmp(bios_data + key_buffer_head, bios_data + key_buffer_tail, 2) != 0;
 }
 
-bool song_came_round() {
-    return player.song_position.passes != 0;
+bool song_ended() {
+    return !loop_song && player.song_position.passes > repeats;
 }
 
 }  // namespace
 
 extern "C" void krv_modplay_entry(const krv_bus* bus) {
     attach(bus);
+    // Linked into its executable rather than loaded afresh for each run, it
+    // starts the player's data as a load would leave them.
+    player = PlayerData{};
     if (!read_command_tail()) dos_terminate(bad_command_line);
     card_init();
     song_init();
     const LoadResult loaded = load_module(module_name);
     if (loaded.carry) dos_terminate(loaded.error);
     player_start();
-    while (!key_waiting() && (loop_song || !song_came_round())) pause();
+    while (!key_waiting() && !song_ended()) pause();
     player_stop();
     dos_terminate(0);
 }

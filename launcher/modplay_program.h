@@ -1,8 +1,9 @@
 // The standalone player's program, MODPLAY: what the launcher does with the
 // card, for any module file. Its command tail names the module, in the
-// current directory, and the card's port in hex, and may ask it to loop:
+// current directory, and the card's port in hex, and may ask for more:
 //
 //     MODPLAY SONG.MOD 220        plays the song once, or until a key
+//     MODPLAY SONG.MOD 220 /R2    plays it, then twice more, or until a key
 //     MODPLAY SONG.MOD 220 /L     plays it round and round until a key
 //
 // The song position record (platform/song_position.h) says where it is.

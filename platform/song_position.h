@@ -14,15 +14,20 @@ inline constexpr std::uint16_t song_position_segment = 0x0040;
 inline constexpr std::uint16_t song_position_offset = 0x00F0;
 
 struct SongPosition {
-    std::uint32_t interrupts;      // timer interrupts since player_start
-    std::uint16_t row_ticks;       // rows read since player_start, modulo 65,536
-    std::uint8_t position;         // order position of the row read last
-    std::uint8_t pattern;          // its pattern
-    std::uint8_t row;              // and its row, 0..63
-    std::uint8_t speed;            // ticks per row
-    std::uint8_t song_length;      // positions in the order table
-    std::uint8_t passes;           // times a pattern began at an earlier or the same position
-    std::uint32_t tick_increment;  // added to the tick clock each interrupt; a carry is a tick
+    std::uint32_t interrupts;  // timer interrupts since player_start
+    std::uint16_t row_ticks;   // rows read since player_start, modulo 65,536
+    // Times a pattern began at an earlier or the same position than the row
+    // before it: the song has come round. Stays at FFFFh.
+    std::uint16_t passes;
+    // The tick clock's increment per interrupt, its high word: ticks per
+    // 65,536 interrupts, of which there are about 1000 a second.
+    std::uint16_t tempo;
+    std::uint8_t position;     // order position of the row read last
+    std::uint8_t pattern;      // its pattern
+    std::uint8_t row;          // and its row, 0..63
+    std::uint8_t speed;        // ticks per row
+    std::uint8_t song_length;  // positions in the order table
+    std::uint8_t reserved;
 };
 static_assert(sizeof(SongPosition) == 16, "the record fills the 16-byte area");
 

@@ -9,9 +9,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "host/modplay/dos_named_file.h"
 #include "host/modplay/modplay_options.h"
+#include "host/modplay/module_bytes.h"
+#include "host/modplay/module_check.h"
+#include "host/modplay/module_info.h"
 #include "host/modplay/song_watch.h"
 #include "host/outputs/resampler.h"
 #include "host/outputs/wav_writer.h"
@@ -84,51 +89,70 @@ const char* load_error_text(int code) {
     }
 }
 
+// Where the sound of every module goes: a WAV file (or standard output), or
+// else the speakers in real time, through the resampler and the output stage.
+class Listener {
+  public:
+    explicit Listener(const host::ModplayOptions& options) {
+        if (options.wav) {
+            wav_.emplace(*options.wav);
+        } else {
+            speakers_ = std::make_unique<host::AudioOutput>(
+                static_cast<int>(host::Resampler::default_output_rate_hz));
+        }
+        resampler_.emplace(wav_ ? static_cast<pc::SoundSink&>(*wav_) : *speakers_,
+                           wav_ ? host::Resampler::default_output_rate_hz : speakers_->rate_hz());
+        stage_.emplace(*resampler_, options.stereo_percent);
+    }
+    pc::SoundSink& stage() { return *stage_; }
+    host::AudioOutput* speakers() { return speakers_.get(); }
+    // The end of one module's sound.
+    void flush() { resampler_->flush(); }
+    void finish() {
+        if (wav_) wav_->finish();
+        // Let the speakers play out what is queued.
+        while (speakers_ && speakers_->queued_ps() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+  private:
+    std::optional<host::WavWriter> wav_;
+    std::unique_ptr<host::AudioOutput> speakers_;
+    std::optional<host::Resampler> resampler_;
+    std::optional<host::OutputStage> stage_;
+};
+
 // MODPLAY's command line: the module's DOS name, the card's port in hex, and
-// /L to play on past the end of the song.
-std::string command_tail(const std::string& dos_name, std::uint16_t gus_port, bool loop) {
+// how long to play: /Rn for n more passes, /L to play on until a key.
+std::string command_tail(const host::ModplayOptions& options, const std::string& dos_name) {
     char port[8];
-    std::snprintf(port, sizeof port, "%X", gus_port);
-    return " " + dos_name + " " + port + (loop ? " /L" : "");
+    std::snprintf(port, sizeof port, "%X", options.gus_port);
+    std::string tail = " " + dos_name + " " + port;
+    if (options.seconds) return tail + " /L";
+    if (options.repeat != 0) return tail + " /R" + std::to_string(options.repeat);
+    return tail;
 }
 
-int play(const host::ModplayOptions& options) {
-    const host::DosNamedFile module(options.module);
+// Plays one module on a fresh PC. Returns the program's exit code, or
+// 128 + n when signal n stopped it.
+int play(const host::ModplayOptions& options, const std::string& name,
+         const host::DosNamedFile& module, Listener& listener) {
     pc::Machine machine(pc::PcOptions{module.folder(), options.gus_port});
     host::SongWatch watch;
     ProgressLine progress;
     const pc::Time run_ps =
         options.seconds ? static_cast<pc::Time>(*options.seconds * pc::picoseconds_per_second)
-                        : longest_pass_ps;
+                        : longest_pass_ps * (options.repeat + 1);
     int signal_exit = 0;
-    // The card's sound goes to a WAV file, or else to the speakers in real time.
-    std::optional<host::WavWriter> wav;
-    std::unique_ptr<host::AudioOutput> speakers;
-    if (options.wav) {
-        wav.emplace(*options.wav);
-    } else {
-        try {
-            speakers = std::make_unique<host::AudioOutput>(
-                static_cast<int>(host::Resampler::default_output_rate_hz));
-        } catch (const host::NoSoundDevice& error) {
-            std::cerr << "modplay: no sound device (" << error.what()
-                      << "); --wav FILE writes the sound to a file instead\n";
-            return 1;
-        }
-    }
-    pc::SoundSink& listener = wav ? static_cast<pc::SoundSink&>(*wav) : *speakers;
-    host::Resampler resampler(listener,
-                              wav ? host::Resampler::default_output_rate_hz : speakers->rate_hz());
-    host::OutputStage stage(resampler, options.stereo_percent);
     host::Pacer pacer;
-    if (speakers)
-        machine.set_service(speaker_service_ps, [&](pc::Time now) {
+    if (host::AudioOutput* speakers = listener.speakers())
+        machine.set_service(speaker_service_ps, [&, speakers](pc::Time now) {
             pacer.wait_for(now);
             while (speakers->queued_ps() > most_queued_sound_ps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
-    // The program plays until a key, or to the end of the song; a key ends it
-    // early, at a signal or when the time asked for is up.
+    // The program plays to the end of the song or until a key, which comes
+    // at a signal or when the time asked for is up.
     bool key_pressed = false;
     auto press_key = [&] {
         host::type_key(machine, *host::scan_code_of(' '), machine.now());
@@ -143,31 +167,95 @@ int play(const host::ModplayOptions& options) {
         }
         const auto tick = watch.observe(machine);
         // The sound starts with the music, after the samples are loaded.
-        if (watch.started()) machine.set_sound_sink(&stage);
+        if (watch.started()) machine.set_sound_sink(&listener.stage());
         if (tick) {
             if (options.trace) print_trace(*tick);
-            progress.update(*tick, watch.elapsed(machine.now()));
+            if (!options.quiet) progress.update(*tick, watch.elapsed(machine.now()));
         }
         if (watch.elapsed(machine.now()) >= run_ps) press_key();
     });
-    const int code =
-        machine.run(krv_startup_program,
-                    command_tail(module.dos_name(), options.gus_port, options.seconds.has_value()));
+    const int code = machine.run(krv_startup_program, command_tail(options, module.dos_name()));
     progress.finish();
     machine.set_sound_sink(nullptr);
-    if (code == 0) {
-        resampler.flush();
-        if (wav) wav->finish();
-        // Let the speakers play out what is queued.
-        while (speakers && speakers->queued_ps() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    if (code == 0) listener.flush();
     if (code != 0) {
-        std::cerr << "modplay: " << options.module.string() << ": " << load_error_text(code)
-                  << "\n";
+        std::cerr << "modplay: " << name << ": " << load_error_text(code) << "\n";
         return 1;
     }
     return signal_exit;
+}
+
+std::string display_name(const std::filesystem::path& file) {
+    return file == host::standard_stream ? "standard input" : file.string();
+}
+
+// The module's bytes and what they are; prints why not and returns nothing
+// when the player cannot play them.
+std::optional<std::pair<std::vector<std::uint8_t>, host::ModuleFacts>> read_module(
+    const std::filesystem::path& file) {
+    try {
+        std::vector<std::uint8_t> bytes = host::read_module_bytes(file);
+        host::ModuleFacts facts = host::check_module(bytes);
+        return std::pair{std::move(bytes), std::move(facts)};
+    } catch (const host::NotPlayable& refused) {
+        std::cerr << "modplay: " << display_name(file) << ": cannot play it: " << refused.what()
+                  << "\n";
+    } catch (const std::runtime_error& error) {
+        std::cerr << "modplay: " << error.what() << "\n";
+    }
+    return std::nullopt;
+}
+
+int print_info(const host::ModplayOptions& options) {
+    int code = 0;
+    for (std::size_t i = 0; i < options.modules.size(); ++i) {
+        const auto module = read_module(options.modules[i]);
+        if (!module) {
+            code = 1;
+            continue;
+        }
+        if (i != 0) std::cout << "\n";
+        host::print_module_info(std::cout, display_name(options.modules[i]), module->second);
+    }
+    return code;
+}
+
+int play_all(const host::ModplayOptions& options) {
+    // Opened with the first module that plays, so that refusals come first.
+    std::optional<Listener> listener;
+    int code = 0;
+    for (const std::filesystem::path& file : options.modules) {
+        const auto module = read_module(file);
+        if (!module) {
+            code = 1;
+            continue;
+        }
+        const std::string name = display_name(file);
+        const host::ModuleFacts& facts = module->second;
+        if (!facts.damage.empty())
+            std::cerr << "modplay: " << name << ": damaged, playing what is there: " << facts.damage
+                      << "\n";
+        if (!options.quiet && options.modules.size() > 1)
+            std::cerr << name << (facts.title.empty() ? "" : ": " + facts.title) << "\n";
+        if (!listener) {
+            try {
+                listener.emplace(options);
+            } catch (const host::NoSoundDevice& error) {
+                std::cerr << "modplay: no sound device (" << error.what()
+                          << "); --wav FILE writes the sound to a file instead\n";
+                return 1;
+            }
+        }
+        const host::DosNamedFile dos_file(file, module->first);
+        const int played = play(options, name, dos_file, *listener);
+        if (played > 128) {
+            listener->finish();
+            return played;
+        }
+        if (played != 0) code = played;
+    }
+    if (listener) listener->finish();
+    return code;
 }
 
 }  // namespace
@@ -184,9 +272,13 @@ int main(int argc, char** argv) {
         std::cout << host::modplay_usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "modplay, the module player of <<<Late Again>>> by OMB, version 1.0\n";
+        return 0;
+    }
     host::catch_stop_signals();
     try {
-        return play(options);
+        return options.info ? print_info(options) : play_all(options);
     } catch (const std::exception& error) {
         std::cerr << "modplay: " << error.what() << "\n";
         return 1;

@@ -8,9 +8,9 @@
 namespace host {
 namespace {
 
-// The player's tick clock adds its increment about 1000 times a second.
-int rounded_ticks_per_second(std::uint32_t increment) {
-    return static_cast<int>((std::uint64_t{increment} * 1000 + (1ull << 31)) >> 32);
+// The record's tempo counts ticks per 65,536 interrupts, at about 1000 a second.
+int rounded_ticks_per_second(std::uint16_t tempo) {
+    return static_cast<int>((std::uint32_t{tempo} * 1000 + (1u << 15)) >> 16);
 }
 
 platform::SongPosition read_record(const pc::Machine& machine) {
@@ -37,7 +37,7 @@ std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
         .pattern = record.pattern,
         .row = record.row,
         .speed = record.speed,
-        .ticks_per_second = rounded_ticks_per_second(record.tick_increment),
+        .ticks_per_second = rounded_ticks_per_second(record.tempo),
         .song_length = record.song_length,
     };
 }

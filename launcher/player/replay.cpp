@@ -39,7 +39,7 @@ std::uint32_t row_bytes() {
 // position as the row read before it.
 void count_pass() {
     SongPosition& record = player.song_position;
-    if (record.row_ticks != 0 && player.order_position <= record.position && record.passes < 0xFF)
+    if (record.row_ticks != 0 && player.order_position <= record.position && record.passes < 0xFFFF)
         ++record.passes;
 }
 
@@ -156,7 +156,7 @@ void publish_song_position() {
     SongPosition& record = player.song_position;
     record.speed = static_cast<std::uint8_t>(player.speed);
     record.song_length = player.song_length;
-    record.tick_increment = player.tick_increment;
+    record.tempo = static_cast<std::uint16_t>(player.tick_increment >> 16);
     std::memcpy(memory(song_position_segment) + song_position_offset, &record, sizeof record);
 }
 

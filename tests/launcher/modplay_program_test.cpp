@@ -62,8 +62,10 @@ std::string run_modplay(const std::string& tail, pc::Time key_at = pc::never) {
 
 TEST(ModplayProgram, RefusesACommandTailThatDoesNotRead) {
     const std::string refused = std::to_string(bad_command_line) + " ";
-    for (const char* tail : {"", " ", " SONG.MOD", " SONG.MOD 22", " SONG.MOD 2G0",
-                             " SONG.MOD 220 /X", " SONG.MOD 220 /L /L", " LONGER_NAME.MOD 220"}) {
+    for (const char* tail :
+         {"", " ", " SONG.MOD", " SONG.MOD 22", " SONG.MOD 2G0", " SONG.MOD 220 /X",
+          " SONG.MOD 220 /L /L", " SONG.MOD 220 /LL", " SONG.MOD 220 /R", " SONG.MOD 220 /R1x",
+          " SONG.MOD 220 /R12345", " LONGER_NAME.MOD 220"}) {
         SCOPED_TRACE(std::string("tail \"") + tail + "\"");
         EXPECT_EQ(run_modplay(tail).rfind(refused, 0), 0u);
     }
@@ -78,6 +80,11 @@ TEST(ModplayProgram, EndsWhereTheSongComesRound) {
     const std::string ended = run_modplay(" SONG.MOD 220");
     EXPECT_NE(ended.find("passes 1, position 0 row 5"), std::string::npos) << ended;
     EXPECT_EQ(ended.rfind("0 after ", 0), 0u) << ended;
+}
+
+TEST(ModplayProgram, PlaysTheSongAgainAsOftenAsRAsks) {
+    const std::string ended = run_modplay(" SONG.MOD 220 /R2");
+    EXPECT_NE(ended.find("passes 3, position 0 row 5"), std::string::npos) << ended;
 }
 
 TEST(ModplayProgram, LoopsUntilAKeyWithL) {

@@ -54,7 +54,7 @@ std::int64_t due_frames(pc::Time t) {
 }
 
 TEST(Machine, HandsTheProgramItsCommandTailAsDosLaysItOut) {
-    for (const std::string tail :
+    for (const std::string& tail :
          {std::string{}, std::string{" SONG.MOD 220 /L"}, std::string(126, 'x')}) {
         SCOPED_TRACE("tail of " + std::to_string(tail.size()));
         test_support::TempFolder folder;
