@@ -48,7 +48,7 @@ void build_bounce_row_table() {
 // into its top rows, which the scene never shows.
 void erase_bounce_ball() {
     BounceBlock& b = show_image.bounce_block;
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     const int slot = saved_top_slot();
     const int saved_top = b.saved_top[slot];
     std::uint16_t address = page_address(b.draw_offset, saved_top, b.ball_left);

@@ -8,12 +8,12 @@
 #include "show/bouncing_ball/bounce_geometry.h"
 #include "show/show.h"
 #include "show/show_image.h"
+#include "show/video_mode_registers.h"
 #include "show/video_modes.h"
 
 namespace {
 
 constexpr std::uint8_t bios_mode_13h = 0x13;
-constexpr std::uint8_t byte_mode_control = 0xE3;
 constexpr std::uint8_t offset_160_byte_rows = 0x50;
 constexpr std::uint32_t cleared_bytes = 65535;
 
@@ -46,8 +46,8 @@ constexpr std::uint32_t half_row_bytes = 40;  // 160 pixels on all planes
 void set_up_bounce_screen() {
     platform::bios_set_mode(bios_mode_13h);
     unchain_video_memory();
-    platform::write_crtc(platform::crtc_underline_location, 0x00);
-    platform::write_crtc(platform::crtc_mode_control, byte_mode_control);
+    platform::write_crtc(vga::crtc_underline_location, 0x00);
+    platform::write_crtc(vga::crtc_mode_control, byte_mode_control);
     platform::set_offset(offset_160_byte_rows);
     platform::video_fill(0, 0, cleared_bytes);  // the Map Mask is still 0Fh from the mode set
 }
@@ -87,7 +87,7 @@ void wipe_in_background() {
 // Both pages, all rows: wall, then floor, then the badge on each page.
 void paint_background() {
     BounceBlock& b = show_image.bounce_block;
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::video_fill(0, wall_colour, wall_bytes);
     wait_vertical_retrace();
     platform::video_fill(floor_start, floor_colour, floor_bytes);
@@ -146,7 +146,7 @@ void wipe_out_screen() {
     wait_vertical_retrace();
     platform::set_display_start(closing_view_start);
     wait_vertical_retrace();
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     for (int k = 0; k < closing_rows; ++k) {
         const int top_row = closing_first_row + k;
         const int bottom_row = closing_first_row + closing_rows - 1 - k;

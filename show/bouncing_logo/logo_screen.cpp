@@ -27,7 +27,7 @@ constexpr std::uint8_t panel_background = 32;
 
 void set_up_logo_screen() {
     set_tweaked_320x282_mode(offset_176_byte_rows);
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::set_display_start(0);
     // Black before anything is drawn, so no half-drawn panel is ever seen.
     load_palette(show_image.logo_block.current_palette, 768);

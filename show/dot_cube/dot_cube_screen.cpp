@@ -43,17 +43,17 @@ void read_modify_crtc(std::uint8_t index, std::uint8_t clear, std::uint8_t set) 
 
 // Unchains the mode 13h that the title pictures left, in place: no BIOS call.
 void set_up_dot_cube_screen() {
-    read_modify_sequencer(platform::sequencer_memory_mode, 0x08,
-                          0x04);                                // Chain 4 off, odd/even off
-    read_modify_graphics(platform::graphics_mode, 0x10, 0x00);  // host odd/even off
-    read_modify_graphics(platform::graphics_miscellaneous, 0x02, 0x00);  // chain odd/even off
-    read_modify_crtc(platform::crtc_underline_location, 0x40, 0x00);     // no double words
-    read_modify_crtc(platform::crtc_mode_control, 0x00, 0x40);           // byte addressing
+    read_modify_sequencer(vga::seq_memory_mode, vga::memory_mode_chain_4,
+                          vga::memory_mode_odd_even_off);
+    read_modify_graphics(vga::gc_graphics_mode, vga::graphics_mode_host_odd_even, 0x00);
+    read_modify_graphics(vga::gc_miscellaneous_graphics, vga::misc_graphics_chain_odd_even, 0x00);
+    read_modify_crtc(vga::crtc_underline_location, vga::underline_doubleword, 0x00);
+    read_modify_crtc(vga::crtc_mode_control, 0x00, vga::mode_control_byte_mode);
 
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::video_fill(0, background_colour, 65535);
 
-    read_modify_crtc(platform::crtc_maximum_scan_line, 0x1F, 0x00);  // one scan line per row
+    read_modify_crtc(vga::crtc_maximum_scan_line, vga::scan_line_count, 0x00);  // one line a row
     platform::set_offset(row_bytes / 2);
     platform::set_line_compare(32);
     platform::set_display_start(show_image.cube_block.band_start);

@@ -34,7 +34,7 @@ std::uint16_t row_start(int row, std::uint16_t page) {
 }
 
 void clear_all_planes() {
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::video_fill(0, 0, 65535);
 }
 
@@ -59,12 +59,12 @@ void draw_window_row(int row, std::uint8_t middle) {
         const std::uint16_t start = row_start(row, page);
         platform::set_map_mask(0x08);
         platform::video_write8(static_cast<std::uint16_t>(start + 3), line_white);
-        platform::set_map_mask(0x0F);
+        platform::set_map_mask(vga::map_mask_all_planes);
         platform::video_fill(static_cast<std::uint16_t>(start + 4), middle, 48);
         platform::set_map_mask(0x01);
         platform::video_write8(static_cast<std::uint16_t>(start + 52), line_white);
     }
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
 }
 
 // Columns 12..211: the background, split below the lighter area's columns
@@ -93,7 +93,7 @@ void raise_fade_in_palette() {
 
 void draw_shutters(int k, int top_offset) {
     const int r = block().sine_table[k] >> 7;
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     draw_interior_rows(r);
     draw_window_row(r + 8, line_white);
     draw_background_rows(r + 9, r <= 50);
