@@ -39,7 +39,8 @@ class BouncingLogo : public ::testing::Test {
         rig.fill_planes(untouched);
         rig.on_port = [this](const pc::Pc::PortAccess& access) {
             const bool dac_byte =
-                access.write && (access.port == 0x3C9 || (access.port == 0x3C8 && access.word));
+                access.write && (access.port == vga::dac_data_port ||
+                                  (access.port == vga::dac_write_index_port && access.word));
             if (!dac_byte || drawn_) return;
             drawn_ = !rig.planes_all(untouched);
             if (!drawn_) ++dac_bytes_before_drawing;
@@ -193,7 +194,7 @@ TEST_P(BouncingLogoPlacement, RowLandsAtItsCentredPlace) {
     const int after = p.first_x + 288;
     EXPECT_EQ(pixel(rig, page_a, after, y), after < 320 ? 34 : untouched);
     EXPECT_EQ(logo.row_phase, 2 * p.phase);
-    EXPECT_EQ(registers.sequencer[0x02], 1 << ((p.phase + 3) % 4));
+    EXPECT_EQ(registers.sequencer[vga::seq_map_mask], 1 << ((p.phase + 3) % 4));
     for (int x = 0; x < 352; ++x)
         ASSERT_EQ(pixel(rig, page_b, x, y), untouched) << "page B x " << x;
 }
@@ -263,8 +264,8 @@ TEST_F(BouncingLogo, GlyphLandsLeftOfTheCursorOverThePanelAndTwiceChangesNothing
                     << "cursor " << cursor.text_x << " x " << px << " y " << py;
             }
         EXPECT_GT(ink, 40) << "the glyph has ink";
-        EXPECT_EQ(registers.sequencer[0x02], 1 << cursor.last_plane);
-        EXPECT_EQ(registers.graphics[0x04], cursor.last_plane);
+        EXPECT_EQ(registers.sequencer[vga::seq_map_mask], 1 << cursor.last_plane);
+        EXPECT_EQ(registers.graphics[vga::gc_read_map_select], cursor.last_plane);
         const auto once = rig.planes();
         draw_glyph();
         EXPECT_TRUE(rig.planes() == once) << "cursor " << cursor.text_x;

@@ -191,7 +191,7 @@ TEST_F(ZoomingPictureSceneTest, LastsItsFramesAndLeavesTheScreenAsTheNextSceneEx
     EXPECT_EQ(frames_.size(), 1063u);
     EXPECT_EQ(rig_->modes, std::vector<std::uint8_t>{0x13});
     EXPECT_EQ(rig_->display_start(), 0);
-    EXPECT_EQ(rig_->registers().sequencer[0x02] & 0x0F, 0x0F);  // Map Mask
+    EXPECT_EQ(rig_->registers().sequencer[vga::seq_map_mask], vga::map_mask_all_planes);
     EXPECT_TRUE(std::all_of(rig_->dac().begin(), rig_->dac().end(), [](auto v) { return v == 0; }));
 }
 
