@@ -8,6 +8,7 @@
 #include "pc/vga/vga.h"
 #include "platform/vga_ports.h"
 #include "show/dot_cube/cube_geometry.h"
+#include "show/textured_ball/ball_geometry.h"
 #include "show/video_mode_registers.h"
 
 namespace {
@@ -60,7 +61,7 @@ void tweaked_320x564(pc::Vga& vga) {
     sequencer(vga, vga::seq_memory_mode, unchained_memory_mode);
     crtc(vga, vga::crtc_vertical_retrace_end, 0x0E);  // protect off
     for (const CrtcWrite& write : tweaked_282_rows) crtc(vga, write.index, write.value);
-    crtc(vga, vga::crtc_offset, 164 / 2);
+    crtc(vga, vga::crtc_offset, ball_row_bytes / 2);
     vga.write_port(vga::misc_output_write_port, clock_28mhz_282_rows, 0);
 }
 

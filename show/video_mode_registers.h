@@ -36,6 +36,9 @@ inline constexpr CrtcWrite tweaked_282_rows[] = {
     {vga::crtc_end_vertical_blanking, 0x5C},
     {vga::crtc_mode_control, byte_mode_control},
 };
+// What it shows: 320 pixels by 282 rows, each row on two scan lines.
+inline constexpr int tweaked_screen_width = 320;
+inline constexpr int tweaked_screen_rows = 282;
 // Miscellaneous Output E7h: the 28.322 MHz dot clock and the sync polarities
 // of the 282-row timing.
 inline constexpr std::uint8_t clock_28mhz_282_rows = 0xE7;

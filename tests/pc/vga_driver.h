@@ -8,6 +8,7 @@
 
 #include "pc/pc.h"
 #include "platform/vga_ports.h"
+#include "show/textured_ball/ball_geometry.h"
 #include "show/video_mode_registers.h"
 #include "tests/support/support.h"
 
@@ -88,16 +89,15 @@ struct VgaDriver {
         crtc(vga::crtc_underline_location, 0x00);
         crtc(vga::crtc_mode_control, byte_mode_control);
     }
-    // The show's tweaked 320x282 mode with 164-byte rows: 612 lines of 800
+    // The show's tweaked 320x282 mode with the textured ball's rows: 612 lines of 800
     // dots at 28.322 MHz, 564 shown.
-    static constexpr int tweaked_row_bytes = 164;
     void tweak_282_rows() {
         sequencer(vga::seq_memory_mode, unchained_memory_mode);
         sequencer(vga::seq_reset, sequencer_synchronous_reset);
         sequencer(vga::seq_reset, sequencer_run);
         unprotect_crtc();
         for (const CrtcWrite& write : tweaked_282_rows) crtc(write.index, write.value);
-        crtc(vga::crtc_offset, tweaked_row_bytes / 2);
+        crtc(vga::crtc_offset, ball_row_bytes / 2);
         out8(vga::misc_output_write_port, clock_28mhz_282_rows);
     }
 

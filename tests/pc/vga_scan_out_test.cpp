@@ -84,8 +84,8 @@ TEST(VgaScanOut, LineCompareCountsPhysicalLinesIn564LineModeWithBits8And9) {
         VgaDriver vga(0x13);
         vga.tweak_282_rows();
         vga.line_compare(compare);
-        vga.display_start(10 * VgaDriver::tweaked_row_bytes);
-        number_rows(vga, VgaDriver::tweaked_row_bytes);
+        vga.display_start(10 * ball_row_bytes);
+        number_rows(vga, ball_row_bytes);
         const pc::Frame& frame = next_full_frame(vga);
         ASSERT_EQ(frame.width, 320);
         ASSERT_EQ(frame.height, 564);
@@ -100,7 +100,7 @@ TEST(VgaScanOut, LineCompareCountsPhysicalLinesIn564LineModeWithBits8And9) {
 TEST(VgaScanOut, TweakedModeWithoutSplitDoublesItsRows) {
     VgaDriver vga(0x13);
     vga.tweak_282_rows();  // Line Compare 3FFh: beyond the frame
-    number_rows(vga, VgaDriver::tweaked_row_bytes);
+    number_rows(vga, ball_row_bytes);
     const std::vector<int> rows = rows_shown(next_full_frame(vga));
     for (int line = 0; line < 564; ++line) ASSERT_EQ(rows[line], line / 2);
 }

@@ -40,7 +40,7 @@ class BouncingLogo : public ::testing::Test {
         rig.on_port = [this](const pc::Pc::PortAccess& access) {
             const bool dac_byte =
                 access.write && (access.port == vga::dac_data_port ||
-                                  (access.port == vga::dac_write_index_port && access.word));
+                                 (access.port == vga::dac_write_index_port && access.word));
             if (!dac_byte || drawn_) return;
             drawn_ = !rig.planes_all(untouched);
             if (!drawn_) ++dac_bytes_before_drawing;
