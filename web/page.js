@@ -95,11 +95,18 @@ let doneMessage = null;
 
 worker.onmessage = (event) => {
   const m = event.data;
-  if (m.type === 'frame') frames.push(m);
+  if (m.type === 'frame') {
+    // Frames whose successor is due already will never be shown (a hidden
+    // page draws nothing while its sound plays on).
+    frames.push(m);
+    const played = Atomics.load(view.header, header.soundPlayed);
+    while (frames.length > 1 && (fast || frames[1].due <= played)) frames.shift();
+  }
   else if (m.type === 'rate') restartAudio();
   else if (m.type === 'done') doneMessage = m;
   else if (m.type === 'error') problem(`The PC stopped: ${m.message}`);
 };
+worker.onerror = (event) => problem(`The PC could not start: ${event.message}`);
 worker.postMessage({ memory, keys: parameters.get('keys') || '', fast });
 
 function present() {

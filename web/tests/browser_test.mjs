@@ -85,7 +85,7 @@ test('a fast run gives the golden frames and sound', { timeout: 5 * minute }, as
   await page.close();
 });
 
-test('a run typed into the page shows the native frame and plays sound', { timeout: 3 * minute }, async () => {
+test('a run typed into the page shows the native frame and plays sound', { timeout: 3 * minute }, async (t) => {
   // The first title picture, held from show frame 63 to 343.
   const held = { first: 63, last: 343 };
   const reference = readFileSync(nativeShowFrame(work, 200)).toString('base64');
@@ -102,6 +102,7 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
       return shown && shown.showFrame >= first && shown.showFrame <= last;
     },
     held, { timeout: minute, polling: 50 });
+  await page.addStyleTag({ content: '#fullscreen { display: none; }' });  // it lies over the canvas
   const screenshot = (await page.locator('#screen').screenshot()).toString('base64');
   const stillHeld = await page.evaluate(({ last }) => window.krvTest.shown.showFrame <= last, held);
   assert.ok(stillHeld, 'the screenshot was taken while the picture was held');
@@ -135,8 +136,11 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
       }
     return { mean: total / ((expected.length / 4) * 3), largest, size: [shot.width, shot.height, live.width, live.height] };
   }, { reference, screenshot });
+  t.diagnostic(`canvas ${difference.size[2]}x${difference.size[3]}: mean difference ` +
+               `${difference.mean.toFixed(3)}, largest ${difference.largest}`);
   assert.equal(difference.size[0], difference.size[2], 'the screenshot has the canvas size');
-  assert.ok(difference.mean < 1.5, `mean difference ${difference.mean.toFixed(3)}`);
+  // A small tolerance for the browser's smoothing.
+  assert.ok(difference.mean < 1 && difference.largest < 24, 'the canvas shows the native frame');
 
   const audio = await page.evaluate(() => ({ ...window.krvTest.audio }));
   assert.equal(audio.state, 'running', 'the audio context runs');
