@@ -212,7 +212,8 @@ window.addEventListener('keydown', (event) => {
     restartAudio();
   }
   const action = hostKey(event);
-  event.preventDefault();
+  // The browser keeps its own shortcuts (Ctrl or Cmd with a key); the PC sees them too.
+  if (action || !(event.ctrlKey || event.metaKey)) event.preventDefault();
   if (action) {
     if (!event.repeat) action();
     return;
@@ -221,7 +222,7 @@ window.addEventListener('keydown', (event) => {
 });
 window.addEventListener('keyup', (event) => {
   if (hostKey(event) || event.code === 'F11' || event.code === 'F12') return;
-  event.preventDefault();
+  if (!(event.ctrlKey || event.metaKey)) event.preventDefault();
   sendBytes(set1Bytes(event.code, false));
 });
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);

@@ -23,7 +23,12 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
 def main():
     folder, port = sys.argv[1], int(sys.argv[2])
     handler = partial(IsolatedHandler, directory=folder)
-    with http.server.ThreadingHTTPServer(('127.0.0.1', port), handler) as server:
+    try:
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
+    except OSError as error:
+        print(f'serve.py: cannot serve on port {port}: {error.strerror}', file=sys.stderr)
+        sys.exit(1)
+    with server:
         print(f'Serving the intro on http://localhost:{server.server_address[1]}/', flush=True)
         try:
             server.serve_forever()
