@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "pc/bios.h"
 #include "pc/code_registry.h"
@@ -24,7 +25,8 @@ namespace pc {
 
 struct PcOptions {
     std::filesystem::path drive_folder;
-    std::optional<std::uint16_t> gus_port = 0x220;  // none: no card fitted
+    std::optional<std::uint16_t> gus_port = 0x220;       // none: no card fitted
+    std::vector<BuiltInProgram> built_in_programs = {};  // besides the folder's files
 };
 
 class Pc {

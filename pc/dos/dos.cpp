@@ -205,16 +205,21 @@ krv_dos_result Dos::free(std::uint16_t segment) {
 }
 
 krv_dos_result Dos::exec(const char* name, const krv_exec_parameters* parameters) {
-    Drive::Opened opened = drive_.open(name, false);
-    if (opened.error) return failed(opened.error);
-    const ProgramModule program(opened.fd.get());
-    if (!program.loaded()) return failed(dos_error::invalid_format);
-    const std::uint32_t paragraphs = psp_paragraphs + (program.image_bytes() + 15) / 16;
+    std::optional<ProgramModule> program;
+    if (const BuiltInProgram* built_in = drive_.built_in_program(name)) {
+        program.emplace(*built_in);
+    } else {
+        Drive::Opened opened = drive_.open(name, false);
+        if (opened.error) return failed(opened.error);
+        program.emplace(opened.fd.get());
+    }
+    if (!program->loaded()) return failed(dos_error::invalid_format);
+    const std::uint32_t paragraphs = psp_paragraphs + (program->image_bytes() + 15) / 16;
     if (arena_.largest_free() < paragraphs + environment_paragraphs + 2)
         return failed(dos_error::not_enough_memory);
     const char* tail =
         parameters != nullptr ? reinterpret_cast<const char*>(parameters->command_tail) : nullptr;
-    child_return_code_ = start_program(program.entry(), paragraphs, tail);
+    child_return_code_ = start_program(program->entry(), paragraphs, tail);
     return ok();
 }
 
