@@ -12,8 +12,8 @@
 #include <optional>
 #include <thread>
 
-#include "tests/faults/started_program.h"
 #include "tests/support/printed_name.h"
+#include "tests/support/started_program.h"
 #include "tests/support/support.h"
 
 #ifdef KRV_HAVE_X11
