@@ -58,8 +58,6 @@ class Dos {
     // drive; for a run that ends before its programs could clean up.
     void remove_created_files();
 
-    const Drive& drive() const { return drive_; }
-
   private:
     struct OpenFile {
         UniqueFd fd;

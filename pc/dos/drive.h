@@ -32,8 +32,6 @@ class Drive {
     Opened create(std::string_view name, bool* created) const;
     std::uint16_t remove(std::string_view name) const;
 
-    const std::filesystem::path& folder() const { return folder_; }
-
   private:
     // The folder entry that a DOS name means (names match without regard to case).
     std::optional<std::string> find(std::string_view name) const;
