@@ -311,11 +311,12 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     GTEST_SKIP() << "built without the X11 client library";
 #else
     if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
-    // The X server picks a free display and writes its number on stdout.
+    // The X server picks a free display and writes its number on stdout
+    // (on stderr it complains about each display that is taken).
     StartedProgram server("/usr/bin/Xvfb",
                           {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
                           -1, {});
-    ASSERT_TRUE(server.wait_for_text("\n", 30)) << "Xvfb did not start";
+    ASSERT_TRUE(server.wait_for_out("\n", 30)) << "Xvfb did not start";
     TempFolder drive;
     copy_show(drive.path());
     const std::string number = server.out_so_far();

@@ -60,12 +60,20 @@ StartedProgram::~StartedProgram() {
 }
 
 bool StartedProgram::wait_for_text(const std::string& text, double seconds) {
+    return wait_until(false, text, seconds);
+}
+
+bool StartedProgram::wait_for_out(const std::string& text, double seconds) {
+    return wait_until(true, text, seconds);
+}
+
+bool StartedProgram::wait_until(bool out_only, const std::string& text, double seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < until) {
         {
             std::lock_guard lock(mutex_);
-            if (out_.find(text) != std::string::npos || err_.find(text) != std::string::npos)
-                return true;
+            if (out_.find(text) != std::string::npos) return true;
+            if (!out_only && err_.find(text) != std::string::npos) return true;
             if (closed_ == 2) return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

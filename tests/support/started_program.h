@@ -29,6 +29,8 @@ class StartedProgram {
     // Waits until standard output or error holds `text`; false if the
     // program ended (or `seconds` passed) first.
     bool wait_for_text(const std::string& text, double seconds = 120);
+    // The same for standard output alone.
+    bool wait_for_out(const std::string& text, double seconds = 120);
 
     std::string out_so_far();
     void send(int signal_number) const;
@@ -37,6 +39,7 @@ class StartedProgram {
     RunResult wait();
 
   private:
+    bool wait_until(bool out_only, const std::string& text, double seconds);
     void collect(int fd, std::string& into);
 
     pid_t pid_ = 0;
