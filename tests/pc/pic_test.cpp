@@ -48,13 +48,14 @@ TEST(Pic, InitialisationTakesTheWordsThatIcw1AsksForBeforeTheMask) {
 
 TEST(Pic, SpecificEoiEndsItsLevelAndNonSpecificTheHighest) {
     pc::Pic p = pc_pic();
-    p.raise(1);
+    p.raise(pic::keyboard_irq);
     EXPECT_EQ(p.acknowledge(), pic::keyboard_vector);
-    p.raise(0);
+    p.raise(pic::timer_irq);
     EXPECT_EQ(p.acknowledge(), pic::timer_vector) << "IR0 goes ahead of IR1 in service";
-    p.raise(1);
+    p.raise(pic::keyboard_irq);
     EXPECT_FALSE(p.has_request()) << "IR1 waits behind itself";
-    p.write_port(pic::command_port, pic::ocw2_eoi | pic::ocw2_sl | 1);  // specific EOI, IR1
+    p.write_port(pic::command_port,
+                 pic::ocw2_eoi | pic::ocw2_sl | pic::keyboard_irq);  // specific EOI
     EXPECT_FALSE(p.has_request()) << "IR0 is still in service";
     p.write_port(pic::command_port, pic::non_specific_eoi);
     ASSERT_TRUE(p.has_request());
