@@ -9,17 +9,15 @@
 #include "launcher/player/replay.h"
 #include "launcher/player/tables.h"
 #include "platform/gf1_registers.h"
+#include "platform/pic_8259.h"
+#include "platform/pit_8253.h"
 #include "platform/platform.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t pit_channel0_port = 0x40;
-constexpr std::uint16_t pit_control_port = 0x43;
-constexpr std::uint8_t pit_channel0_mode3 = 0x36;    // channel 0, low then high byte, mode 3
-constexpr std::uint16_t timer_divisor = 1193;        // about 1000 interrupts a second
-constexpr std::uint16_t timer_vector_offset = 0x20;  // INT 8 in the vector table
+constexpr std::uint16_t timer_divisor = 1193;  // about 1000 interrupts a second
 constexpr std::uint16_t interrupts_per_bios_tick = 55;
 
 constexpr std::uint8_t voice_control = 0x00;
@@ -61,13 +59,13 @@ void silence_voice(int voice) {
 }
 
 void program_timer(std::uint16_t divisor) {
-    out8(pit_control_port, pit_channel0_mode3);
-    out8(pit_channel0_port, static_cast<std::uint8_t>(divisor));
-    out8(pit_channel0_port, static_cast<std::uint8_t>(divisor >> 8));
+    out8(pit::control_word_port, pit::sc_counter_0 | pit::rl_lsb_msb | pit::mode_3);
+    out8(pit::counter_0_port, static_cast<std::uint8_t>(divisor));
+    out8(pit::counter_0_port, static_cast<std::uint8_t>(divisor >> 8));
 }
 
 std::uint8_t* timer_vector() {
-    return memory(0) + timer_vector_offset;
+    return memory(0) + 4 * pic::timer_vector;  // 4 bytes a vector at 0000:0000
 }
 
 }  // namespace

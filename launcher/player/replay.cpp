@@ -6,14 +6,13 @@
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
 #include "launcher/player/voice_steps.h"
+#include "platform/pic_8259.h"
 #include "platform/platform.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t pic_command_port = 0x20;
-constexpr std::uint8_t end_of_interrupt = 0x20;
 constexpr std::uint16_t interrupts_per_bios_tick = 55;
 constexpr std::uint16_t rows_per_pattern = 64;
 constexpr std::uint8_t no_restart_from = 120;
@@ -133,7 +132,7 @@ void tick() {
 }  // namespace
 
 void timer_interrupt() {
-    out8(pic_command_port, end_of_interrupt);
+    out8(pic::command_port, pic::non_specific_eoi);
     enable_interrupts();
     ++player.interrupts_since_tick;
     const std::uint32_t before = player.tick_accumulator;

@@ -11,6 +11,7 @@
 #include "pc/dos/drive.h"
 #include "pc/dos/memory_arena.h"
 #include "platform/bus.h"
+#include "platform/dos_psp.h"
 
 namespace pc {
 
@@ -25,7 +26,7 @@ class Dos {
   public:
     static constexpr std::uint16_t launcher_paragraphs = 0x0FFF;
     static constexpr std::uint16_t environment_paragraphs = 0x0010;
-    static constexpr std::uint16_t psp_paragraphs = 0x0010;
+    static constexpr std::uint16_t psp_paragraphs = platform::psp::bytes / 16;
     static constexpr std::size_t handles_per_program = 20;
 
     Dos(Pc& pc, Drive drive);
@@ -56,8 +57,6 @@ class Dos {
     // Removes the files that programs created during this run and left on the
     // drive; for a run that ends before its programs could clean up.
     void remove_created_files();
-
-    const Drive& drive() const { return drive_; }
 
   private:
     struct OpenFile {

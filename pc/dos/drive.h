@@ -44,8 +44,6 @@ class Drive {
     // The built-in program of that name, if there is one.
     const BuiltInProgram* built_in_program(std::string_view name) const;
 
-    const std::filesystem::path& folder() const { return folder_; }
-
   private:
     // The folder entry that a DOS name means (names match without regard to case).
     std::optional<std::string> find(std::string_view name) const;

@@ -22,7 +22,6 @@ class Gf1 {
 
     explicit Gf1(std::uint16_t base_port);
 
-    std::uint16_t base_port() const { return base_; }
     // B+0..B+0Fh and B+100h..B+10Fh.
     bool decodes(std::uint16_t port) const {
         const auto d = static_cast<std::uint16_t>(port - base_);

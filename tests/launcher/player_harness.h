@@ -10,6 +10,7 @@
 #include "launcher/player/player.h"
 #include "launcher/player/player_data.h"
 #include "pc/pc.h"
+#include "platform/pic_8259.h"
 #include "platform/platform.h"
 #include "tests/launcher/module_builder.h"
 #include "tests/support/support.h"
@@ -89,7 +90,9 @@ class PlayerHarness {
   private:
     void record(const pc::Pc::PortAccess& a) {
         const auto offset = static_cast<std::uint16_t>(a.port - test_gus_base);
-        if (a.port == 0x20 && a.write && a.value == 0x20) ++interrupts;
+        if (a.port == platform::pic::command_port && a.write &&
+            a.value == platform::pic::non_specific_eoi)
+            ++interrupts;
         if (offset == 0x102 && a.write) voice_ = static_cast<std::uint8_t>(a.value);
         if (offset == 0x103 && a.write) index_ = static_cast<std::uint8_t>(a.value);
         if (offset == 0x104 || offset == 0x105) {

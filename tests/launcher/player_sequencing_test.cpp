@@ -1,11 +1,16 @@
 // The tick clock, the rows and the order list, as timer_interrupt runs them.
 #include <gtest/gtest.h>
 
+#include "platform/bios_data_area.h"
+#include "platform/pic_8259.h"
 #include "tests/launcher/player_harness.h"
 
 using namespace test_support;
 
 namespace {
+
+namespace bios_data = platform::bios_data;
+constexpr std::uint32_t timer_vector_offset = 4 * platform::pic::timer_vector;
 
 ModuleBuilder one_note() {
     ModuleBuilder m;
@@ -112,13 +117,13 @@ TEST(Rows, AllPatternsNamedInTheOrderTableAreRead) {
 
 TEST(PlayerStop, PutsTheTimerAndVectorBackAndSilencesTheVoices) {
     PlayerHarness run(one_note());
-    const std::uint32_t bios_vector = run.pc->memory().read32(0x20);
+    const std::uint32_t bios_vector = run.pc->memory().read32(timer_vector_offset);
     run.start();
-    EXPECT_NE(run.pc->memory().read32(0x20), bios_vector);
+    EXPECT_NE(run.pc->memory().read32(timer_vector_offset), bios_vector);
     run.run_to_interrupt(200);
     const int before = run.interrupts;
     player_stop();
-    EXPECT_EQ(run.pc->memory().read32(0x20), bios_vector);
+    EXPECT_EQ(run.pc->memory().read32(timer_vector_offset), bios_vector);
     EXPECT_EQ(run.pc->pit().divisor(), 65536u);
     for (int v = 0; v < 20; ++v) {
         EXPECT_EQ(run.writes(before, v, 0x00).back(), 0x03) << v;
@@ -130,7 +135,9 @@ TEST(PlayerStop, PutsTheTimerAndVectorBackAndSilencesTheVoices) {
 
 TEST(PlayerStart, CallsTheBiosClockEvery55thInterrupt) {
     PlayerHarness run(one_note());
-    auto ticks = [&] { return run.pc->memory().read32(pc::Bios::timer_ticks); };
+    auto ticks = [&] {
+        return run.pc->memory().read32(bios_data::segment * 16u + bios_data::timer_low);
+    };
     const std::uint32_t at_start = ticks();
     run.start();
     run.run_to_interrupt(55 * 3 - 1);

@@ -7,6 +7,7 @@
 
 #include "pc/gf1/line_out.h"
 #include "tests/pc/gf1_rig.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ TEST_P(Gf1LineOut, HeldOffsetDecaysWithTheTimeConstantAndSettlesOnZero) {
     EXPECT_TRUE(rig.line().silent_from(settled));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Gf1LineOut, testing::Values(VoiceCount{14}, VoiceCount{32}));
+INSTANTIATE_TEST_SUITE_P(Rates, Gf1LineOut, testing::Values(VoiceCount{14}, VoiceCount{32}),
+                         test_support::printed_name);
 
 // A square wave of 64-byte cycles between 100 and -20 (an offset of 40):
 // the line out takes the offset away and keeps the wave's swing.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iomanip>
 
 #include "tests/pc/gf1_rig.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -15,6 +17,11 @@ struct RateCase {
     std::uint8_t active_voices;
     std::int64_t voices;
 };
+
+void PrintTo(const RateCase& rate_case, std::ostream* out) {
+    *out << "active voices " << std::hex << std::uppercase << std::setfill('0') << std::setw(2)
+         << int{rate_case.active_voices} << "h gives " << std::dec << rate_case.voices;
+}
 
 class Gf1Rate : public testing::TestWithParam<RateCase> {};
 
@@ -33,7 +40,8 @@ TEST_P(Gf1Rate, OutputRateIs617400FramesPerSecondOverTheActiveVoices) {
 
 INSTANTIATE_TEST_SUITE_P(Voices, Gf1Rate,
                          testing::Values(RateCase{0xCD, 14}, RateCase{0xD3, 20}, RateCase{0xDF, 32},
-                                         RateCase{0xC0, 14}, RateCase{0xC8, 14}));
+                                         RateCase{0xC0, 14}, RateCase{0xC8, 14}),
+                         test_support::printed_name);
 
 TEST(Gf1Output, OnlyTheActiveVoicesPlay) {
     Gf1Rig rig;
@@ -54,6 +62,10 @@ struct SilenceCase {
     std::function<void(Gf1Rig&)> setup;
 };
 
+void PrintTo(const SilenceCase& silence_case, std::ostream* out) {
+    *out << silence_case.name;
+}
+
 class Gf1Silence : public testing::TestWithParam<SilenceCase> {};
 
 TEST_P(Gf1Silence, LoudVoiceIsNotHeard) {
@@ -72,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SilenceCase{"Reset", [](Gf1Rig& r) { r.write8(reg::reset, 0x00); }},
                     SilenceCase{"DacOff", [](Gf1Rig& r) { r.write8(reg::reset, 0x01); }},
                     SilenceCase{"LineOutOff", [](Gf1Rig& r) { r.out8(0x000, 0x03); }}),
-    [](const auto& test) { return std::string(test.param.name); });
+    test_support::printed_name);
 
 TEST(Gf1Output, VoicesRunOnWhileTheDacIsOff) {
     Gf1Rig rig;

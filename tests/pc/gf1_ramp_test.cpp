@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 
 #include "tests/pc/gf1_rig.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -65,6 +67,12 @@ struct RateCase {
     int levels;  // how far the level has moved
 };
 
+void PrintTo(const RateCase& rate_case, std::ostream* out) {
+    *out << "rate " << std::hex << std::uppercase << std::setfill('0') << std::setw(2)
+         << int{rate_case.rate} << "h moves " << std::dec << rate_case.levels << " levels in "
+         << rate_case.frames << " frames";
+}
+
 class Gf1RampRate : public Gf1Ramp, public testing::WithParamInterface<RateCase> {};
 
 TEST_P(Gf1RampRate, StepsEvery1_8_64Or512Frames) {
@@ -76,7 +84,8 @@ TEST_P(Gf1RampRate, StepsEvery1_8_64Or512Frames) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, Gf1RampRate,
                          testing::Values(RateCase{0x01, 100, 100}, RateCase{0x41, 100, 12},
-                                         RateCase{0x85, 640, 50}, RateCase{0xC2, 1030, 4}));
+                                         RateCase{0x85, 640, 50}, RateCase{0xC2, 1030, 4}),
+                         test_support::printed_name);
 
 TEST_F(Gf1Ramp, RampedVoiceGetsLouderFrameByFrame) {
     const std::size_t start = rig.sink().frames();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tests/pc/gf1_rig.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -129,6 +130,10 @@ struct PanCase {
     double right;
 };
 
+void PrintTo(const PanCase& pan_case, std::ostream* out) {
+    *out << "pan " << int{pan_case.pan};
+}
+
 class Gf1Pan : public testing::TestWithParam<PanCase> {};
 
 TEST_P(Gf1Pan, SplitsThePowerBetweenTheSides) {
@@ -146,7 +151,8 @@ TEST_P(Gf1Pan, SplitsThePowerBetweenTheSides) {
 INSTANTIATE_TEST_SUITE_P(Positions, Gf1Pan,
                          testing::Values(PanCase{0, 1.0, 0.0},
                                          PanCase{7, std::sqrt(8.0 / 15), std::sqrt(7.0 / 15)},
-                                         PanCase{15, 0.0, 1.0}));
+                                         PanCase{15, 0.0, 1.0}),
+                         test_support::printed_name);
 
 TEST(Gf1Voice, VolumeLevelIsLogarithmicAt256StepsAnOctave) {
     Gf1Rig rig;
