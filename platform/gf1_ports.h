@@ -107,7 +107,8 @@ inline constexpr int volume_level_shift = 4;
 
 // 0Eh Active Voices: bits 7-6 set, bits 4-0 the number of voices - 1.
 inline constexpr std::uint8_t active_voices_fixed = 0xC0;
-inline constexpr std::uint8_t voice_number_mask = 0x1F;  // also Voice Select's: 32 voices
+inline constexpr std::uint8_t voice_number_mask = 0x1F;  // also Voice Select's
+inline constexpr int voice_count = 32;
 
 // 0Fh IRQ Source: bits 7 and 6 are active low.
 namespace irq_source_bit {

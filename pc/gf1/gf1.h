@@ -70,7 +70,7 @@ class Gf1 {
 
     std::uint16_t base_;
     std::vector<std::uint8_t> dram_;  // 1 MB of signed 8-bit samples
-    std::array<gf1::Voice, 32> voices_{};
+    std::array<gf1::Voice, gf1::chip::voice_count> voices_{};
 
     std::uint8_t mix_control_ = 0;      // B+0 Mix Control
     std::uint8_t voice_select_ = 0;     // B+102h Voice Select
