@@ -35,8 +35,8 @@ Value take(std::uint8_t& field) {
 }
 
 // Bit 7 of the control registers is the chip's own IRQ flag.
-constexpr std::uint8_t writable_control = 0x7F;
-constexpr std::uint8_t pan_positions = 0x0F;  // 0 left .. 15 right
+constexpr auto writable_voice_control = static_cast<std::uint8_t>(~chip::voice_bit::irq_pending);
+constexpr auto writable_volume_control = static_cast<std::uint8_t>(~chip::volume_bit::irq_pending);
 constexpr std::uint8_t no_irq_pending =
     chip::irq_source_bit::no_wavetable_irq | chip::irq_source_bit::no_volume_irq;
 
@@ -45,7 +45,7 @@ constexpr auto w = Width::word;
 
 constexpr Register registers[] = {
     {reg::voice_control, b, [](G&, V& v) -> Value { return v.control; },
-     [](G&, V& v, Value x) { v.control = byte(x) & writable_control; }},
+     [](G&, V& v, Value x) { v.control = byte(x) & writable_voice_control; }},
     {reg::frequency_control, w, [](G&, V& v) -> Value { return v.frequency; },
      [](G&, V& v, Value x) { v.frequency = x; }},
     {reg::starting_location_high, w, [](G&, V& v) { return high(v.loop_start); },
@@ -70,10 +70,10 @@ constexpr Register registers[] = {
     {reg::current_location_low, w, [](G&, V& v) { return low(v.position); },
      [](G&, V& v, Value x) { v.position = with_low(v.position, x); }},
     {reg::pan_position, b, [](G&, V& v) -> Value { return v.pan; },
-     [](G&, V& v, Value x) { v.pan = byte(x) & pan_positions; }},
+     [](G&, V& v, Value x) { v.pan = byte(x) & chip::pan_position_mask; }},
     {reg::volume_control, b, [](G&, V& v) -> Value { return v.ramp_control; },
      [](G&, V& v, Value x) {
-         v.ramp_control = byte(x) & writable_control;
+         v.ramp_control = byte(x) & writable_volume_control;
          v.frames_since_ramp_step = 0;
      }},
     {reg::active_voices, b, [](G& g, V&) -> Value { return g.active_voices; },
