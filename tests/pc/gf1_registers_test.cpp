@@ -49,6 +49,19 @@ TEST(Gf1Registers, AddressPairsHoldTwentyBitAddresses) {
     EXPECT_EQ(rig.read_position(), (0xFEDCBu << 9) | 0x1AB);
 }
 
+TEST(Gf1Registers, TheVoiceBlockReadsAtItsNumberOr80hAndTheOthersAtTheirOwn) {
+    Gf1Rig rig;
+    rig.select(2);
+    rig.write8(reg::pan_position, 9);
+    rig.write8(reg::timer_control, 0x04);
+    EXPECT_EQ(rig.read8(reg::read | reg::pan_position), 9);
+    EXPECT_EQ(rig.read8(reg::pan_position), 0);
+    EXPECT_EQ(rig.read8(reg::timer_control), 0x04);
+    EXPECT_EQ(rig.read8(reg::read | reg::timer_control), 0);
+    rig.write8(reg::read | reg::pan_position, 3);  // a read number takes no writes
+    EXPECT_EQ(rig.read8(reg::read | reg::pan_position), 9);
+}
+
 TEST(Gf1Registers, DramPortReachesTheByteAtTheAddressWithoutIncrement) {
     Gf1Rig rig;
     rig.poke(0xABCDE, {0x11, 0x22});
