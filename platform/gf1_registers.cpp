@@ -6,48 +6,48 @@
 namespace platform {
 namespace {
 
-using namespace gf1::port;
+namespace port = gf1::port;
 
-std::uint16_t port(std::uint16_t base, std::uint16_t offset) {
+std::uint16_t at(std::uint16_t base, std::uint16_t offset) {
     return static_cast<std::uint16_t>(base + offset);
 }
 
 }  // namespace
 
 void gf1_write_mix_control(std::uint16_t base, std::uint8_t value) {
-    out8(port(base, mix_control), value);
+    out8(at(base, port::mix_control), value);
 }
 
 std::uint8_t gf1_read_interrupt_status(std::uint16_t base) {
-    return in8(port(base, irq_status));
+    return in8(at(base, port::irq_status));
 }
 
 void gf1_wait(std::uint16_t base) {
-    for (int i = 0; i < 6; ++i) in8(port(base, mix_control));
+    for (int i = 0; i < 6; ++i) in8(at(base, port::mix_control));
 }
 
 void gf1_select_voice(std::uint16_t base, std::uint8_t voice) {
-    out8(port(base, voice_select), voice);
+    out8(at(base, port::voice_select), voice);
 }
 
 void gf1_write8(std::uint16_t base, std::uint8_t reg, std::uint8_t value) {
-    out8(port(base, register_select), reg);
-    out8(port(base, data_high), value);
+    out8(at(base, port::register_select), reg);
+    out8(at(base, port::data_high), value);
 }
 
 void gf1_write16(std::uint16_t base, std::uint8_t reg, std::uint16_t value) {
-    out8(port(base, register_select), reg);
-    out16(port(base, data_low), value);
+    out8(at(base, port::register_select), reg);
+    out16(at(base, port::data_low), value);
 }
 
 std::uint8_t gf1_read8(std::uint16_t base, std::uint8_t reg) {
-    out8(port(base, register_select), reg);
-    return in8(port(base, data_high));
+    out8(at(base, port::register_select), reg);
+    return in8(at(base, port::data_high));
 }
 
 std::uint16_t gf1_read16(std::uint16_t base, std::uint8_t reg) {
-    out8(port(base, register_select), reg);
-    return in16(port(base, data_low));
+    out8(at(base, port::register_select), reg);
+    return in16(at(base, port::data_low));
 }
 
 // The pair holds the address as a location: shifted over a zero fraction.
@@ -71,7 +71,7 @@ void gf1_set_dram_address(std::uint16_t base, std::uint32_t address) {
 }
 
 void gf1_write_dram(std::uint16_t base, std::uint8_t value) {
-    out8(port(base, dram_io), value);
+    out8(at(base, port::dram_io), value);
 }
 
 }  // namespace platform

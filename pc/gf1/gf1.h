@@ -10,9 +10,10 @@
 //
 // Left out, since no program here uses them: interrupts (IRQ Source always
 // reads "none pending" and the card never raises its line), DMA, the AdLib
-// timers, 16-bit samples, sampling (recording), MIDI, the joystick port and
-// the line and microphone inputs. Their registers read back what was written,
-// or 0.
+// timers, 16-bit samples, the volume ramp's rollover, sampling (recording),
+// MIDI, the joystick port and the line and microphone inputs; their registers
+// read back what was written, or 0. Every write takes effect at once: the few
+// microseconds the card needs after a voice write cost nothing here.
 #pragma once
 
 #include <array>
