@@ -117,10 +117,7 @@ TEST(SampleOffset, StartsThePlayInsideTheSample) {
         run.run_to_tick(0);
         EXPECT_EQ(run.channel(0).start_offset, c.offset) << int{c.param};
         run.run_to_voice_update(0);
-        const auto position = run.writes(26, 0, reg::current_location_high);
-        const auto low = run.writes(26, 0, reg::current_location_low);
-        ASSERT_EQ(position.size(), 1u);
-        EXPECT_EQ(std::uint32_t{position[0]} << 7 | low[0] >> 9, c.offset) << int{c.param};
+        EXPECT_EQ(run.address_written(26, 0, reg::current_location_high), c.offset) << int{c.param};
         EXPECT_EQ(run.channel(0).start_offset, 0);
     }
 }

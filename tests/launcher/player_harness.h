@@ -76,6 +76,15 @@ class PlayerHarness {
                 values.push_back(a.value);
         return values;
     }
+    // The card address written to the location pair at `high_reg` of `voice`
+    // during interrupt n; FFFFFFFFh unless each half was written once.
+    std::uint32_t address_written(int n, int voice, std::uint8_t high_reg) const {
+        const auto high = writes(n, voice, high_reg);
+        const auto low = writes(n, voice, static_cast<std::uint8_t>(high_reg + 1));
+        if (high.size() != 1 || low.size() != 1) return 0xFFFFFFFF;
+        const std::uint32_t location = (high[0] & chip::location_high_mask) << 16 | low[0];
+        return location >> chip::location_fraction_bits;
+    }
     bool read_during(int n, int voice, std::uint8_t reg) const {
         for (const Gf1Access& a : gf1)
             if (!a.write && a.interrupt == n && a.voice == voice && a.reg == reg) return true;

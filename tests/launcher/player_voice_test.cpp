@@ -14,15 +14,6 @@ constexpr std::uint16_t voice_stop = chip::voice_bit::halt;
 constexpr std::uint16_t play_once = 0x00;
 constexpr int row_1_update = 26 + 120;  // the voice update after row 1
 
-std::uint32_t address_written(const PlayerHarness& run, int n, int voice, std::uint8_t high_reg) {
-    const auto high = run.writes(n, voice, high_reg);
-    const auto low = run.writes(n, voice, static_cast<std::uint8_t>(high_reg + 1));
-    EXPECT_EQ(high.size(), 1u);
-    EXPECT_EQ(low.size(), 1u);
-    if (high.empty() || low.empty()) return 0xFFFFFFFF;
-    return std::uint32_t{high[0]} << 7 | low[0] >> 9;
-}
-
 ModuleBuilder two_samples() {
     ModuleBuilder m;
     m.sample(1, {.words = 300}).sample(2, {.words = 200, .volume = 40});
@@ -45,7 +36,7 @@ TEST(SampleSwap, ASampleWithoutANoteTakesOverWithoutARestart) {
     EXPECT_TRUE(run.read_during(row_1_update, 0, read_play_position));
     EXPECT_EQ(run.writes(row_1_update, 0, reg::voice_control),
               std::vector<std::uint16_t>{play_once});
-    EXPECT_EQ(address_written(run, row_1_update, 0, reg::end_location_high),
+    EXPECT_EQ(run.address_written(row_1_update, 0, reg::end_location_high),
               player.sample_address[1] + 400);
 }
 
@@ -74,8 +65,8 @@ TEST(SampleSwap, WithNoEarlierSampleTheVoiceIsSetUpButStaysStopped) {
     run.run_to_voice_update(0);
     EXPECT_FALSE(run.read_during(26, 0, read_play_position));
     EXPECT_EQ(run.writes(26, 0, reg::voice_control), std::vector<std::uint16_t>{voice_stop});
-    EXPECT_EQ(address_written(run, 26, 0, reg::current_location_high), player.sample_address[1]);
-    EXPECT_EQ(address_written(run, 26, 0, reg::end_location_high), player.sample_address[1] + 400);
+    EXPECT_EQ(run.address_written(26, 0, reg::current_location_high), player.sample_address[1]);
+    EXPECT_EQ(run.address_written(26, 0, reg::end_location_high), player.sample_address[1] + 400);
 }
 
 TEST(SampleSwap, ToAnEmptySampleStopsTheVoice) {
@@ -129,8 +120,8 @@ TEST(Notes, LoopingSamplesPlayInLoopMode) {
     run.start();
     run.run_to_voice_update(0);
     EXPECT_EQ(run.writes(26, 0, reg::voice_control).back(), chip::voice_bit::loop_enable);
-    EXPECT_EQ(address_written(run, 26, 0, reg::end_location_high), 120u);
-    EXPECT_EQ(address_written(run, 26, 0, reg::starting_location_high), 20u);
+    EXPECT_EQ(run.address_written(26, 0, reg::end_location_high), 120u);
+    EXPECT_EQ(run.address_written(26, 0, reg::starting_location_high), 20u);
 }
 
 TEST(MasterVolume, SixChannelsScaleVolumesBy48) {
