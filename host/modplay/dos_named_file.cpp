@@ -1,13 +1,13 @@
 #include "host/modplay/dos_named_file.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
+#include "host/modplay/modplay_options.h"
 #include "pc/dos/drive.h"
 
 namespace host {
@@ -17,16 +17,10 @@ constexpr char copy_name[] = "MODULE.MOD";
 
 }  // namespace
 
-DosNamedFile::DosNamedFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        throw std::runtime_error(
-            "cannot open " + file.string() + ": " +
-            (std::filesystem::exists(file, error) ? "not a file" : "no such file"));
-    if (::access(file.c_str(), R_OK) != 0)
-        throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+DosNamedFile::DosNamedFile(const std::filesystem::path& file,
+                           const std::vector<std::uint8_t>& bytes) {
     const std::string name = file.filename().string();
-    if (pc::Drive::check_name(name) == 0) {
+    if (file != standard_stream && pc::Drive::check_name(name) == 0) {
         folder_ = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
         dos_name_ = name;
         return;
@@ -38,11 +32,15 @@ DosNamedFile::DosNamedFile(const std::filesystem::path& file) {
     temporary_ = pattern;
     folder_ = temporary_;
     dos_name_ = copy_name;
-    std::filesystem::copy_file(file, folder_ / dos_name_, error);
-    if (error) {
-        std::filesystem::remove_all(temporary_, error);
-        throw std::runtime_error("cannot copy " + file.string() +
-                                 " to a DOS name: " + error.message());
+    std::ofstream out(folder_ / dos_name_, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporary_, ignored);
+        throw std::runtime_error("cannot give " + file.string() + " a DOS name in " +
+                                 temporary_.string());
     }
 }
 

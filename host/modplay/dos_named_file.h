@@ -1,17 +1,21 @@
-// Gives a host file a DOS 8.3 name in a folder that the virtual PC can use as
+// Gives a module a DOS 8.3 name in a folder that the virtual PC can use as
 // its drive: the file's own folder when its name already is one, otherwise a
-// private temporary folder holding a copy, removed again at the end.
+// private temporary folder holding its bytes (so also for a module read from
+// standard input), removed again at the end.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace host {
 
 class DosNamedFile {
   public:
-    // Throws std::runtime_error when the file cannot be read or copied.
-    explicit DosNamedFile(const std::filesystem::path& file);
+    // `bytes` are the file's contents, as read. Throws std::runtime_error when
+    // the temporary copy cannot be made.
+    DosNamedFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
     DosNamedFile(const DosNamedFile&) = delete;
     DosNamedFile& operator=(const DosNamedFile&) = delete;
     ~DosNamedFile();

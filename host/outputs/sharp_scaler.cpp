@@ -55,18 +55,21 @@ inline int blend(int a, int b, int weight) {
     return a + (((b - a) * weight + 128) >> 8);
 }
 
-// Separable: each source row is scaled across once, then the output rows
-// blend two of those.
+// Separable: each distinct source row is scaled across once, then the output
+// rows blend two of those; an output row whose two lines are the same is a copy.
 template <typename Taps>
 void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps& columns,
-                 const Taps& rows, std::vector<std::uint8_t>& across, std::uint8_t* out,
-                 int stride) {
+                 const Taps& rows, const std::vector<int>& line_of_row,
+                 std::vector<std::uint8_t>& across, std::uint8_t* out, int stride) {
     const std::size_t width = columns.size();
+    const auto source_width = static_cast<std::size_t>(frame.width);
     across.resize(static_cast<std::size_t>(frame.height) * width);
+    int lines = 0;
     for (int r = 0; r < frame.height; ++r) {
+        if (line_of_row[static_cast<std::size_t>(r)] != lines) continue;  // a repeat
         const std::uint8_t* source =
-            frame.pixels.data() + static_cast<std::size_t>(r) * frame.width;
-        std::uint8_t* line = across.data() + static_cast<std::size_t>(r) * width;
+            frame.pixels.data() + static_cast<std::size_t>(r) * source_width;
+        std::uint8_t* line = across.data() + static_cast<std::size_t>(lines++) * width;
         for (std::size_t x = 0; x < width; ++x) {
             const auto& c = columns[x];
             line[x] = static_cast<std::uint8_t>(
@@ -74,11 +77,12 @@ void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps&
         }
     }
     for (std::size_t y = 0; y < rows.size(); ++y, out += stride) {
-        const std::uint8_t* top = across.data() + static_cast<std::size_t>(rows[y].first) * width;
-        const std::uint8_t* bottom =
-            across.data() + static_cast<std::size_t>(rows[y].second) * width;
+        const int top_line = line_of_row[static_cast<std::size_t>(rows[y].first)];
+        const int bottom_line = line_of_row[static_cast<std::size_t>(rows[y].second)];
+        const std::uint8_t* top = across.data() + static_cast<std::size_t>(top_line) * width;
+        const std::uint8_t* bottom = across.data() + static_cast<std::size_t>(bottom_line) * width;
         const int weight = rows[y].weight;
-        if (weight == 0 || top == bottom) {
+        if (weight == 0 || top_line == bottom_line) {
             std::copy_n(top, width, out);
             continue;
         }
@@ -92,11 +96,21 @@ void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps&
 void SharpYuvScaler::scale(const pc::Frame& frame, const Rect& area, std::uint8_t* const planes[3],
                            const int strides[3]) {
     prepare(frame, area);
-    scale_plane(frame, y_, luma_columns_, luma_rows_, across_,
+    // A row equal to the one above (a mode that shows each pixel row on two
+    // scan lines, or a flat area) shares its line.
+    const auto width = static_cast<std::size_t>(frame.width);
+    line_of_row_.resize(static_cast<std::size_t>(frame.height));
+    int lines = 0;
+    for (int r = 0; r < frame.height; ++r) {
+        const std::uint8_t* row = frame.pixels.data() + static_cast<std::size_t>(r) * width;
+        const bool repeat = r > 0 && std::equal(row, row + width, row - width);
+        line_of_row_[static_cast<std::size_t>(r)] = repeat ? lines - 1 : lines++;
+    }
+    scale_plane(frame, y_, luma_columns_, luma_rows_, line_of_row_, across_,
                 planes[0] + area.y * strides[0] + area.x, strides[0]);
-    scale_plane(frame, u_, chroma_columns_, chroma_rows_, across_,
+    scale_plane(frame, u_, chroma_columns_, chroma_rows_, line_of_row_, across_,
                 planes[1] + area.y / 2 * strides[1] + area.x / 2, strides[1]);
-    scale_plane(frame, v_, chroma_columns_, chroma_rows_, across_,
+    scale_plane(frame, v_, chroma_columns_, chroma_rows_, line_of_row_, across_,
                 planes[2] + area.y / 2 * strides[2] + area.x / 2, strides[2]);
 }
 

@@ -33,6 +33,17 @@ std::system_error file_error(const std::string& what, const std::filesystem::pat
 
 WavWriter::WavWriter(std::filesystem::path path, std::int64_t rate_hz)
     : path_(std::move(path)), rate_hz_(rate_hz) {
+    if (path_ == "-") {
+        path_ = "standard output";
+        const int fd = ::dup(STDOUT_FILENO);
+        if (fd >= 0) file_.reset(::fdopen(fd, "wb"));
+        if (!file_) {
+            if (fd >= 0) ::close(fd);
+            throw file_error("cannot write to", path_);
+        }
+        write_header(max_data_bytes);
+        return;
+    }
     const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
     std::string hidden_name = path_.filename().string();
     hidden_name.insert(0, 1, '.');
@@ -51,7 +62,7 @@ WavWriter::WavWriter(std::filesystem::path path, std::int64_t rate_hz)
         std::filesystem::remove(temporary_path_);
         throw file_error("cannot write", temporary_path_);
     }
-    write_header();
+    write_header(0);
 }
 
 WavWriter::~WavWriter() {
@@ -79,16 +90,20 @@ void WavWriter::samples(const std::int16_t* left_right, std::size_t frames,
 
 void WavWriter::finish() {
     if (!file_) return;
+    if (streaming()) {
+        if (std::fclose(file_.release()) != 0) throw file_error("cannot write to", path_);
+        return;
+    }
     if (std::fseek(file_.get(), 0, SEEK_SET) != 0)
         throw file_error("cannot seek in", temporary_path_);
-    write_header();
+    write_header(data_bytes_);
     if (std::fclose(file_.release()) != 0) throw file_error("cannot write", temporary_path_);
     std::filesystem::rename(temporary_path_, path_);
     temporary_path_.clear();
 }
 
-void WavWriter::write_header() {
-    const auto data = static_cast<std::uint32_t>(data_bytes_);
+void WavWriter::write_header(std::uint64_t data_bytes) {
+    const auto data = static_cast<std::uint32_t>(data_bytes);
     const auto rate = static_cast<std::uint32_t>(rate_hz_);
     std::array<std::uint8_t, header_bytes> h{'R', 'I', 'F', 'F', 0,   0,   0,   0, 'W', 'A', 'V',
                                              'E', 'f', 'm', 't', ' ', 0,   0,   0, 0,   0,   0,
@@ -108,7 +123,7 @@ void WavWriter::write_header() {
 
 void WavWriter::write(const std::uint8_t* bytes, std::size_t count) {
     if (std::fwrite(bytes, 1, count, file_.get()) != count)
-        throw file_error("cannot write", temporary_path_);
+        throw file_error("cannot write", streaming() ? path_ : temporary_path_);
 }
 
 }  // namespace host

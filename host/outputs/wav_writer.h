@@ -1,6 +1,8 @@
 // A 16-bit stereo WAV file. It is written to a temporary file in the target
 // folder and renamed into place by finish(), so that no half-written file is
-// ever left under the target's name.
+// ever left under the target's name. The name "-" streams it to standard
+// output, for a pipe: its header gives the longest length, as a stream's
+// must, since it cannot be gone back to.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +41,8 @@ class WavWriter : public pc::SoundSink {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    void write_header();
+    bool streaming() const { return temporary_path_.empty(); }
+    void write_header(std::uint64_t data_bytes);
     void write(const std::uint8_t* bytes, std::size_t count);
 
     std::filesystem::path path_;

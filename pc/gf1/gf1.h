@@ -5,8 +5,9 @@
 // memory through the DRAM port, the active voice count and the output rate
 // that follows from it, each voice's 8-bit sample playback with
 // interpolation toward the next byte, loops (forward and bidirectional,
-// either direction), the logarithmic volume and its ramps, the pan, and the
-// reset, DAC enable and line out switches.
+// either direction), the logarithmic volume and its ramps, the pan, the
+// reset, DAC enable and line out switches, and the line out's AC coupling
+// (line_out.h).
 //
 // Left out, since no program here uses them: interrupts (IRQ Source always
 // reads "none pending" and the card never raises its line), DMA, the AdLib
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/gf1/line_out.h"
 #include "pc/gf1/registers.h"
 #include "pc/gf1/voice.h"
 #include "pc/sound.h"
@@ -53,10 +55,13 @@ class Gf1 {
     void write_port(std::uint16_t port, std::uint8_t value, Time now);
     void write_port16(std::uint16_t port, std::uint16_t value, Time now);
 
-    // Computes every output frame due up to `now` and hands them to the sink.
+    // Computes every output frame due up to `now` and hands them to the sinks.
     // Frame k since the last rate change is due at the end of its period.
     void render_until(Time now);
+    // What the line out gives (line_out.h): what a listener hears.
     void set_sound_sink(SoundSink* sink) { sink_ = sink; }
+    // The DAC's own samples, before the line out's coupling.
+    void set_dac_sink(SoundSink* sink) { dac_sink_ = sink; }
 
     int active_voices() const;
 
@@ -82,8 +87,11 @@ class Gf1 {
     Time rate_origin_ = 0;  // when frame 0 at the current rate began
     std::int64_t frames_since_origin_ = 0;
     std::vector<std::int32_t> sums_;  // one block of left/right voice sums
-    std::vector<std::int16_t> output_;
+    std::vector<std::int16_t> dac_;
+    std::vector<std::int16_t> line_;
+    gf1::LineOut line_out_;
     SoundSink* sink_ = nullptr;
+    SoundSink* dac_sink_ = nullptr;
 };
 
 }  // namespace pc
