@@ -37,13 +37,15 @@ TEST(TickClock, NotesFadeOnThe25thAndStartOnThe26thInterrupt) {
     PlayerHarness run(one_note());
     run.start();
     run.run_to_interrupt(30);
-    for (int n = 1; n <= 24; ++n) EXPECT_TRUE(run.writes(n, 0, 0x00).empty()) << n;
+    for (int n = 1; n <= 24; ++n) EXPECT_TRUE(run.writes(n, 0, reg::voice_control).empty()) << n;
     // Ramp control 0Dh: stop, then down.
-    EXPECT_EQ(run.writes(25, 0, 0x0D), (std::vector<std::uint16_t>{0x03, 0x40}));
-    EXPECT_TRUE(run.writes(25, 0, 0x00).empty());
+    EXPECT_EQ(run.writes(25, 0, reg::volume_control),
+              (std::vector<std::uint16_t>{chip::volume_bit::halt, chip::volume_bit::decreasing}));
+    EXPECT_TRUE(run.writes(25, 0, reg::voice_control).empty());
     // Voice control 00h: stop, stop after the new end and loop, then play once.
-    EXPECT_EQ(run.writes(26, 0, 0x00), (std::vector<std::uint16_t>{0x03, 0x03, 0x00}));
-    EXPECT_EQ(run.writes(26, 0, 0x01), (std::vector<std::uint16_t>{276}));
+    EXPECT_EQ(run.writes(26, 0, reg::voice_control),
+              (std::vector<std::uint16_t>{chip::voice_bit::halt, chip::voice_bit::halt, 0x00}));
+    EXPECT_EQ(run.writes(26, 0, reg::frequency_control), (std::vector<std::uint16_t>{276}));
     EXPECT_EQ(run.channel(0).trigger, trigger_none);
 }
 
@@ -68,8 +70,8 @@ TEST(Rows, LastTwentyInterruptsEachTickAndSixTicksARow) {
 TEST(Rows, RowSixtyThreeIsFollowedByTheNextPositionsRowZero) {
     ModuleBuilder m;
     m.song({0, 1})
-        .cell(0, 0, 0, {.effect = 0xF, .param = 1})
-        .cell(1, 0, 0, {.effect = 0xC, .param = 0x20});
+        .cell(0, 0, 0, {.effect = effect_speed_or_tempo, .param = 1})
+        .cell(1, 0, 0, {.effect = effect_set_volume, .param = 0x20});
     PlayerHarness run(m);
     run.start();
     run.run_to_tick(63);
@@ -90,8 +92,8 @@ TEST(Rows, TheSongGoesOnAtItsRestartPosition) {
         ModuleBuilder m;
         // One tick per position: speed 1 and a break on every row 0.
         m.song(std::vector<std::uint8_t>(14, 0), c.restart)
-            .cell(0, 0, 0, {.effect = 0xF, .param = 1})
-            .cell(0, 0, 1, {.effect = 0xD, .param = 0});
+            .cell(0, 0, 0, {.effect = effect_speed_or_tempo, .param = 1})
+            .cell(0, 0, 1, {.effect = effect_pattern_break, .param = 0});
         PlayerHarness run(m);
         run.start();
         for (int k = 0; k < 14; ++k) {
@@ -108,7 +110,7 @@ TEST(Rows, TheSongGoesOnAtItsRestartPosition) {
 TEST(Rows, AllPatternsNamedInTheOrderTableAreRead) {
     // Position 1 lies beyond the song length and names pattern 3.
     ModuleBuilder m;
-    m.song({0, 3}).song_length(1).cell(3, 5, 2, {.effect = 0xC, .param = 0x11});
+    m.song({0, 3}).song_length(1).cell(3, 5, 2, {.effect = effect_set_volume, .param = 0x11});
     PlayerHarness run(m);
     EXPECT_EQ(player.song_length, 1);
     const std::uint8_t* pattern_3 = platform::memory(player.pattern_memory) + 3 * 1024;
@@ -126,8 +128,8 @@ TEST(PlayerStop, PutsTheTimerAndVectorBackAndSilencesTheVoices) {
     EXPECT_EQ(run.pc->memory().read32(timer_vector_offset), bios_vector);
     EXPECT_EQ(run.pc->pit().divisor(), 65536u);
     for (int v = 0; v < 20; ++v) {
-        EXPECT_EQ(run.writes(before, v, 0x00).back(), 0x03) << v;
-        EXPECT_EQ(run.writes(before, v, 0x0D).back(), 0x03) << v;
+        EXPECT_EQ(run.writes(before, v, reg::voice_control).back(), chip::voice_bit::halt) << v;
+        EXPECT_EQ(run.writes(before, v, reg::volume_control).back(), chip::volume_bit::halt) << v;
     }
     run.pc->advance_to(run.pc->now() + 100 * 1'000'000'000LL);
     EXPECT_EQ(run.interrupts, before);
@@ -151,9 +153,9 @@ TEST(Rows, PatternsBeyond64KBAreReadAndFoundAcrossSegments) {
     // loader reads on its own, and pattern 40 lies past the first 64 KB.
     ModuleBuilder m("8CHN", 8);
     m.song({40, 31})
-        .cell(31, 63, 7, {.effect = 0xC, .param = 0x2A})
-        .cell(40, 0, 7, {.effect = 0xC, .param = 0x15})
-        .cell(40, 0, 0, {.effect = 0xD, .param = 0x63});
+        .cell(31, 63, 7, {.effect = effect_set_volume, .param = 0x2A})
+        .cell(40, 0, 7, {.effect = effect_set_volume, .param = 0x15})
+        .cell(40, 0, 0, {.effect = effect_pattern_break, .param = 0x63});
     PlayerHarness run(m);
     EXPECT_EQ(platform::memory(player.pattern_memory)[0xFFFF], 0x2A);
     run.start();
