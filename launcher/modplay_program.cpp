@@ -5,16 +5,14 @@
 
 #include "launcher/player/player.h"
 #include "launcher/player/player_data.h"
+#include "platform/bios_data_area.h"
+#include "platform/dos_psp.h"
 #include "platform/platform.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t psp_command_tail = 0x80;  // a count, the characters, CR
-constexpr std::uint16_t bios_data_segment = 0x0040;
-constexpr std::uint16_t key_buffer_head = 0x1A;  // BIOS keyboard buffer, 0040:001Ah
-constexpr std::uint16_t key_buffer_tail = 0x1C;
 constexpr std::size_t longest_file_name = 12;  // 8.3
 
 char module_name[longest_file_name + 1] = {};
@@ -56,7 +54,7 @@ bool read_option(const char* option, std::size_t length) {
 }
 
 bool read_command_tail() {
-    const std::uint8_t* tail = memory(dos_psp_segment()) + psp_command_tail;
+    const std::uint8_t* tail = memory(dos_psp_segment()) + psp::command_tail;
     const char* p = reinterpret_cast<const char*>(tail + 1);
     const char* end = p + tail[0];
     std::size_t length = 0;
@@ -80,8 +78,8 @@ bool read_command_tail() {
 }
 
 bool key_waiting() {
-    const std::uint8_t* bios_data = memory(bios_data_segment);
-    return std::memcmp(bios_data + key_buffer_head, bios_data + key_buffer_tail, 2) != 0;
+    const std::uint8_t* data = memory(bios_data::segment);
+    return std::memcmp(data + bios_data::buffer_head, data + bios_data::buffer_tail, 2) != 0;
 }
 
 bool song_ended() {

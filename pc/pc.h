@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "pc/bios.h"
 #include "pc/code_registry.h"
@@ -58,7 +59,6 @@ class Pc final : private Scheduler {
     ConventionalMemory& memory() { return memory_; }
     const ConventionalMemory& memory() const { return memory_; }
     CodeRegistry& code() { return code_; }
-    Pic& pic() { return pic_; }
     Pit& pit() { return pit_; }
     KeyboardController& keyboard() { return keyboard_; }
     const KeyboardController& keyboard() const { return keyboard_; }

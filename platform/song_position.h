@@ -8,10 +8,12 @@
 
 #include <cstdint>
 
+#include "platform/bios_data_area.h"
+
 namespace platform {
 
-inline constexpr std::uint16_t song_position_segment = 0x0040;
-inline constexpr std::uint16_t song_position_offset = 0x00F0;
+inline constexpr std::uint16_t song_position_segment = bios_data::segment;
+inline constexpr std::uint16_t song_position_offset = bios_data::intra_app_com;
 
 struct SongPosition {
     std::uint32_t interrupts;  // timer interrupts since player_start
