@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
+#include "platform/keyboard_8042.h"
+#include "platform/pic_8259.h"
+#include "platform/pit_8253.h"
+
 namespace pc {
+namespace keyboard = platform::keyboard;
+namespace pic = platform::pic;
+namespace pit = platform::pit;
 
 krv_bus make_bus(Pc* pc);
 
 Pc::Pc(const PcOptions& options)
-    : bios_(*this), dos_(*this, Drive(options.drive_folder)), bus_(make_bus(this)) {
+    : bios_(*this),
+      dos_(*this, Drive(options.drive_folder, options.built_in_programs)),
+      bus_(make_bus(this)) {
     if (options.gus_port) gf1_.emplace(*options.gus_port);
+    pit_.set_scheduler(this);
+    keyboard_.set_scheduler(this);
+    vga_.set_scheduler(this);
     bios_.power_on();
     reschedule();
 }
@@ -18,32 +30,29 @@ void Pc::log(std::uint16_t port, std::uint16_t value, bool write, bool word) {
 }
 
 std::uint8_t Pc::io_read(std::uint16_t port) {
-    if (port >= 0x3C0 && port <= 0x3DF) return vga_.read_port(port, now_);
+    if (Vga::decodes(port)) return vga_.read_port(port, now_);
     if (gf1_ && gf1_->decodes(port)) return gf1_->read_port(port, now_);
     switch (port) {
-        case Pic::command_port:
-        case Pic::mask_port:
+        case pic::command_port:
+        case pic::data_port:
             return pic_.read_port(port);
-        case Pit::channel0_port:
-        case Pit::channel0_port + 1:
-        case Pit::channel0_port + 2:
-        case Pit::control_port:
+        case pit::counter_0_port:
+        case pit::counter_1_port:
+        case pit::counter_2_port:
+        case pit::control_word_port:
             return pit_.read_port(port);
-        case KeyboardController::data_port:
-        case KeyboardController::control_port_b: {
-            const std::uint8_t value = keyboard_.read_port(port, now_);
-            reschedule();
-            return value;
-        }
+        case keyboard::data_port:
+        case keyboard::port_b:
+        case keyboard::status_port:
+            return keyboard_.read_port(port, now_);
         default:
             return 0xFF;  // nothing answers: the bus floats high
     }
 }
 
 void Pc::io_write(std::uint16_t port, std::uint8_t value) {
-    if (port >= 0x3C0 && port <= 0x3DF) {
+    if (Vga::decodes(port)) {
         vga_.write_port(port, value, now_);
-        reschedule();
         return;
     }
     if (gf1_ && gf1_->decodes(port)) {
@@ -51,19 +60,19 @@ void Pc::io_write(std::uint16_t port, std::uint8_t value) {
         return;
     }
     switch (port) {
-        case Pic::command_port:
-        case Pic::mask_port:
+        case pic::command_port:
+        case pic::data_port:
             pic_.write_port(port, value);
             return;
-        case Pit::channel0_port:
-        case Pit::channel0_port + 1:
-        case Pit::channel0_port + 2:
-        case Pit::control_port:
+        case pit::counter_0_port:
+        case pit::counter_1_port:
+        case pit::counter_2_port:
+        case pit::control_word_port:
             pit_.write_port(port, value, now_);
-            reschedule();
             return;
-        case KeyboardController::data_port:
-        case KeyboardController::control_port_b:
+        case keyboard::data_port:
+        case keyboard::port_b:
+        case keyboard::status_port:
             keyboard_.write_port(port, value);
             return;
         default:
@@ -134,7 +143,6 @@ void Pc::call_far(krv_far_pointer target) {
 
 void Pc::send_key_bytes(std::initializer_list<std::uint8_t> bytes, Time at) {
     for (std::uint8_t b : bytes) keyboard_.send(b, at);
-    reschedule();
 }
 
 void Pc::set_service(Time period, std::function<void(Time)> service) {
@@ -144,6 +152,10 @@ void Pc::set_service(Time period, std::function<void(Time)> service) {
     reschedule();
 }
 
+void Pc::flush_sound() {
+    if (gf1_) gf1_->render_until(now_);
+}
+
 void Pc::reschedule() {
     next_due_ =
         std::min({pit_.next_event(), keyboard_.next_event(), vga_.next_event(), next_service_});
@@ -151,24 +163,25 @@ void Pc::reschedule() {
 
 void Pc::run_due_events() {
     while (next_due_ <= now_) {
-        const Time pit = pit_.next_event();
-        const Time keyboard = keyboard_.next_event();
-        const Time vga = vga_.next_event();
-        if (pit == next_due_) {
+        const Time timer_due = pit_.next_event();
+        const Time key_due = keyboard_.next_event();
+        const Time retrace_due = vga_.next_event();
+        if (timer_due == next_due_) {
             pit_.run_event();
-            pic_.raise(0);
-        } else if (keyboard == next_due_) {
-            keyboard_.run_event(keyboard);
-            pic_.raise(1);
-        } else if (vga == next_due_) {
-            vga_.run_event(vga);
+            pic_.raise(pic::timer_irq);
+        } else if (key_due == next_due_) {
+            keyboard_.run_event(key_due);
+            pic_.raise(pic::keyboard_irq);
+        } else if (retrace_due == next_due_) {
+            vga_.run_event(retrace_due);
         } else if (next_service_ == next_due_) {
             const Time at = next_service_;
             next_service_ += service_period_;
             reschedule();
+            if (gf1_) gf1_->render_until(at);
             service_(at);
         }
-        // An event that moved without a port write (a BIOS mode set) is found again here.
+        // The event just run has moved its own next one.
         reschedule();
     }
 }

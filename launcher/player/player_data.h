@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/song_position.h"
 
 inline constexpr int max_channels = 8;
 inline constexpr int max_samples = 31;
@@ -23,7 +24,7 @@ struct ChannelRecord {
     std::uint16_t loop_length;
     std::uint16_t sample_end;
     std::uint16_t period;
-    std::uint8_t effect;
+    std::uint8_t effect;  // an Effect (effects.h)
     std::uint8_t effect_param;
     std::uint8_t vibrato_position;
     std::uint8_t vibrato_depth;
@@ -36,7 +37,7 @@ struct ChannelRecord {
     std::uint16_t arpeggio_periods[3];
     std::uint16_t arpeggio_step;
     std::uint16_t trigger;
-    std::uint16_t voice_mode;  // 00h play once, 08h loop
+    std::uint16_t voice_mode;  // GF1 Voice Control: 00h play once, 08h loop
     std::uint16_t start_offset;
 };
 
@@ -75,6 +76,8 @@ struct PlayerData {
     std::uint16_t order_position;
     std::uint16_t break_row;
     platform::FarPointer row_pointer;
+    // Published at 0040:00F0 after every interrupt.
+    platform::SongPosition song_position;
 
     ChannelRecord channel_records[max_channels];
 };

@@ -2,25 +2,24 @@
 // of rows. Effects and the card programming live beside it.
 #include "launcher/player/replay.h"
 
+#include <cstring>
+
 #include "launcher/player/effects.h"
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
 #include "launcher/player/voice_steps.h"
+#include "platform/gf1_ports.h"
+#include "platform/pic_8259.h"
 #include "platform/platform.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t pic_command_port = 0x20;
-constexpr std::uint8_t end_of_interrupt = 0x20;
 constexpr std::uint16_t interrupts_per_bios_tick = 55;
 constexpr std::uint16_t rows_per_pattern = 64;
 constexpr std::uint8_t no_restart_from = 120;
-
-constexpr std::uint8_t effect_tone_portamento = 0x3;
-constexpr std::uint8_t effect_tone_portamento_slide = 0x5;
-constexpr std::uint8_t effect_extended = 0xE;
+constexpr std::uint8_t play_once = 0x00;
 
 // Moves a far pointer on, keeping its offset below 64 KB.
 FarPointer advance(FarPointer pointer, std::uint32_t bytes) {
@@ -33,10 +32,19 @@ std::uint32_t row_bytes() {
     return std::uint32_t{player.channel_count} * 4;
 }
 
+// The song has come round when a pattern begins at an earlier or the same
+// position as the row read before it.
+void count_pass() {
+    SongPosition& record = player.song_position;
+    if (record.row_ticks != 0 && player.order_position <= record.position && record.passes < 0xFFFF)
+        ++record.passes;
+}
+
 void fetch_pattern() {
     if (player.order_position >= player.song_length)
         player.order_position =
             player.restart_position < no_restart_from ? player.restart_position : 0;
+    count_pass();
     const std::uint8_t pattern = player.order_table[player.order_position];
     player.row_pointer = advance(far_pointer(player.pattern_memory, 0),
                                  std::uint32_t{pattern} * rows_per_pattern * row_bytes());
@@ -57,9 +65,9 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
     channel.sample_end = player.sample_length[s - 1];
     channel.loop_start = player.sample_loop_start[s - 1];
     channel.loop_length = player.sample_loop_length[s - 1];
-    channel.voice_mode = 0x00;
+    channel.voice_mode = play_once;
     if (channel.loop_length > 2) {
-        channel.voice_mode = 0x08;
+        channel.voice_mode = gf1::voice_bit::loop_enable;
         if (channel.loop_start + channel.loop_length <= channel.sample_end)
             channel.sample_end =
                 static_cast<std::uint16_t>(channel.loop_start + channel.loop_length);
@@ -69,7 +77,7 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
 void take_note(ChannelRecord& channel, std::uint16_t p, std::uint8_t e, std::uint8_t x) {
     channel.target_period = period_table[channel.finetune][note_of(p)];
     if (e == effect_tone_portamento || e == effect_tone_portamento_slide) return;
-    if (e == effect_extended && x >= 0xD1 && x <= 0xDF) {
+    if (e == effect_extended && high_nibble(x) == extended_note_delay && low_nibble(x) != 0) {
         channel.trigger = trigger_none;  // note delay: tick x AND 0Fh starts it
         return;
     }
@@ -93,15 +101,30 @@ void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
     channel.arpeggio_step = 0;
     channel.effect = e;
     channel.effect_param = x;
-    const bool cut_or_delay = e == effect_extended && x >= 0xC0 && x <= 0xDF;
-    if (e >= 7 && !cut_or_delay) set_frequency(channel, channel.period);
+    // Effects 0..6 set the pitch on their own ticks, so the row leaves the
+    // frequency to them, and an empty cell, being arpeggio 00, keeps what
+    // offset the row before left. From 7 up the frequency goes back to the
+    // period, which ends a vibrato or arpeggio offset; note cut and note delay
+    // leave the old note sounding as it is until their tick.
+    const bool cut_or_delay = e == effect_extended && (high_nibble(x) == extended_note_cut ||
+                                                       high_nibble(x) == extended_note_delay);
+    if (e >= effect_tremolo && !cut_or_delay) set_frequency(channel, channel.period);
     run_row_effect(channel, e, x);
     channel.tick_in_row = 0;
+}
+
+void record_row() {
+    SongPosition& record = player.song_position;
+    ++record.row_ticks;
+    record.position = static_cast<std::uint8_t>(player.order_position - 1);
+    record.pattern = player.order_table[record.position];
+    record.row = static_cast<std::uint8_t>(player.row);
 }
 
 void row_tick() {
     player.tick_countdown = player.speed;
     if (player.row >= rows_per_pattern) fetch_pattern();
+    record_row();
     FarPointer cell = player.row_pointer;
     for (int c = 0; c < player.channel_count; ++c) {
         process_cell(player.channel_records[c], memory(segment_of(cell)) + offset_of(cell));
@@ -132,9 +155,18 @@ void tick() {
 
 }  // namespace
 
+void publish_song_position() {
+    SongPosition& record = player.song_position;
+    record.speed = static_cast<std::uint8_t>(player.speed);
+    record.song_length = player.song_length;
+    record.tempo = static_cast<std::uint16_t>(player.tick_increment >> 16);
+    std::memcpy(memory(song_position_segment) + song_position_offset, &record, sizeof record);
+}
+
 void timer_interrupt() {
-    out8(pic_command_port, end_of_interrupt);
+    out8(pic::command_port, pic::non_specific_eoi);
     enable_interrupts();
+    ++player.song_position.interrupts;
     ++player.interrupts_since_tick;
     const std::uint32_t before = player.tick_accumulator;
     player.tick_accumulator += player.tick_increment;
@@ -148,4 +180,5 @@ void timer_interrupt() {
         player.bios_countdown = interrupts_per_bios_tick;
         call_far(player.old_timer_vector);
     }
+    publish_song_position();
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "pc/dos/errors.h"
@@ -36,8 +37,15 @@ Dos::Dos(Pc& pc, Drive drive)
     files_.resize(first_program_handle);
 }
 
-std::uint8_t Dos::run(krv_program_entry_fn entry) {
-    return start_program(entry, launcher_paragraphs, nullptr);
+std::uint8_t Dos::run(krv_program_entry_fn entry, std::string_view command_tail) {
+    if (command_tail.size() > longest_command_tail)
+        throw std::length_error("a command tail holds at most 126 characters");
+    // The PSP's form: a count, the characters, a CR.
+    char record[longest_command_tail + 2];
+    record[0] = static_cast<char>(command_tail.size());
+    command_tail.copy(record + 1, command_tail.size());
+    record[1 + command_tail.size()] = platform::psp::command_tail_end;
+    return start_program(entry, launcher_paragraphs, record);
 }
 
 std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragraphs,
@@ -57,21 +65,22 @@ std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragr
 
     std::memcpy(pc_.memory().segment(environment_block.segment), environment, sizeof environment);
     std::uint8_t* prefix = pc_.memory().segment(psp);
-    std::memset(prefix, 0, 256);
-    prefix[0] = 0xCD;  // INT 20h
-    prefix[1] = 0x20;
-    const auto end = static_cast<std::uint16_t>(psp + paragraphs);
-    prefix[2] = static_cast<std::uint8_t>(end);
-    prefix[3] = static_cast<std::uint8_t>(end >> 8);
-    prefix[0x16] = static_cast<std::uint8_t>(parent);
-    prefix[0x17] = static_cast<std::uint8_t>(parent >> 8);
-    prefix[0x2C] = static_cast<std::uint8_t>(environment_block.segment);
-    prefix[0x2D] = static_cast<std::uint8_t>(environment_block.segment >> 8);
+    std::memset(prefix, 0, platform::psp::bytes);
+    auto put_word = [prefix](std::uint16_t offset, std::uint16_t value) {
+        prefix[offset] = static_cast<std::uint8_t>(value);
+        prefix[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    put_word(platform::psp::int_20h, 0x20CD);  // the INT 20h instruction, CD 20
+    put_word(platform::psp::memory_end_segment, static_cast<std::uint16_t>(psp + paragraphs));
+    put_word(platform::psp::parent_psp, parent);
+    put_word(platform::psp::environment_segment, environment_block.segment);
+    std::uint8_t* tail = prefix + platform::psp::command_tail;
     if (command_tail != nullptr)
-        std::memcpy(prefix + 0x80, command_tail,
-                    std::min<std::size_t>(2u + static_cast<std::uint8_t>(command_tail[0]), 0x80));
+        std::memcpy(tail, command_tail,
+                    std::min<std::size_t>(2u + static_cast<std::uint8_t>(command_tail[0]),
+                                          platform::psp::command_tail_bytes));
     else
-        prefix[0x81] = 0x0D;
+        tail[1] = platform::psp::command_tail_end;
 
     current_psp_ = psp;
     std::uint8_t return_code = 0;
@@ -205,16 +214,21 @@ krv_dos_result Dos::free(std::uint16_t segment) {
 }
 
 krv_dos_result Dos::exec(const char* name, const krv_exec_parameters* parameters) {
-    Drive::Opened opened = drive_.open(name, false);
-    if (opened.error) return failed(opened.error);
-    const ProgramModule program(opened.fd.get());
-    if (!program.loaded()) return failed(dos_error::invalid_format);
-    const std::uint32_t paragraphs = psp_paragraphs + (program.image_bytes() + 15) / 16;
+    std::optional<ProgramModule> program;
+    if (const BuiltInProgram* built_in = drive_.built_in_program(name)) {
+        program.emplace(*built_in);
+    } else {
+        Drive::Opened opened = drive_.open(name, false);
+        if (opened.error) return failed(opened.error);
+        program.emplace(opened.fd.get());
+    }
+    if (!program->loaded()) return failed(dos_error::invalid_format);
+    const std::uint32_t paragraphs = psp_paragraphs + (program->image_bytes() + 15) / 16;
     if (arena_.largest_free() < paragraphs + environment_paragraphs + 2)
         return failed(dos_error::not_enough_memory);
     const char* tail =
         parameters != nullptr ? reinterpret_cast<const char*>(parameters->command_tail) : nullptr;
-    child_return_code_ = start_program(program.entry(), paragraphs, tail);
+    child_return_code_ = start_program(program->entry(), paragraphs, tail);
     return ok();
 }
 

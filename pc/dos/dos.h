@@ -6,11 +6,13 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/dos/drive.h"
 #include "pc/dos/memory_arena.h"
 #include "platform/bus.h"
+#include "platform/dos_psp.h"
 
 namespace pc {
 
@@ -25,14 +27,18 @@ class Dos {
   public:
     static constexpr std::uint16_t launcher_paragraphs = 0x0FFF;
     static constexpr std::uint16_t environment_paragraphs = 0x0010;
-    static constexpr std::uint16_t psp_paragraphs = 0x0010;
+    static constexpr std::uint16_t psp_paragraphs = platform::psp::bytes / 16;
     static constexpr std::size_t handles_per_program = 20;
 
     Dos(Pc& pc, Drive drive);
 
+    // The longest command tail a PSP holds, before its closing CR.
+    static constexpr std::size_t longest_command_tail = platform::psp::command_tail_bytes - 2;
+
     // Starts the program that the user runs (the launcher), as COMMAND.COM
-    // would; returns its return code.
-    std::uint8_t run(krv_program_entry_fn entry);
+    // would, with what the user typed after its name as its command tail
+    // (at most longest_command_tail characters); returns its return code.
+    std::uint8_t run(krv_program_entry_fn entry, std::string_view command_tail = {});
 
     void print_string(const char* text);
     void set_vector(std::uint8_t number, krv_far_pointer handler);
@@ -56,8 +62,6 @@ class Dos {
     // Removes the files that programs created during this run and left on the
     // drive; for a run that ends before its programs could clean up.
     void remove_created_files();
-
-    const Drive& drive() const { return drive_; }
 
   private:
     struct OpenFile {

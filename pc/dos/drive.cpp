@@ -42,8 +42,10 @@ std::uint16_t dos_error_of(int error_number) {
     }
 }
 
-Drive::Drive(const std::filesystem::path& folder)
-    : folder_(folder), directory_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+Drive::Drive(const std::filesystem::path& folder, std::vector<BuiltInProgram> programs)
+    : folder_(folder),
+      directory_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      programs_(std::move(programs)) {
     if (!directory_)
         throw std::runtime_error("cannot open the drive folder " + folder.string() + ": " +
                                  std::strerror(errno));
@@ -127,6 +129,14 @@ std::uint16_t Drive::remove(std::string_view name) const {
     if (!entry) return dos_error::file_not_found;
     if (::unlinkat(directory_.get(), entry->c_str(), 0) != 0) return dos_error_of(errno);
     return 0;
+}
+
+const BuiltInProgram* Drive::built_in_program(std::string_view name) const {
+    if (check_name(name) != 0) return nullptr;
+    const std::string wanted = canonical_name(name);
+    for (const BuiltInProgram& program : programs_)
+        if (canonical_name(program.name) == wanted) return &program;
+    return nullptr;
 }
 
 }  // namespace pc

@@ -7,15 +7,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/dos/unique_fd.h"
+#include "platform/bus.h"
 
 namespace pc {
+
+// A program linked into the host rather than kept as a module file (the web
+// build's show): EXEC finds it under its DOS name, ahead of the folder's files.
+struct BuiltInProgram {
+    std::string name;
+    krv_program_entry_fn entry = nullptr;
+    std::uint32_t image_bytes = 0;
+};
 
 class Drive {
   public:
     // Throws std::runtime_error naming the folder when it cannot be opened.
-    explicit Drive(const std::filesystem::path& folder);
+    explicit Drive(const std::filesystem::path& folder, std::vector<BuiltInProgram> programs = {});
 
     // 0 for a plain 8.3 name; otherwise the DOS error to refuse it with:
     // 3 for paths, drive letters and malformed names, 5 for device names.
@@ -31,8 +41,8 @@ class Drive {
     // Creates the file, or truncates it if it is there; reports whether it was new.
     Opened create(std::string_view name, bool* created) const;
     std::uint16_t remove(std::string_view name) const;
-
-    const std::filesystem::path& folder() const { return folder_; }
+    // The built-in program of that name, if there is one.
+    const BuiltInProgram* built_in_program(std::string_view name) const;
 
   private:
     // The folder entry that a DOS name means (names match without regard to case).
@@ -41,6 +51,7 @@ class Drive {
 
     std::filesystem::path folder_;
     UniqueFd directory_;
+    std::vector<BuiltInProgram> programs_;
 };
 
 // The DOS error for a failed host call.

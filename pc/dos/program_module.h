@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/dos/drive.h"
 #include "platform/bus.h"
 
 namespace pc {
@@ -13,6 +14,9 @@ class ProgramModule {
   public:
     // Loads the module from an open file; check loaded() before use.
     explicit ProgramModule(int fd);
+    // A program that is part of the host already.
+    explicit ProgramModule(const BuiltInProgram& program)
+        : entry_(program.entry), image_bytes_(program.image_bytes) {}
     ProgramModule(const ProgramModule&) = delete;
     ProgramModule& operator=(const ProgramModule&) = delete;
     ~ProgramModule();

@@ -12,7 +12,8 @@
 #include <optional>
 #include <thread>
 
-#include "tests/faults/started_program.h"
+#include "tests/support/printed_name.h"
+#include "tests/support/started_program.h"
 #include "tests/support/support.h"
 
 #ifdef KRV_HAVE_X11
@@ -101,6 +102,10 @@ struct DriveCase {
     Drive drive;
 };
 
+void PrintTo(const DriveCase& drive_case, std::ostream* out) {
+    *out << drive_case.what;
+}
+
 class DriveFaultTest : public testing::TestWithParam<DriveCase> {};
 
 TEST_P(DriveFaultTest, RunsTheWholeIntroAndLeavesNothing) {
@@ -133,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DriveFaultTest,
                          testing::Values(DriveCase{"Writable", Drive::writable},
                                          DriveCase{"ReadOnly", Drive::read_only},
                                          DriveCase{"Full", Drive::full}),
-                         [](const auto& test) { return std::string(test.param.what); });
+                         test_support::printed_name);
 
 TEST(Faults, WithoutTheShowTheClosingMessageFollowsTheDialogue) {
     TempFolder drive;
@@ -221,6 +226,10 @@ struct StopCase {
     bool in_the_show;
 };
 
+void PrintTo(const StopCase& stop_case, std::ostream* out) {
+    *out << stop_case.what;
+}
+
 class StopSignalTest : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopSignalTest, EndsCleanlyWithOneMessage) {
@@ -258,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, StopSignalTest,
                                          StopCase{"TerminateInTheDialogue", SIGTERM, false},
                                          StopCase{"InterruptInTheShow", SIGINT, true},
                                          StopCase{"TerminateInTheShow", SIGTERM, true}),
-                         [](const auto& test) { return std::string(test.param.what); });
+                         test_support::printed_name);
 
 #ifdef KRV_HAVE_X11
 // Asks every top-level window titled `title` to close, as a window manager
@@ -302,11 +311,12 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     GTEST_SKIP() << "built without the X11 client library";
 #else
     if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
-    // The X server picks a free display and writes its number on stdout.
+    // The X server picks a free display and writes its number on stdout
+    // (on stderr it complains about each display that is taken).
     StartedProgram server("/usr/bin/Xvfb",
                           {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
                           -1, {});
-    ASSERT_TRUE(server.wait_for_text("\n", 30)) << "Xvfb did not start";
+    ASSERT_TRUE(server.wait_for_out("\n", 30)) << "Xvfb did not start";
     TempFolder drive;
     copy_show(drive.path());
     const std::string number = server.out_so_far();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "tests/pc/vga_driver.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -18,6 +20,10 @@ struct RefreshCase {
     std::int64_t dots_per_frame;
     double rate_hz;
 };
+
+void PrintTo(const RefreshCase& refresh_case, std::ostream* out) {
+    *out << refresh_case.name;
+}
 
 class VgaRefresh : public testing::TestWithParam<RefreshCase> {};
 
@@ -50,11 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefreshCase{"mode_03h", 0x03, nullptr, 28'322'000, 900 * 449, 70.087},
                     RefreshCase{"tweaked_282_rows", 0x13, [](VgaDriver& v) { v.tweak_282_rows(); },
                                 28'322'000, 800 * 612, 57.847}),
-    [](const testing::TestParamInfo<RefreshCase>& case_info) { return case_info.param.name; });
-
-void PrintTo(const RefreshCase& refresh_case, std::ostream* out) {
-    *out << refresh_case.name;
-}
+    test_support::printed_name);
 
 // Polls Input Status 1 once a bus cycle (1 us) from the start of a retrace.
 struct RetraceTrace {
@@ -67,7 +69,8 @@ RetraceTrace trace_retrace(VgaDriver& vga) {
     vga.wait_vertical_retrace();
     RetraceTrace trace{vga.last_frame().time, 0};
     std::uint8_t status;
-    while ((status = vga.in8(0x3DA)) & 0x08) trace.bit0_set_throughout &= (status & 0x01) != 0;
+    while ((status = vga.in8(vga::input_status_1_port)) & vga::status_vertical_retrace)
+        trace.bit0_set_throughout &= (status & vga::status_display_disabled) != 0;
     trace.bit3_fell = vga.pc.now();
     return trace;
 }
@@ -92,13 +95,75 @@ TEST(VgaStatus, RetraceBitLastsFromRetraceStartToRetraceEnd) {
     }
 }
 
+// A change of timing that brings the next retrace forward reaches the PC's
+// scheduler at once, whether it comes through the ports or from a BIOS mode
+// set, which writes no timing register through them.
+TEST(VgaRetrace, BroughtForwardByATimingChangeComesAtItsNewTime) {
+    const struct {
+        const char* name;
+        std::function<void(VgaDriver&)> before;
+        std::function<void(VgaDriver&)> change;
+    } cases[] = {
+        {"mode 13h set over the 282-row tweak", [](VgaDriver& v) { v.tweak_282_rows(); },
+         [](VgaDriver& v) { v.set_mode(0x13); }},
+        {"the 28 MHz dot clock chosen in Misc Output", nullptr,
+         [](VgaDriver& v) { v.out8(0x3C2, 0xE7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VgaDriver vga(0x13);
+        if (c.before) c.before(vga);
+        vga.run_frames(1);
+        const std::uint64_t last = vga.last_frame().number;
+        const pc::Time old_retrace = vga.pc.vga().next_event();
+        c.change(vga);
+        const pc::Time new_retrace = vga.pc.vga().next_event();
+        ASSERT_LT(new_retrace, old_retrace);
+        vga.pc.advance_to(new_retrace);
+        EXPECT_EQ(vga.last_frame().number, last + 1);
+        EXPECT_EQ(vga.last_frame().time, new_retrace);
+    }
+}
+
+// Every retrace is told to the sink; a picture is handed over only when wanted.
+TEST(VgaRetrace, IsToldEveryTimeAndItsPictureOnlyWhenWanted) {
+    struct EvenFrames final : pc::FrameSink {
+        void retrace(std::uint64_t number, pc::Time time) override {
+            retraces.push_back(number);
+            times.push_back(time);
+        }
+        bool wants_frame(std::uint64_t number) const override { return number % 2 == 0; }
+        void frame(const pc::Frame& frame) override {
+            ASSERT_EQ(frame.number, retraces.back());
+            ASSERT_EQ(frame.time, times.back());
+            pictures.push_back(frame.number);
+        }
+        std::vector<std::uint64_t> retraces, pictures;
+        std::vector<pc::Time> times;
+    } sink;
+    VgaDriver vga(0x13);
+    vga.pc.vga().set_frame_sink(&sink);
+    vga.run_frames(5);
+    const std::uint64_t first = sink.retraces.front();
+    std::vector<std::uint64_t> all, even;
+    for (std::uint64_t n = first; n < first + 5; ++n) {
+        all.push_back(n);
+        if (n % 2 == 0) even.push_back(n);
+    }
+    EXPECT_EQ(sink.retraces, all);
+    EXPECT_EQ(sink.pictures, even);
+}
+
 TEST(VgaStatus, RetraceBitRisesExactlyWhenTheFrameIsHandedOver) {
     VgaDriver vga(0x13);
     vga.run_frames(3);
     const pc::Time start = vga.last_frame().time;
     pc::Vga& adapter = vga.pc.vga();
-    EXPECT_EQ(adapter.read_port(0x3DA, start - 1) & 0x08, 0);
-    EXPECT_EQ(adapter.read_port(0x3DA, start) & 0x08, 0x08);
+    const auto in_retrace = [&](pc::Time t) {
+        return (adapter.read_port(vga::input_status_1_port, t) & vga::status_vertical_retrace) != 0;
+    };
+    EXPECT_FALSE(in_retrace(start - 1));
+    EXPECT_TRUE(in_retrace(start));
     EXPECT_GT(adapter.next_event(), start);
 }
 
@@ -114,12 +179,14 @@ TEST(VgaStatus, DisplayEnableBitShowsHorizontalBlankingOnDisplayedLines) {
     const double line_ps = 800 * 1e12 / 25.175e6;
     for (int i = 0; i < samples; ++i) {
         const auto t = frame_start + static_cast<pc::Time>(line_ps * (100 + i / 800.0));
-        blank += adapter.read_port(0x3DA, t) & 0x01;
-        ASSERT_EQ(adapter.read_port(0x3DA, t) & 0x08, 0);
+        const std::uint8_t status = adapter.read_port(vga::input_status_1_port, t);
+        blank += status & vga::status_display_disabled;
+        ASSERT_EQ(status & vga::status_vertical_retrace, 0);
     }
     EXPECT_NEAR(blank, samples * 160 / 800, 12);
     const auto below_display = frame_start + static_cast<pc::Time>(line_ps * 405.5);
-    EXPECT_EQ(adapter.read_port(0x3DA, below_display) & 0x09, 0x01);
+    EXPECT_EQ(adapter.read_port(vga::input_status_1_port, below_display),
+              vga::status_display_disabled);
 }
 
 // Page-flipping as the scenes do it: unchained, and pixel (0, 0) tells which
@@ -137,18 +204,17 @@ TEST(VgaStartAddress, TakesEffectAtTheRetraceAfterTheWrite) {
                                      StartAddressCase{"written during the retrace", true}}) {
         VgaDriver vga(0x13);
         vga.unchain();
-        vga.sequencer(0x02, 0x0F);
+        vga.sequencer(vga::seq_map_mask, vga::map_mask_all_planes);
         vga.bus->video_write8(vga.bus->pc, 0, 1);
         vga.bus->video_write8(vga.bus->pc, 82, 2);
         vga.wait_vertical_retrace();
         vga.run_frames(1);
         const std::uint64_t after = vga.last_frame().number;
         if (c.write_during_retrace) {
-            vga.in8(0x3DA);
-            ASSERT_TRUE(vga.in8(0x3DA) & 0x08);
+            ASSERT_TRUE(vga.in_retrace());
         } else {
             vga.pc.advance_to(vga.pc.now() + 5'000'000'000);  // 5 ms on, mid-frame
-            ASSERT_FALSE(vga.in8(0x3DA) & 0x08);
+            ASSERT_FALSE(vga.in_retrace());
         }
         vga.display_start(82);
         vga.run_frames(4);

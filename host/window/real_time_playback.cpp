@@ -1,4 +1,4 @@
-#include "host/run/real_time_playback.h"
+#include "host/window/real_time_playback.h"
 
 #include <algorithm>
 #include <thread>

@@ -2,7 +2,7 @@
 // sleeps: how far the PC may run ahead, when frames are shown, that host
 // keys are looked after while it holds, and, on the launcher itself, that
 // the dialogue runs just in time while the show runs ahead.
-#include "host/run/real_time_playback.h"
+#include "host/window/real_time_playback.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "host/run/key_input.h"
 #include "host/run/stop_signals.h"
 #include "launcher/entry.h"
-#include "pc/pc.h"
+#include "pc/machine.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -127,7 +127,7 @@ TEST(PlaybackOnTheLauncher, TheDialogueRunsJustInTimeAndTheShowRunsAhead) {
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
     const std::string result = test_support::in_fresh_process([&] {
-        pc::Pc pc(pc::PcOptions{drive.path(), 0x220});
+        pc::Machine machine(pc::PcOptions{drive.path(), 0x220});
         FakeClock clock;
         host::RealTimePlayback playback(
             clock, nullptr, pace, [](const pc::Frame&) {}, [] {},
@@ -136,12 +136,12 @@ TEST(PlaybackOnTheLauncher, TheDialogueRunsJustInTimeAndTheShowRunsAhead) {
         bool waited = false;
         pc::Time most_ahead_waiting = 0, most_ahead_running = 0, dialogue_end = 0;
         struct Enough {};
-        pc.set_pause_hook([&] {
+        machine.set_wait_hook([&] {
             waited = true;
             playback.program_waits();
-            keys.offer(pc);
+            keys.offer(machine);
         });
-        pc.set_service(5 * ms, [&](pc::Time now) {
+        machine.set_service(5 * ms, [&](pc::Time now) {
             playback.keep_pace(now);
             const pc::Time ahead = now - clock.now;
             if (waited) {
@@ -153,9 +153,9 @@ TEST(PlaybackOnTheLauncher, TheDialogueRunsJustInTimeAndTheShowRunsAhead) {
             waited = false;
             if (dialogue_end > 0 && now > dialogue_end + 3000 * ms) throw Enough{};
         });
-        pc.vga().set_frame_sink(&playback);
+        machine.set_frame_sink(&playback);
         try {
-            pc.dos().run(krv_launcher_entry);
+            machine.run(krv_launcher_entry);
         } catch (const Enough&) {
         }
         return std::to_string(dialogue_end / ms) + " " + std::to_string(most_ahead_waiting / ms) +
