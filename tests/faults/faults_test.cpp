@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/printed_name.h"
@@ -40,6 +41,17 @@ fs::path launcher() {
 
 void copy_show(const fs::path& drive) {
     fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive / "KRV_LA.000");
+}
+
+// What the launcher said besides the playback's line, which a busy machine
+// (a sanitized build) may cause by costing the window frames.
+std::string without_playback_line(std::string said) {
+    constexpr std::string_view line_end = " shown late\n";
+    const auto at = said.find(line_end);
+    if (said.starts_with("launcher: ") && at != std::string::npos &&
+        at + line_end.size() == said.find('\n') + 1)
+        said.erase(0, at + line_end.size());
+    return said;
 }
 
 std::size_t lines(const std::string& text) {
@@ -338,7 +350,7 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     XCloseDisplay(display);
     server.send(SIGTERM);
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(without_playback_line(result.err), "");
     EXPECT_FALSE(result.out.ends_with(closing_line));
     EXPECT_TRUE(terminal.as_it_was());
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
