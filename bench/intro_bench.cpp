@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/outputs/frame_hash.h"
+#include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
@@ -68,7 +69,7 @@ void WholeIntro(benchmark::State& state) {
     CountedSamples sound;
     pc::Time virtual_ps = 0;
     for (auto _ : state) {
-        pc::Pc pc(pc::PcOptions{drive, 0x220});
+        pc::Pc pc(pc::PcOptions{drive, 0x220, host::intro_programs()});
         pc.vga().set_frame_sink(&frames);
         pc.gf1()->set_sound_sink(&sound);
         host::KeyScript keys("Y2", 0);

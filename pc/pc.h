@@ -25,6 +25,10 @@ namespace pc {
 struct PcOptions {
     std::filesystem::path drive_folder;
     std::optional<std::uint16_t> gus_port = 0x220;  // none: no card fitted
+    ProgramDigests programs{};                      // what EXEC may run
+    // Where the drive keeps what the programs create or change, as unnamed
+    // files (empty: the system's temporary folder).
+    std::filesystem::path private_folder{};
 };
 
 class Pc {

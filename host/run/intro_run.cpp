@@ -14,6 +14,8 @@
 #include "host/outputs/resampler.h"
 #include "host/outputs/video_recorder.h"
 #include "host/outputs/wav_writer.h"
+#include "host/run/built_show.h"
+#include "host/run/dos_messages.h"
 #include "host/run/frame_fanout.h"
 #include "host/run/key_input.h"
 #include "host/run/pacer.h"
@@ -146,7 +148,9 @@ int run_intro(const LauncherOptions& options) {
         }
     }
 
-    pc::Pc pc(pc::PcOptions{options.drive, options.gus_port});
+    pc::Pc pc(pc::PcOptions{options.drive, options.gus_port, intro_programs()});
+    DosMessages dos_messages(pc.dos().drive());
+    pc.dos().set_notice_listener([&](const pc::DosNotice& n) { dos_messages.notice(n); });
     TextMirror mirror;
     pc.bios().set_text_listener([&](char c) { mirror.text(c); });
     pc.bios().set_mode_listener([&](std::uint8_t) { mirror.end_line(); });
@@ -251,12 +255,10 @@ int run_intro(const LauncherOptions& options) {
             pc.advance_to(pc.now() + closing_screen_hold_ps);
         }
     } catch (const StopRun& stop) {
-        pc.dos().remove_created_files();
         mirror.end_line();
         if (stop.exit_code != 0) std::cerr << "launcher: stopped by a signal\n";
         return stop.exit_code;
     } catch (const NoMoreKeys&) {
-        pc.dos().remove_created_files();
         mirror.end_line();
         std::cerr << "launcher: the launcher waits for a key and none can come; "
                      "give the answers with --keys, for example --keys Y2\n";

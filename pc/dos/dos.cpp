@@ -31,8 +31,11 @@ constexpr char environment[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0";
 
 }  // namespace
 
-Dos::Dos(Pc& pc, Drive drive)
-    : pc_(pc), drive_(std::move(drive)), arena_(arena_first_segment, arena_end_segment) {
+Dos::Dos(Pc& pc, Drive drive, ProgramDigests programs)
+    : pc_(pc),
+      drive_(std::move(drive)),
+      programs_(std::move(programs)),
+      arena_(arena_first_segment, arena_end_segment) {
     files_.resize(first_program_handle);
 }
 
@@ -116,12 +119,13 @@ Dos::OpenFile* Dos::file(std::uint16_t handle) {
 krv_dos_result Dos::create(const char* name, std::uint16_t) {
     const auto handle = free_handle();
     if (!handle) return failed(dos_error::too_many_open_files);
-    bool created = false;
-    Drive::Opened opened = drive_.create(name, &created);
+    Drive::Opened opened = drive_.create(name);
+    if (opened.trouble == Drive::Trouble::host_error)
+        notify({DosNotice::Kind::file_not_written, Drive::canonical_name(name),
+                opened.error_number});
     if (opened.error) return failed(opened.error);
-    if (created) created_.insert(Drive::canonical_name(name));
     if (*handle == files_.size()) files_.emplace_back();
-    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_};
+    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name)};
     return ok(*handle);
 }
 
@@ -134,7 +138,7 @@ krv_dos_result Dos::open(const char* name, std::uint8_t access) {
     Drive::Opened opened = drive_.open(name, mode != 0);
     if (opened.error) return failed(opened.error);
     if (*handle == files_.size()) files_.emplace_back();
-    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_};
+    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name)};
     return ok(*handle);
 }
 
@@ -169,7 +173,9 @@ krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_
             ::write(f->fd.get(), static_cast<const char*>(buffer) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
+            const int error = n < 0 ? errno : ENOSPC;
+            notify({DosNotice::Kind::file_not_written, f->name, error});
+            if (error == ENOSPC || error == EDQUOT || error == EFBIG) break;
             return failed(dos_error::access_denied);
         }
         done += static_cast<std::size_t>(n);
@@ -179,7 +185,6 @@ krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_
 
 krv_dos_result Dos::remove(const char* name) {
     if (const auto error = drive_.remove(name)) return failed(error);
-    created_.erase(Drive::canonical_name(name));
     return ok();
 }
 
@@ -205,10 +210,10 @@ krv_dos_result Dos::free(std::uint16_t segment) {
 }
 
 krv_dos_result Dos::exec(const char* name, const krv_exec_parameters* parameters) {
-    Drive::Opened opened = drive_.open(name, false);
-    if (opened.error) return failed(opened.error);
-    const ProgramModule program(opened.fd.get());
-    if (!program.loaded()) return failed(dos_error::invalid_format);
+    const FoundProgram found = find_program(drive_, name, programs_);
+    if (found.refusal) notify(*found.refusal);
+    if (found.error) return failed(found.error);
+    const ProgramModule& program = *found.module;
     const std::uint32_t paragraphs = psp_paragraphs + (program.image_bytes() + 15) / 16;
     if (arena_.largest_free() < paragraphs + environment_paragraphs + 2)
         return failed(dos_error::not_enough_memory);
@@ -227,10 +232,8 @@ void Dos::close_files_of(std::uint16_t owner) {
         if (f.owner == owner) f.fd.reset();
 }
 
-void Dos::remove_created_files() {
-    for (OpenFile& f : files_) f.fd.reset();
-    for (const std::string& name : created_) drive_.remove(name);
-    created_.clear();
+void Dos::notify(const DosNotice& notice) const {
+    if (notice_listener_) notice_listener_(notice);
 }
 
 }  // namespace pc

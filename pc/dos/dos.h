@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "pc/dos/dos_notice.h"
 #include "pc/dos/drive.h"
 #include "pc/dos/memory_arena.h"
+#include "pc/dos/program_lookup.h"
 #include "platform/bus.h"
 
 namespace pc {
@@ -28,7 +30,7 @@ class Dos {
     static constexpr std::uint16_t psp_paragraphs = 0x0010;
     static constexpr std::size_t handles_per_program = 20;
 
-    Dos(Pc& pc, Drive drive);
+    Dos(Pc& pc, Drive drive, ProgramDigests programs);
 
     // Starts the program that the user runs (the launcher), as COMMAND.COM
     // would; returns its return code.
@@ -53,28 +55,32 @@ class Dos {
     // The return code of the last child program (INT 21h AH=4Dh).
     std::optional<std::uint8_t> child_return_code() const { return child_return_code_; }
 
-    // Removes the files that programs created during this run and left on the
-    // drive; for a run that ends before its programs could clean up.
-    void remove_created_files();
+    // Told about programs EXEC refused and files that could not be written.
+    void set_notice_listener(std::function<void(const DosNotice&)> listener) {
+        notice_listener_ = std::move(listener);
+    }
 
-    const Drive& drive() const { return drive_; }
+    Drive& drive() { return drive_; }
 
   private:
     struct OpenFile {
         UniqueFd fd;
         std::uint16_t owner = 0;
+        std::string name;
     };
     std::uint8_t start_program(krv_program_entry_fn entry, std::uint32_t image_paragraphs,
                                const char* name);
     OpenFile* file(std::uint16_t handle);
     std::optional<std::uint16_t> free_handle() const;
     void close_files_of(std::uint16_t owner);
+    void notify(const DosNotice& notice) const;
 
     Pc& pc_;
     Drive drive_;
+    ProgramDigests programs_;
     MemoryArena arena_;
     std::vector<OpenFile> files_;  // index = handle; 0..4 are the standard devices
-    std::set<std::string> created_;
+    std::function<void(const DosNotice&)> notice_listener_;
     std::uint16_t current_psp_ = 0;
     std::optional<std::uint8_t> child_return_code_;
 };

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -42,11 +44,19 @@ std::uint16_t dos_error_of(int error_number) {
     }
 }
 
-Drive::Drive(const std::filesystem::path& folder)
-    : folder_(folder), directory_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+Drive::Drive(const std::filesystem::path& folder, const std::filesystem::path& private_folder)
+    : folder_(folder),
+      directory_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      private_folder_(private_folder.empty() ? std::filesystem::temp_directory_path()
+                                             : private_folder) {
     if (!directory_)
         throw std::runtime_error("cannot open the drive folder " + folder.string() + ": " +
                                  std::strerror(errno));
+    // A private folder that cannot be opened only matters once a program
+    // creates a file; that create fails then, and says why.
+    private_directory_ =
+        UniqueFd(::open(private_folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!private_directory_) private_directory_error_ = errno;
 }
 
 std::string Drive::canonical_name(std::string_view name) {
@@ -72,7 +82,8 @@ std::uint16_t Drive::check_name(std::string_view name) {
     return 0;
 }
 
-std::optional<std::string> Drive::find(std::string_view name) const {
+std::optional<std::string> Drive::find(const std::string& canonical) const {
+    if (hidden_.count(canonical)) return std::nullopt;
     const int listing = ::openat(directory_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return std::nullopt;
     DIR* dir = ::fdopendir(listing);
@@ -80,11 +91,10 @@ std::optional<std::string> Drive::find(std::string_view name) const {
         ::close(listing);
         return std::nullopt;
     }
-    const std::string wanted = canonical_name(name);
     std::vector<std::string> matches;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entry_name = entry->d_name;
-        if (check_name(entry_name) == 0 && canonical_name(entry_name) == wanted)
+        if (check_name(entry_name) == 0 && canonical_name(entry_name) == canonical)
             matches.emplace_back(entry_name);
     }
     ::closedir(dir);
@@ -95,38 +105,126 @@ std::optional<std::string> Drive::find(std::string_view name) const {
 Drive::Opened Drive::open_entry(const std::string& entry, int flags) const {
     // No symbolic links, and nothing but regular files: a FIFO or a device
     // would hang or leave the folder. O_NONBLOCK keeps the open itself from waiting.
-    UniqueFd fd(::openat(directory_.get(), entry.c_str(),
-                         flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
-    if (!fd) return {UniqueFd(), dos_error_of(errno)};
+    UniqueFd fd(::openat(directory_.get(), entry.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
+        const int error = errno;
+        if (error == ELOOP) return {UniqueFd(), dos_error::access_denied, Trouble::link, error};
+        return {UniqueFd(), dos_error_of(error), Trouble::host_error, error};
+    }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {UniqueFd(), dos_error::access_denied};
+        return {UniqueFd(), dos_error::access_denied, Trouble::not_a_file, 0};
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     return {std::move(fd), 0};
 }
 
-Drive::Opened Drive::open(std::string_view name, bool writable) const {
-    if (const auto error = check_name(name)) return {UniqueFd(), error};
-    const auto entry = find(name);
-    if (!entry) return {UniqueFd(), dos_error::file_not_found};
-    return open_entry(*entry, writable ? O_RDWR : O_RDONLY);
+Drive::Opened Drive::new_private_file() const {
+    if (!private_directory_)
+        return {UniqueFd(), dos_error_of(private_directory_error_), Trouble::host_error,
+                private_directory_error_};
+    UniqueFd fd(::openat(private_directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: a hidden name, gone at once.
+        for (unsigned attempt = 0; !fd && attempt < 100; ++attempt) {
+            const std::string name = ".krv-drive-" + std::to_string(::getpid()) + "-" +
+                                     std::to_string(::random());
+            fd = UniqueFd(::openat(private_directory_.get(), name.c_str(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (fd) ::unlinkat(private_directory_.get(), name.c_str(), 0);
+            else if (errno != EEXIST) break;
+        }
+    }
+    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
+    return {std::move(fd), 0};
 }
 
-Drive::Opened Drive::create(std::string_view name, bool* created) const {
-    *created = false;
-    if (const auto error = check_name(name)) return {UniqueFd(), error};
-    if (const auto entry = find(name)) return open_entry(*entry, O_RDWR | O_TRUNC);
-    Opened opened = open_entry(canonical_name(name), O_RDWR | O_CREAT | O_EXCL);
-    *created = opened.error == 0;
-    return opened;
+Drive::Opened Drive::open(std::string_view name, bool writable) {
+    if (const auto error = check_name(name)) return {UniqueFd(), error, Trouble::bad_name};
+    const std::string canonical = canonical_name(name);
+    const int flags = writable ? O_RDWR : O_RDONLY;
+    if (const auto kept = private_files_.find(canonical); kept != private_files_.end()) {
+        UniqueFd fd = reopen(kept->second.get(), flags);
+        if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
+        return {std::move(fd), 0};
+    }
+    const auto entry = find(canonical);
+    if (!entry) return {UniqueFd(), dos_error::file_not_found, Trouble::missing};
+    Opened original = open_entry(*entry, O_RDONLY);
+    if (original.error || !writable) return original;
+    // A change goes into a private copy.
+    Opened copy = new_private_file();
+    if (copy.error) return copy;
+    off_t from = 0;
+    struct stat status {};
+    ::fstat(original.fd.get(), &status);
+    while (from < status.st_size) {
+        const ssize_t n = ::sendfile(copy.fd.get(), original.fd.get(), &from,
+                                     static_cast<std::size_t>(status.st_size - from));
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            return {UniqueFd(), dos_error_of(error), Trouble::host_error, error};
+        }
+    }
+    UniqueFd fd = reopen(copy.fd.get(), flags);
+    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
+    private_files_[canonical] = std::move(copy.fd);
+    return {std::move(fd), 0};
 }
 
-std::uint16_t Drive::remove(std::string_view name) const {
+Drive::Opened Drive::create(std::string_view name) {
+    if (const auto error = check_name(name)) return {UniqueFd(), error, Trouble::bad_name};
+    const std::string canonical = canonical_name(name);
+    // What the name means in the folder still decides: no file can be made
+    // where a link, a folder or a device is.
+    if (!private_files_.count(canonical))
+        if (const auto entry = find(canonical)) {
+            struct stat status {};
+            if (::fstatat(directory_.get(), entry->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(status.st_mode))
+                return {UniqueFd(), dos_error::access_denied,
+                        S_ISLNK(status.st_mode) ? Trouble::link : Trouble::not_a_file};
+        }
+    Opened made = new_private_file();
+    if (made.error) return made;
+    UniqueFd fd = reopen(made.fd.get(), O_RDWR);
+    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
+    private_files_[canonical] = std::move(made.fd);
+    return {std::move(fd), 0};
+}
+
+std::uint16_t Drive::remove(std::string_view name) {
     if (const auto error = check_name(name)) return error;
-    const auto entry = find(name);
-    if (!entry) return dos_error::file_not_found;
-    if (::unlinkat(directory_.get(), entry->c_str(), 0) != 0) return dos_error_of(errno);
+    const std::string canonical = canonical_name(name);
+    const auto entry = find(canonical);
+    if (private_files_.erase(canonical) == 0) {
+        if (!entry) return dos_error::file_not_found;
+        struct stat status {};
+        if (::fstatat(directory_.get(), entry->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISDIR(status.st_mode))
+            return dos_error::access_denied;
+    }
+    if (entry) hidden_.insert(canonical);
     return 0;
+}
+
+void Drive::add_copy(std::string_view name, const std::filesystem::path& source) {
+    const UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    Opened copy = new_private_file();
+    struct stat status {};
+    off_t at = 0;
+    bool copied = from && copy.fd && ::fstat(from.get(), &status) == 0;
+    while (copied && at < status.st_size)
+        copied = ::sendfile(copy.fd.get(), from.get(), &at,
+                            static_cast<std::size_t>(status.st_size - at)) > 0;
+    if (!copied)
+        throw std::runtime_error("cannot copy " + source.string() + " to the drive's private folder " +
+                                 private_folder_.string() + ": " + std::strerror(errno));
+    private_files_[canonical_name(name)] = std::move(copy.fd);
+}
+
+UniqueFd reopen(int fd, int flags) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return UniqueFd(::open(path.c_str(), flags | O_CLOEXEC));
 }
 
 }  // namespace pc

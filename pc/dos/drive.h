@@ -1,10 +1,16 @@
-// The PC's one drive: a host folder that is its current directory. Programs
-// name files with plain DOS names; nothing outside the folder can be reached.
+// The PC's one drive: a host folder that is its current directory, with a
+// private layer on top. Programs name files with plain DOS names; nothing
+// outside the folder can be reached. Reads see the private layer first, then
+// the folder; whatever the programs create or change lives in the private
+// layer only, as unnamed files that vanish with the run. The folder itself is
+// never written.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,7 +21,12 @@ namespace pc {
 class Drive {
   public:
     // Throws std::runtime_error naming the folder when it cannot be opened.
-    explicit Drive(const std::filesystem::path& folder);
+    // The private layer's files are made in `private_folder` (the system's
+    // temporary folder when empty), without a name.
+    explicit Drive(const std::filesystem::path& folder,
+                   const std::filesystem::path& private_folder = {});
+    Drive(Drive&&) = default;
+    Drive& operator=(Drive&&) = default;
 
     // 0 for a plain 8.3 name; otherwise the DOS error to refuse it with:
     // 3 for paths, drive letters and malformed names, 5 for device names.
@@ -23,27 +34,47 @@ class Drive {
     // A DOS name as the drive stores it: upper case.
     static std::string canonical_name(std::string_view name);
 
+    // Why an open failed, for the host's messages.
+    enum class Trouble { none, bad_name, missing, link, not_a_file, host_error };
     struct Opened {
         UniqueFd fd;
-        std::uint16_t error = 0;
+        std::uint16_t error = 0;  // the DOS error, 0 when opened
+        Trouble trouble = Trouble::none;
+        int error_number = 0;  // for host_error: the host's errno
     };
-    Opened open(std::string_view name, bool writable) const;
-    // Creates the file, or truncates it if it is there; reports whether it was new.
-    Opened create(std::string_view name, bool* created) const;
-    std::uint16_t remove(std::string_view name) const;
+    // A writable open of a folder file first copies it into the private layer.
+    Opened open(std::string_view name, bool writable);
+    // A new empty file in the private layer, in place of any file of that name.
+    Opened create(std::string_view name);
+    std::uint16_t remove(std::string_view name);
+    // Puts a copy of a host file into the private layer under a DOS name;
+    // throws std::runtime_error when it cannot be read or copied.
+    void add_copy(std::string_view name, const std::filesystem::path& source);
 
     const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& private_folder() const { return private_folder_; }
 
   private:
-    // The folder entry that a DOS name means (names match without regard to case).
-    std::optional<std::string> find(std::string_view name) const;
+    // The folder entry that a DOS name means (names match without regard to
+    // case), unless a program removed it.
+    std::optional<std::string> find(const std::string& canonical) const;
     Opened open_entry(const std::string& entry, int flags) const;
+    // A new unnamed file in the private folder.
+    Opened new_private_file() const;
 
     std::filesystem::path folder_;
     UniqueFd directory_;
+    std::filesystem::path private_folder_;
+    UniqueFd private_directory_;
+    int private_directory_error_ = 0;
+    std::map<std::string, UniqueFd> private_files_;  // by canonical name
+    std::set<std::string> hidden_;                   // folder files the programs removed
 };
 
 // The DOS error for a failed host call.
 std::uint16_t dos_error_of(int error_number);
+
+// Opens the file behind a descriptor anew, with its own position.
+UniqueFd reopen(int fd, int flags);
 
 }  // namespace pc

@@ -11,7 +11,8 @@ namespace pc {
 
 class ProgramModule {
   public:
-    // Loads the module from an open file; check loaded() before use.
+    // Loads the module from an open file; check loaded() before use. Only
+    // find_program() calls this, with a copy whose digest it has checked.
     explicit ProgramModule(int fd);
     ProgramModule(const ProgramModule&) = delete;
     ProgramModule& operator=(const ProgramModule&) = delete;

@@ -16,6 +16,7 @@
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
+#include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
@@ -136,7 +137,7 @@ void run_intro(IntroRun& run) {
     test_support::TempFolder drive;
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
-    pc::Pc pc(pc::PcOptions{drive.path(), 0x220});
+    pc::Pc pc(pc::PcOptions{drive.path(), 0x220, host::intro_programs()});
     host::KeyScript keys("Y2", 0);
     pc.bios().set_text_listener([&](char c) { run.text += c; });
     pc.bios().set_mode_listener([&](std::uint8_t mode) { run.frames.mode_set(mode); });
