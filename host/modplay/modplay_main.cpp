@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "host/run/launcher_options.h"
 #include "host/run/pacer.h"
 #include "host/run/sound_fanout.h"
+#include "host/run/fatal_signals.h"
 #include "host/run/stop_signals.h"
 #include "host/window/audio_output.h"
 #include "launcher/modplay_program.h"
@@ -182,6 +184,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     host::catch_stop_signals();
+    host::catch_fatal_signals();
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return play(options);
     } catch (const std::exception& error) {

@@ -5,13 +5,10 @@
 
 namespace host {
 
-// Sample i of `target` samples, each `step` positions wide, centred where the
-// linear scale of the prescaled line puts it.
-std::vector<SharpYuvScaler::Tap> SharpYuvScaler::taps(int source, int prescale, int target,
-                                                      int step) {
+std::vector<SharpTap> sharp_taps(int source, int prescale, int target, int step) {
     const double prescaled = static_cast<double>(source) * prescale;
     const int samples = target / step;
-    std::vector<Tap> out(static_cast<std::size_t>(samples));
+    std::vector<SharpTap> out(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) {
         const double centre = (i + 0.5) * step * prescaled / target - 0.5;
         const double clamped = std::clamp(centre, 0.0, prescaled - 1);
@@ -27,10 +24,10 @@ void SharpYuvScaler::prepare(const pc::Frame& frame, const Rect& area) {
     if (frame.width != width_ || frame.height != height_ || area.width != area_width_ ||
         area.height != area_height_) {
         const IntegerFactors k = sharp_prescale(frame.width, frame.height, area.width, area.height);
-        luma_columns_ = taps(frame.width, k.x, area.width, 1);
-        luma_rows_ = taps(frame.height, k.y, area.height, 1);
-        chroma_columns_ = taps(frame.width, k.x, area.width, 2);
-        chroma_rows_ = taps(frame.height, k.y, area.height, 2);
+        luma_columns_ = sharp_taps(frame.width, k.x, area.width, 1);
+        luma_rows_ = sharp_taps(frame.height, k.y, area.height, 1);
+        chroma_columns_ = sharp_taps(frame.width, k.x, area.width, 2);
+        chroma_rows_ = sharp_taps(frame.height, k.y, area.height, 2);
         width_ = frame.width;
         height_ = frame.height;
         area_width_ = area.width;
@@ -88,6 +85,21 @@ void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps&
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, int height) {
+    const IntegerFactors k = sharp_prescale(frame.width, frame.height, width, height);
+    const std::vector<SharpTap> columns = sharp_taps(frame.width, k.x, width, 1);
+    const std::vector<SharpTap> rows = sharp_taps(frame.height, k.y, height, 1);
+    const auto pixels = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint8_t> rgb(3 * pixels), plane(pixels), across;
+    for (int channel = 0; channel < 3; ++channel) {
+        std::uint8_t colour[256];
+        for (int i = 0; i < 256; ++i) colour[i] = frame.palette[3 * i + channel];
+        scale_plane(frame, colour, columns, rows, across, plane.data(), width);
+        for (std::size_t i = 0; i < pixels; ++i) rgb[3 * i + channel] = plane[i];
+    }
+    return rgb;
+}
 
 void SharpYuvScaler::scale(const pc::Frame& frame, const Rect& area, std::uint8_t* const planes[3],
                            const int strides[3]) {

@@ -42,22 +42,25 @@ constexpr char no_display_recording[] = "intro.mp4";
 // The launcher waits for a key and none can come.
 struct NoMoreKeys {};
 
-// Text the PC prints goes to stdout as it is printed; LF CR is one line
-// break, and a cleared screen starts a new line.
+// Text the PC prints goes to stdout (stderr when the sound goes to stdout)
+// as it is printed; LF CR is one line break, and a cleared screen starts a
+// new line.
 class TextMirror {
   public:
+    explicit TextMirror(std::FILE* out) : out_(out) {}
     void text(char c) {
         if (c == '\r') return;
-        std::putchar(c);
+        std::fputc(c, out_);
         line_open_ = c != '\n';
-        if (!line_open_) std::fflush(stdout);
+        if (!line_open_) std::fflush(out_);
     }
     void end_line() {
         if (line_open_) text('\n');
-        std::fflush(stdout);
+        std::fflush(out_);
     }
 
   private:
+    std::FILE* out_;
     bool line_open_ = false;
 };
 
@@ -92,6 +95,16 @@ class WindowPresenter final : public pc::FrameSink {
     Pacer& pacer_;
     std::optional<pc::Frame> last_;
 };
+
+// F12: a screenshot into the current folder, or one line saying why not.
+void try_screenshot(const pc::Frame& frame) {
+    try {
+        const std::filesystem::path name = save_screenshot(frame);
+        std::cerr << "launcher: screenshot " << name.string() << "\n";
+    } catch (const PngError& error) {
+        std::cerr << "launcher: no screenshot: " << error.what() << "\n";
+    }
+}
 
 class RecorderSinks final : public pc::FrameSink, public pc::SoundSink {
   public:
@@ -151,7 +164,7 @@ int run_intro(const LauncherOptions& options) {
     pc::Pc pc(pc::PcOptions{options.drive, options.gus_port, intro_programs()});
     DosMessages dos_messages(pc.dos().drive());
     pc.dos().set_notice_listener([&](const pc::DosNotice& n) { dos_messages.notice(n); });
-    TextMirror mirror;
+    TextMirror mirror(options.wav == "-" ? stderr : stdout);
     pc.bios().set_text_listener([&](char c) { mirror.text(c); });
     pc.bios().set_mode_listener([&](std::uint8_t) { mirror.end_line(); });
     const auto keys = key_input(options, record.has_value(), window != nullptr);
@@ -225,19 +238,18 @@ int run_intro(const LauncherOptions& options) {
         if (!window) return;
         const Window::Events events = window->poll();
         if (events.quit) throw StopRun{0};
-        if (events.screenshot && presenter->last())
-            std::cerr << "launcher: screenshot " << save_screenshot(*presenter->last()).string()
-                      << "\n";
-        if (events.any_key_pressed) key_after_end = true;
+        if (events.screenshot && presenter->last()) try_screenshot(*presenter->last());
+        if (events.pc_key_pressed) key_after_end = true;
         for (std::uint8_t b : events.key_bytes) pc.send_key_bytes({b}, now);
         pacer.wait_for(now);
         while (audio && audio->queued_ps() > most_queued_sound_ps)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     };
     pc.set_service(service_period_ps, service);
+    const bool window_keys = window && window->takes_keys();
     pc.set_pause_hook([&] {
         std::fflush(stdout);
-        if (!keys->offer(pc) && !window) throw NoMoreKeys{};
+        if (!keys->offer(pc) && !window_keys) throw NoMoreKeys{};
     });
 
     try {
@@ -248,7 +260,12 @@ int run_intro(const LauncherOptions& options) {
         if (window) {
             key_after_end = false;
             while (!key_after_end) {
-                if (pc.keyboard().idle() && keys->offer(pc)) key_after_end = true;
+                if (pc.keyboard().idle()) {
+                    if (keys->offer(pc))
+                        key_after_end = true;
+                    else if (!window_keys)
+                        break;  // no key can come
+                }
                 pc.advance_to(pc.now() + service_period_ps);
             }
         } else if (record) {
