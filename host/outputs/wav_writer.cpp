@@ -26,8 +26,9 @@ void put32(std::uint8_t* at, std::uint32_t value) {
 
 // Sound is written in batches of about a third of a second.
 constexpr std::size_t batch_bytes = 64 * 1024;
-// What a header says for a length that a stream cannot know.
-constexpr std::uint32_t unknown_length = 0xFFFFFFFF;
+// What a header says for a data length that a stream cannot know: the value
+// sox writes to a pipe, which sox and FFmpeg read as "until the end".
+constexpr std::uint32_t unknown_data_length = 0x7FFFF000;
 
 }  // namespace
 
@@ -73,8 +74,8 @@ void WavWriter::flush() {
 
 std::vector<std::uint8_t> WavWriter::header() const {
     const bool known = !file_.streamed();
-    const auto data = known ? static_cast<std::uint32_t>(data_bytes_) : unknown_length;
-    const auto riff = known ? static_cast<std::uint32_t>(header_bytes - 8) + data : unknown_length;
+    const auto data = known ? static_cast<std::uint32_t>(data_bytes_) : unknown_data_length;
+    const auto riff = static_cast<std::uint32_t>(header_bytes - 8) + data;
     const auto rate = static_cast<std::uint32_t>(rate_hz_);
     std::vector<std::uint8_t> h{'R', 'I', 'F', 'F', 0,   0,   0,   0, 'W', 'A', 'V',
                                 'E', 'f', 'm', 't', ' ', 0,   0,   0, 0,   0,   0,

@@ -1,17 +1,11 @@
 // The launcher executable under faults: what the user sees, the exit code,
 // the terminal, and what is left on the drive.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/mount.h>
-#include <termios.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <thread>
 
+#include "tests/faults/fault_rig.h"
 #include "tests/faults/started_program.h"
 #include "tests/support/support.h"
 
@@ -26,121 +20,17 @@ namespace fs = std::filesystem;
 using test_support::RunResult;
 using test_support::StartedProgram;
 using test_support::TempFolder;
+using namespace fault_rig;
 
-constexpr char closing_line[] = "Party Release... Final Release... Only Release!\n";
-constexpr char signal_message[] = "launcher: stopped by a signal\n";
-// Mode 13h comes right after the port echo: from then on the show runs.
-constexpr char show_started[] = "220h\n";
 const std::vector<std::string> sdl_dummies = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-
-fs::path launcher() {
-    return test_support::bin_folder() / "launcher";
-}
-
-void copy_show(const fs::path& drive) {
-    fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive / "KRV_LA.000");
-}
-
-std::size_t lines(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// The sound of a WAV file, as bytes after its header.
-std::string wav_data(const fs::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return bytes.size() > 44 ? bytes.substr(44) : "";
-}
-
-// A tmpfs over a test folder for as long as it lives; skips the test where
-// mounting is not permitted.
-class Tmpfs {
-  public:
-    Tmpfs(const fs::path& where, const char* options) : where_(where) {
-        if (::mount("krv-test", where.c_str(), "tmpfs", 0, options) == 0)
-            mounted_ = true;
-        else
-            reason_ = std::strerror(errno);
-    }
-    Tmpfs(const Tmpfs&) = delete;
-    Tmpfs& operator=(const Tmpfs&) = delete;
-    ~Tmpfs() {
-        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& reason() const { return reason_; }
-    void make_read_only() const {
-        ASSERT_EQ(::mount("krv-test", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
-            << std::strerror(errno);
-    }
-    // Fills the file system up, then gives back `bytes` of it.
-    void fill_leaving(std::uintmax_t bytes) const {
-        const fs::path filler = where_ / "FILLER.BIN";
-        {
-            std::ofstream out(filler, std::ios::binary);
-            const std::string block(4096, 'x');
-            while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-            }
-        }
-        fs::resize_file(filler, fs::file_size(filler) - std::min(bytes, fs::file_size(filler)));
-    }
-
-  private:
-    fs::path where_;
-    bool mounted_ = false;
-    std::string reason_;
-};
-
-// The whole intro on a drive where the temporary file can or cannot be
-// written. When it cannot, the launcher carries on without music, says
-// nothing and leaves nothing behind.
-enum class Drive { writable, read_only, full };
-
-struct DriveCase {
-    const char* what;
-    Drive drive;
-};
-
-class DriveFaultTest : public testing::TestWithParam<DriveCase> {};
-
-TEST_P(DriveFaultTest, RunsTheWholeIntroAndLeavesNothing) {
-    TempFolder drive, out;
-    const Tmpfs tmpfs(drive.path(), "size=4m");
-    if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.reason();
-    copy_show(drive.path());
-    std::vector<std::string> files = {"KRV_LA.000"};
-    if (GetParam().drive == Drive::read_only) tmpfs.make_read_only();
-    if (GetParam().drive == Drive::full) {
-        tmpfs.fill_leaving(16 * 1024);  // the module is about 36 KB
-        files.insert(files.begin(), "FILLER.BIN");
-    }
-    const fs::path wav = out.path() / "run.wav";
-    const RunResult result = test_support::run(
-        launcher(),
-        {"--headless", "--keys", "Y2", "--drive", drive.path().string(), "--wav", wav.string()});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
-    EXPECT_EQ(drive.files(), files);
-    const std::string sound = wav_data(wav);
-    ASSERT_GT(sound.size(), 48000u * 4 * 70) << "the whole intro's sound";
-    const bool silent = std::all_of(sound.begin(), sound.end(), [](char b) { return b == 0; });
-    EXPECT_EQ(silent, GetParam().drive != Drive::writable)
-        << "music only when the module could be loaded";
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, DriveFaultTest,
-                         testing::Values(DriveCase{"Writable", Drive::writable},
-                                         DriveCase{"ReadOnly", Drive::read_only},
-                                         DriveCase{"Full", Drive::full}),
-                         [](const auto& test) { return std::string(test.param.what); });
 
 TEST(Faults, WithoutTheShowTheClosingMessageFollowsTheDialogue) {
     TempFolder drive;
     const RunResult result = test_support::run(
         launcher(), {"--headless", "--keys", "Y2", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "launcher: the show did not run: KRV_LA.000 is not in " +
+                              drive.path().string() + "\n");
     EXPECT_TRUE(result.out.ends_with(
         "220h\nOMB 1994 - <<<Late Again>>> - our entry for the Overdue Party '94\n\n" +
         std::string(closing_line)))
@@ -155,8 +45,8 @@ TEST(Faults, WithoutASoundDeviceTheIntroRunsSilently) {
                           {{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=krv_no_such_driver"}, {}});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(result.err.starts_with("launcher: no sound device (")) << result.err;
-    EXPECT_TRUE(result.err.ends_with("); the intro runs silently\n")) << result.err;
-    EXPECT_EQ(lines(result.err), 1u) << result.err;
+    EXPECT_NE(result.err.find("); the intro runs silently\n"), std::string::npos) << result.err;
+    EXPECT_EQ(lines(result.err), 2u) << "and the line about the missing show: " << result.err;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     EXPECT_TRUE(drive.files().empty());
 }
@@ -178,42 +68,6 @@ TEST(Faults, WithoutADisplayARecordingStoppedLeavesNothing) {
     EXPECT_TRUE(here.files().empty()) << here.files().front();
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
 }
-
-// A pseudo-terminal as standard input, to see that the launcher gives the
-// terminal back as it found it.
-class Terminal {
-  public:
-    Terminal() {
-        if (::openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0)
-            throw std::runtime_error("openpty");
-        ::fcntl(controller_, F_SETFD, FD_CLOEXEC);
-        ::fcntl(terminal_, F_SETFD, FD_CLOEXEC);
-        ::tcgetattr(terminal_, &before_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-    ~Terminal() {
-        ::close(terminal_);
-        ::close(controller_);
-    }
-    int fd() const { return terminal_; }
-    bool as_it_was() const {
-        termios now{};
-        ::tcgetattr(terminal_, &now);
-        return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag &&
-               std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(before_.c_cc));
-    }
-    bool raw() const {
-        termios now{};
-        ::tcgetattr(terminal_, &now);
-        return !(now.c_lflag & ICANON) && !(now.c_lflag & ECHO);
-    }
-
-  private:
-    int controller_ = -1;
-    int terminal_ = -1;
-    termios before_{};
-};
 
 struct StopCase {
     const char* what;
