@@ -74,6 +74,7 @@ void check_output(const std::string& option, const std::filesystem::path& file) 
         case OutputTarget::stream:
             return;
         case OutputTarget::unusable:
+            check_writable(option, file);  // a folder is no file name
             throw UsageError(option + ": " + file.string() +
                              " is neither a regular file nor a pipe or character device");
         default:
