@@ -12,6 +12,7 @@
 #ifdef KRV_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #endif
 
 namespace {
@@ -115,38 +116,99 @@ INSTANTIATE_TEST_SUITE_P(Faults, StopSignalTest,
                          [](const auto& test) { return std::string(test.param.what); });
 
 #ifdef KRV_HAVE_X11
-// Asks every top-level window titled `title` to close, as a window manager
-// does for the close button: a WM_DELETE_WINDOW message. False if none is there.
-bool close_windows(Display* display, const char* title) {
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return false;
-    bool found = false;
-    for (unsigned i = 0; i < count; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (std::strcmp(name, title) == 0) {
-                XEvent event{};
-                event.xclient.type = ClientMessage;
-                event.xclient.window = children[i];
-                event.xclient.message_type = protocols;
-                event.xclient.format = 32;
-                event.xclient.data.l[0] = static_cast<long>(delete_window);
-                event.xclient.data.l[1] = CurrentTime;
-                XSendEvent(display, children[i], False, NoEventMask, &event);
-                found = true;
-            }
-            XFree(name);
-        }
+// An Xvfb server on a free display, and a client connection to it for acting
+// as the user would: closing a window, typing into it.
+class XServer {
+  public:
+    XServer()
+        : server_("/usr/bin/Xvfb",
+                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, -1,
+                  {}) {
+        // The server picks a free display and writes its number on stdout
+        // (its stderr may have lines before that).
+        std::string number;
+        while (number.find('\n') == std::string::npos && server_.wait_for_text("\n", 30))
+            number = server_.out_so_far();
+        if (number.find('\n') == std::string::npos) return;
+        name_ = ":" + number.substr(0, number.find('\n'));
+        display_ = XOpenDisplay(name_.c_str());
     }
-    if (children != nullptr) XFree(children);
-    XFlush(display);
-    return found;
-}
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+        server_.send(SIGTERM);
+    }
+    bool running() const { return display_ != nullptr; }
+    // The launcher's environment for a window on this server.
+    std::vector<std::string> environment() const {
+        return {"DISPLAY=" + name_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+                // SDL's X11 video leaves its D-Bus connection to the end of
+                // the process, which a sanitized build reports as a leak.
+                "ASAN_OPTIONS=detect_leaks=0"};
+    }
+
+    // The top-level windows titled `title`.
+    std::vector<Window> windows(const char* title) const {
+        std::vector<Window> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display_, children[i], &name) && name != nullptr) {
+                if (std::strcmp(name, title) == 0) found.push_back(children[i]);
+                XFree(name);
+            }
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
+    // Asks each window to close, as a window manager does for the close
+    // button: a WM_DELETE_WINDOW message. False if there is none.
+    bool close(const std::vector<Window>& targets) const {
+        for (Window w : targets) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = w;
+            event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] =
+                static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display_, w, False, NoEventMask, &event);
+        }
+        XFlush(display_);
+        return !targets.empty();
+    }
+
+    // Presses the keys in order, then lets them go in reverse order.
+    void type(Window target, const std::vector<KeySym>& chord) const {
+        for (std::size_t i = 0; i < 2 * chord.size(); ++i) {
+            const bool press = i < chord.size();
+            const KeySym key = press ? chord[i] : chord[2 * chord.size() - 1 - i];
+            XEvent event{};
+            event.xkey.type = press ? KeyPress : KeyRelease;
+            event.xkey.display = display_;
+            event.xkey.window = target;
+            event.xkey.root = DefaultRootWindow(display_);
+            event.xkey.keycode = XKeysymToKeycode(display_, key);
+            event.xkey.same_screen = True;
+            XSendEvent(display_, target, True, press ? KeyPressMask : KeyReleaseMask, &event);
+        }
+        XFlush(display_);
+    }
+
+  private:
+    StartedProgram server_;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+constexpr char window_title[] = "<<<Late Again>>> by OMB";
 #endif
 
 // Closing the window in the middle of the show ends the run as the user
@@ -156,31 +218,17 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     GTEST_SKIP() << "built without the X11 client library";
 #else
     if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
-    // The X server picks a free display and writes its number on stdout.
-    StartedProgram server("/usr/bin/Xvfb",
-                          {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
-                          -1, {});
-    ASSERT_TRUE(server.wait_for_text("\n", 30)) << "Xvfb did not start";
+    XServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
     TempFolder drive;
     copy_show(drive.path());
-    const std::string number = server.out_so_far();
-    const std::string display_name = ":" + number.substr(0, number.find('\n'));
-    Display* display = XOpenDisplay(display_name.c_str());
-    ASSERT_NE(display, nullptr);
     Terminal terminal;
-    StartedProgram launched(
-        launcher(), {"--keys", "Y2", "--drive", drive.path().string()}, terminal.fd(),
-        {{"DISPLAY=" + display_name, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
-          // SDL's X11 video leaves its D-Bus connection to the end of
-          // the process, which a sanitized build reports as a leak.
-          "ASAN_OPTIONS=detect_leaks=0"},
-         {}});
+    StartedProgram launched(launcher(), {"--keys", "Y2", "--drive", drive.path().string()},
+                            terminal.fd(), {x.environment(), {}});
     ASSERT_TRUE(launched.wait_for_text(show_started));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_TRUE(close_windows(display, "<<<Late Again>>> by OMB"));
+    EXPECT_TRUE(x.close(x.windows(window_title)));
     const RunResult result = launched.wait();
-    XCloseDisplay(display);
-    server.send(SIGTERM);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_FALSE(result.out.ends_with(closing_line));
@@ -188,5 +236,121 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
 #endif
 }
+
+// At the closing screen the host keys keep their meaning and a modifier alone
+// does nothing; a key for the PC ends the run. F12 saves a 4:3 picture, or,
+// where the folder cannot be written, says so in one line and the run goes on.
+class ClosingScreenTest : public testing::TestWithParam<bool> {};
+
+TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
+#ifndef KRV_HAVE_X11
+    GTEST_SKIP() << "built without the X11 client library";
+#else
+    const bool writable = GetParam();
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
+    TempFolder drive, here;
+    std::optional<Tmpfs> read_only;
+    if (!writable) {
+        read_only.emplace(here.path(), "size=1m");
+        if (!read_only->mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << read_only->reason();
+        ASSERT_TRUE(read_only->make_read_only());
+    }
+    XServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    StartedProgram launched(launcher(), {"--keys", "Y2", "--drive", drive.path().string()}, -1,
+                            {x.environment(), here.path()});
+    ASSERT_TRUE(launched.wait_for_text(closing_line));
+    std::vector<Window> window;
+    while (window.empty() && launched.wait_for_text(closing_line, 0.1))
+        window = x.windows(window_title);
+    ASSERT_EQ(window.size(), 1u);
+    const std::string saved = writable ? "launcher: screenshot " : "launcher: no screenshot: ";
+    const std::vector<std::vector<KeySym>> host_keys = {
+        {XK_F11}, {XK_F11}, {XK_Alt_L, XK_Return}, {XK_Alt_L, XK_Return}, {XK_Shift_L},
+        {XK_Control_L}, {XK_Alt_L}, {XK_Super_L}, {XK_F12}};
+    for (const auto& chord : host_keys) {
+        x.type(window[0], chord);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(launched.wait_for_text(saved, 10)) << "the run ended before F12";
+    // One more F12 and its line show that the run is still there.
+    x.type(window[0], {XK_F12});
+    for (int i = 0; i < 100 && launched.err_so_far().find(saved) == launched.err_so_far().rfind(saved);
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    x.type(window[0], {XK_x});
+    const RunResult result = launched.wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    // Two lines of F12, and the one about the missing show.
+    EXPECT_EQ(lines(result.err), 3u) << result.err;
+    std::size_t f12_lines = 0;
+    for (std::size_t at = 0; (at = result.err.find(saved, at)) != std::string::npos; ++at)
+        ++f12_lines;
+    EXPECT_EQ(f12_lines, 2u) << result.err;
+    EXPECT_EQ(here.files().size(), writable ? 2u : 0u);
+    for (const std::string& name : here.files()) {
+        // The PNG header: its size, then 8-bit RGB.
+        const std::string png = content_of(here.path() / name);
+        ASSERT_GT(png.size(), 26u);
+        const auto be32 = [&](std::size_t at) {
+            return std::uint32_t{static_cast<unsigned char>(png[at])} << 24 |
+                   std::uint32_t{static_cast<unsigned char>(png[at + 1])} << 16 |
+                   std::uint32_t{static_cast<unsigned char>(png[at + 2])} << 8 |
+                   static_cast<unsigned char>(png[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 1280u) << name;
+        EXPECT_EQ(be32(20), 960u) << name;
+        EXPECT_EQ(png[25], 2) << name << " is RGB";
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ClosingScreenTest, testing::Values(true, false), [](const auto& test) {
+    return std::string(test.param ? "WritableFolder" : "ReadOnlyFolder");
+});
+
+// A display that cannot be opened is no display, even where SDL would fall
+// back to a driver that shows nothing; asked for such a driver, a run never
+// waits for keys that cannot come.
+struct DisplayCase {
+    const char* what;
+    std::vector<std::string> environment;
+    bool records;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class DisplayTest : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTest, NeverWaitsForKeysThatCannotCome) {
+    const DisplayCase& c = GetParam();
+    TempFolder drive, here;
+    // A hang ends with timeout's exit code 124.
+    const RunResult result = test_support::run(
+        "/usr/bin/timeout",
+        {"60", launcher().string(), "--keys", "Y2", "--drive", drive.path().string()}, "",
+        {c.environment, here.path()});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
+    // (SDL's drivers may print lines of their own.)
+    EXPECT_EQ(result.err.find("launcher: no display (") != std::string::npos, c.records)
+        << result.err;
+    EXPECT_EQ(here.files(), c.records ? std::vector<std::string>{"intro.mp4"}
+                                      : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DisplayTest,
+    testing::Values(DisplayCase{"DisplayThatCannotBeOpened",
+                                {"DISPLAY=:7391", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                 "SDL_AUDIODRIVER=dummy"},
+                                true},
+                    DisplayCase{"OffscreenAskedFor",
+                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, false},
+                    DisplayCase{"DummyAskedFor", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
+                                false}),
+    [](const auto& test) { return std::string(test.param.what); });
 
 }  // namespace

@@ -91,6 +91,10 @@ class StartedProgram {
         std::lock_guard lock(mutex_);
         return out_;
     }
+    std::string err_so_far() {
+        std::lock_guard lock(mutex_);
+        return err_;
+    }
     void send(int signal_number) const { ::kill(pid_, signal_number); }
     pid_t pid() const { return pid_; }
 
