@@ -1,11 +1,9 @@
 #include "host/modplay/dos_named_file.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 #include "pc/dos/drive.h"
@@ -25,31 +23,15 @@ DosNamedFile::DosNamedFile(const std::filesystem::path& file) {
             (std::filesystem::exists(file, error) ? "not a file" : "no such file"));
     if (::access(file.c_str(), R_OK) != 0)
         throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
+    file_ = file;
+    folder_ = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     const std::string name = file.filename().string();
-    if (pc::Drive::check_name(name) == 0) {
-        folder_ = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-        dos_name_ = name;
-        return;
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / "modplay-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error(std::string("cannot make a temporary folder: ") +
-                                 std::strerror(errno));
-    temporary_ = pattern;
-    folder_ = temporary_;
-    dos_name_ = copy_name;
-    std::filesystem::copy_file(file, folder_ / dos_name_, error);
-    if (error) {
-        std::filesystem::remove_all(temporary_, error);
-        throw std::runtime_error("cannot copy " + file.string() +
-                                 " to a DOS name: " + error.message());
-    }
+    copied_ = pc::Drive::check_name(name) != 0;
+    dos_name_ = copied_ ? copy_name : name;
 }
 
-DosNamedFile::~DosNamedFile() {
-    if (temporary_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(temporary_, ignored);
+void DosNamedFile::put_on(pc::Drive& drive) const {
+    if (copied_) drive.add_copy(dos_name_, file_);
 }
 
 }  // namespace host

@@ -89,6 +89,7 @@ const char* load_error_text(int code) {
 int play(const host::ModplayOptions& options) {
     const host::DosNamedFile module(options.module);
     pc::Pc pc(pc::PcOptions{module.folder(), options.gus_port});
+    module.put_on(pc.dos().drive());
     std::strncpy(modplay_file_name, module.dos_name().c_str(), sizeof modplay_file_name - 1);
     modplay_gus_base = options.gus_port;
     modplay_stop_requested = 0;

@@ -18,6 +18,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "tests/support/support.h"
 
@@ -63,22 +64,28 @@ class FolderSnapshot {
     explicit FolderSnapshot(const fs::path& folder) {
         struct stat own {};
         ::stat(folder.c_str(), &own);
-        folder_time_ = std::to_string(own.st_mtim.tv_sec) + "." + std::to_string(own.st_mtim.tv_nsec);
+        folder_time_ = {own.st_mtim.tv_sec, own.st_mtim.tv_nsec};
         for (const auto& entry : fs::directory_iterator(folder)) {
             struct stat s {};
             ::lstat(entry.path().c_str(), &s);
-            std::string what = std::to_string(s.st_mode) + " " + std::to_string(s.st_ino) + " " +
-                               std::to_string(s.st_mtim.tv_nsec);
-            if (S_ISREG(s.st_mode)) what += " " + content_of(entry.path());
-            entries_[entry.path().filename().string()] = what;
+            entries_[entry.path().filename().string()] = {
+                s.st_mode, s.st_ino, s.st_mtim.tv_nsec,
+                S_ISREG(s.st_mode) ? content_of(entry.path()) : std::string()};
         }
     }
     bool operator==(const FolderSnapshot&) const = default;
     std::size_t size() const { return entries_.size(); }
 
   private:
-    std::string folder_time_;
-    std::map<std::string, std::string> entries_;
+    std::pair<long, long> folder_time_;
+    struct Entry {
+        mode_t mode;
+        ino_t inode;
+        long modified_ns;
+        std::string content;
+        bool operator==(const Entry&) const = default;
+    };
+    std::map<std::string, Entry> entries_;
 };
 
 // A tmpfs over a test folder for as long as it lives; mounted() is false

@@ -191,6 +191,25 @@ INSTANTIATE_TEST_SUITE_P(Faults, KilledRunTest,
                                          KilledCase{"Recording", "--record"}),
                          [](const auto& test) { return std::string(test.param.what); });
 
+// modplay killed outright leaves nothing either: not its sound, not the copy
+// of a module whose name is no DOS name.
+TEST(Faults, KilledModplayLeavesNoFile) {
+    TempFolder songs, out, temporary;
+    const fs::path song = songs.path() / "a song with a long name.mod";
+    fs::copy_file(test_support::source_folder() / "assets" / "late_again.mod", song);
+    const FolderSnapshot before(songs.path());
+    StartedProgram played(test_support::bin_folder() / "modplay",
+                          {song.string(), "--seconds", "3600", "--wav",
+                           (out.path() / "sound.wav").string()},
+                          -1, {{"TMPDIR=" + temporary.path().string()}, {}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    played.send(SIGKILL);
+    EXPECT_EQ(played.wait().exit_code, 128 + SIGKILL);
+    EXPECT_TRUE(out.files().empty());
+    EXPECT_TRUE(temporary.files().empty());
+    EXPECT_TRUE(FolderSnapshot(songs.path()) == before);
+}
+
 // Output options that cannot work are refused before the run, in one line.
 struct UsageCase {
     const char* what;
