@@ -150,10 +150,14 @@ TEST(Faults, WavIntoAClosedPipeEndsWithOneLine) {
     copy_show(drive.path());
     const fs::path err = out.path() / "err";
     // head takes the header and a little sound, then closes the pipe.
-    const RunResult result = test_support::run(
-        "/bin/bash", {"-c", "'" + launcher().string() + "' --headless --keys Y2 --drive '" +
-                                drive.path().string() + "' --wav - 2>'" + err.string() +
-                                "' | head -c 1000 > /dev/null; exit ${PIPESTATUS[0]}"});
+    std::string command = "'";
+    command += launcher().string();
+    command += "' --headless --keys Y2 --drive '";
+    command += drive.path().string();
+    command += "' --wav - 2>'";
+    command += err.string();
+    command += "' | head -c 1000 > /dev/null; exit ${PIPESTATUS[0]}";
+    const RunResult result = test_support::run("/bin/bash", {"-c", command});
     EXPECT_EQ(result.exit_code, 1);
     const std::string messages = content_of(err);
     EXPECT_TRUE(messages.ends_with("\nlauncher: cannot write standard output: Broken pipe\n"))
