@@ -7,7 +7,9 @@ namespace pc {
 krv_bus make_bus(Pc* pc);
 
 Pc::Pc(const PcOptions& options)
-    : bios_(*this), dos_(*this, Drive(options.drive_folder, options.private_folder), options.programs), bus_(make_bus(this)) {
+    : bios_(*this),
+      dos_(*this, Drive(options.drive_folder, options.private_folder), options.programs),
+      bus_(make_bus(this)) {
     if (options.gus_port) gf1_.emplace(*options.gus_port);
     bios_.power_on();
     reschedule();

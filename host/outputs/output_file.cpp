@@ -80,8 +80,11 @@ OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)
         return;
     }
     // A symbolic link keeps pointing where it did: the file it names is replaced.
-    if (kind == OutputTarget::regular_file)
-        target_ = std::filesystem::weakly_canonical(std::filesystem::absolute(target_));
+    if (kind == OutputTarget::regular_file) {
+        std::error_code error;
+        const auto resolved = std::filesystem::weakly_canonical(target_, error);
+        if (!error) target_ = resolved;
+    }
     const std::filesystem::path folder = folder_of(target_);
     fd_ = pc::UniqueFd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (!fd_ && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -112,7 +115,8 @@ void OutputFile::write(const void* bytes, std::size_t count) {
     while (done < count) {
         const ssize_t n = ::write(fd_.get(), static_cast<const char*>(bytes) + done, count - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw OutputError("cannot write " + name() + ": " + error_text(n < 0 ? errno : EIO));
+        if (n <= 0)
+            throw OutputError("cannot write " + name() + ": " + error_text(n < 0 ? errno : EIO));
         done += static_cast<std::size_t>(n);
     }
 }

@@ -63,9 +63,8 @@ struct Picture {
 bool encode(const PngWriter& writer, const Picture& picture, std::vector<std::uint8_t>& out) {
     if (setjmp(png_jmpbuf(writer.png()))) return false;
     png_set_write_fn(writer.png(), &out, append, no_flush);
-    png_set_IHDR(writer.png(), writer.info(), picture.width, picture.height, 8,
-                 picture.colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(writer.png(), writer.info(), picture.width, picture.height, 8, picture.colour_type,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (picture.colours != nullptr) png_set_PLTE(writer.png(), writer.info(), picture.colours, 256);
     if (picture.pixels_as_frame)
         png_set_pHYs(writer.png(), writer.info(), 3 * picture.width, 4 * picture.height,
@@ -102,18 +101,21 @@ void write_png(const pc::Frame& frame, const std::filesystem::path& path) {
     std::vector<png_color> colours(256);
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = {frame.palette[i * 3], frame.palette[i * 3 + 1], frame.palette[i * 3 + 2]};
-    Picture picture{static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height),
-                    PNG_COLOR_TYPE_PALETTE, colours.data(), {}, true};
+    Picture picture{static_cast<png_uint_32>(frame.width),
+                    static_cast<png_uint_32>(frame.height),
+                    PNG_COLOR_TYPE_PALETTE,
+                    colours.data(),
+                    {},
+                    true};
     for (png_uint_32 y = 0; y < picture.height; ++y)
-        picture.rows.push_back(const_cast<png_bytep>(
-            frame.pixels.data() + static_cast<std::size_t>(y) * picture.width));
+        picture.rows.push_back(const_cast<png_bytep>(frame.pixels.data() +
+                                                     static_cast<std::size_t>(y) * picture.width));
     write_picture(picture, path);
 }
 
 void write_screenshot(const pc::Frame& frame, const std::filesystem::path& path) {
     check_not_empty(frame);
-    std::vector<std::uint8_t> rgb =
-        sharp_rgb_picture(frame, screenshot_width, screenshot_height);
+    std::vector<std::uint8_t> rgb = sharp_rgb_picture(frame, screenshot_width, screenshot_height);
     Picture picture{screenshot_width, screenshot_height, PNG_COLOR_TYPE_RGB, nullptr, {}, false};
     for (png_uint_32 y = 0; y < picture.height; ++y)
         picture.rows.push_back(rgb.data() + static_cast<std::size_t>(y) * 3 * picture.width);

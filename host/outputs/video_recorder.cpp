@@ -102,8 +102,7 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     Encoder& e = *encoder_;
     e.path = settings.path;
     if (!recordable(settings.path))
-        throw OutputError("cannot record " + settings.path.string() + ": " +
-                          not_recordable_reason);
+        throw OutputError("cannot record " + settings.path.string() + ": " + not_recordable_reason);
     output_ = std::make_unique<OutputFile>(settings.path);
     // FFmpeg opens the unnamed file anew through its descriptor.
     const std::string output_path = "/proc/self/fd/" + std::to_string(output_->fd());

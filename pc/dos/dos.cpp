@@ -121,8 +121,8 @@ krv_dos_result Dos::create(const char* name, std::uint16_t) {
     if (!handle) return failed(dos_error::too_many_open_files);
     Drive::Opened opened = drive_.create(name);
     if (opened.trouble == Drive::Trouble::host_error)
-        notify({DosNotice::Kind::file_not_written, Drive::canonical_name(name),
-                opened.error_number});
+        notify(
+            {DosNotice::Kind::file_not_written, Drive::canonical_name(name), opened.error_number});
     if (opened.error) return failed(opened.error);
     if (*handle == files_.size()) files_.emplace_back();
     files_[*handle] = OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name)};

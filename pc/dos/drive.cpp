@@ -105,7 +105,8 @@ std::optional<std::string> Drive::find(const std::string& canonical) const {
 Drive::Opened Drive::open_entry(const std::string& entry, int flags) const {
     // No symbolic links, and nothing but regular files: a FIFO or a device
     // would hang or leave the folder. O_NONBLOCK keeps the open itself from waiting.
-    UniqueFd fd(::openat(directory_.get(), entry.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(
+        ::openat(directory_.get(), entry.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
         const int error = errno;
         if (error == ELOOP) return {UniqueFd(), dos_error::access_denied, Trouble::link, error};
@@ -126,12 +127,14 @@ Drive::Opened Drive::new_private_file() const {
     if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files: a hidden name, gone at once.
         for (unsigned attempt = 0; !fd && attempt < 100; ++attempt) {
-            const std::string name = ".krv-drive-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(::random());
+            const std::string name =
+                ".krv-drive-" + std::to_string(::getpid()) + "-" + std::to_string(::random());
             fd = UniqueFd(::openat(private_directory_.get(), name.c_str(),
                                    O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (fd) ::unlinkat(private_directory_.get(), name.c_str(), 0);
-            else if (errno != EEXIST) break;
+            if (fd)
+                ::unlinkat(private_directory_.get(), name.c_str(), 0);
+            else if (errno != EEXIST)
+                break;
         }
     }
     if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
@@ -217,8 +220,9 @@ void Drive::add_copy(std::string_view name, const std::filesystem::path& source)
         copied = ::sendfile(copy.fd.get(), from.get(), &at,
                             static_cast<std::size_t>(status.st_size - at)) > 0;
     if (!copied)
-        throw std::runtime_error("cannot copy " + source.string() + " to the drive's private folder " +
-                                 private_folder_.string() + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot copy " + source.string() +
+                                 " to the drive's private folder " + private_folder_.string() +
+                                 ": " + std::strerror(errno));
     private_files_[canonical_name(name)] = std::move(copy.fd);
 }
 

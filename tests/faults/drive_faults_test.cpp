@@ -36,7 +36,8 @@ TEST_P(DriveFaultTest, PlaysAndLeavesTheFolderAsItWas) {
     const Tmpfs tmpfs(drive.path(), "size=4m");
     if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.reason();
     const Tmpfs private_tmpfs(private_folder.path(), "size=1m");
-    if (!private_tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << private_tmpfs.reason();
+    if (!private_tmpfs.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs: " << private_tmpfs.reason();
     copy_show(drive.path());
     if (c.folder == Folder::holds_the_module_name)
         std::ofstream(drive.path() / "K0RV4N.M0D") << "the user's own file";
@@ -50,17 +51,17 @@ TEST_P(DriveFaultTest, PlaysAndLeavesTheFolderAsItWas) {
     const fs::path wav = out.path() / "run.wav";
     const RunResult result = test_support::run(
         launcher(),
-        {"--headless", "--keys", "Y2", "--drive", drive.path().string(), "--wav", wav.string()},
-        "", {{"TMPDIR=" + private_folder.path().string()}, {}});
+        {"--headless", "--keys", "Y2", "--drive", drive.path().string(), "--wav", wav.string()}, "",
+        {{"TMPDIR=" + private_folder.path().string()}, {}});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     EXPECT_TRUE(FolderSnapshot(drive.path()) == before) << "the folder changed during the run";
     const std::string sound = wav_data(content_of(wav));
     ASSERT_GT(sound.size(), 48000u * 4 * 70) << "the whole intro's sound";
     EXPECT_EQ(silent(sound), c.private_folder_full) << "music unless the module cannot be written";
-    const std::string music_off = "launcher: cannot write K0RV4N.M0D in the drive's private folder " +
-                                  private_folder.path().string() +
-                                  " (No space left on device); the music is off\n";
+    const std::string music_off =
+        "launcher: cannot write K0RV4N.M0D in the drive's private folder " +
+        private_folder.path().string() + " (No space left on device); the music is off\n";
     EXPECT_EQ(result.err, c.private_folder_full ? music_off : "");
 }
 
@@ -82,11 +83,11 @@ TEST(Faults, ConcurrentRunsOnOneFolderAllPlayTheSameMusic) {
     const FolderSnapshot before(drive.path());
     std::vector<std::optional<test_support::StartedProgram>> started(runs);
     for (int i = 0; i < runs; ++i)
-        started[i].emplace(launcher(),
-                           std::vector<std::string>{"--headless", "--keys", "Y2", "--drive",
-                                                    drive.path().string(), "--wav",
-                                                    (out.path() / std::to_string(i)).string()},
-                           -1, test_support::RunSetting{});
+        started[i].emplace(
+            launcher(),
+            std::vector<std::string>{"--headless", "--keys", "Y2", "--drive", drive.path().string(),
+                                     "--wav", (out.path() / std::to_string(i)).string()},
+            -1, test_support::RunSetting{});
     for (auto& run : started) {
         const RunResult result = run->wait();
         EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -95,7 +96,8 @@ TEST(Faults, ConcurrentRunsOnOneFolderAllPlayTheSameMusic) {
     const std::string first = content_of(out.path() / "0");
     EXPECT_FALSE(silent(wav_data(first)));
     for (int i = 1; i < runs; ++i)
-        EXPECT_TRUE(content_of(out.path() / std::to_string(i)) == first) << "run " << i << " differs";
+        EXPECT_TRUE(content_of(out.path() / std::to_string(i)) == first)
+            << "run " << i << " differs";
     EXPECT_TRUE(FolderSnapshot(drive.path()) == before);
 }
 

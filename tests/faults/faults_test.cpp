@@ -122,8 +122,7 @@ class XServer {
   public:
     XServer()
         : server_("/usr/bin/Xvfb",
-                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, -1,
-                  {}) {
+                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, -1, {}) {
         // The server picks a free display and writes its number on stdout
         // (its stderr may have lines before that).
         std::string number;
@@ -265,9 +264,15 @@ TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
         window = x.windows(window_title);
     ASSERT_EQ(window.size(), 1u);
     const std::string saved = writable ? "launcher: screenshot " : "launcher: no screenshot: ";
-    const std::vector<std::vector<KeySym>> host_keys = {
-        {XK_F11}, {XK_F11}, {XK_Alt_L, XK_Return}, {XK_Alt_L, XK_Return}, {XK_Shift_L},
-        {XK_Control_L}, {XK_Alt_L}, {XK_Super_L}, {XK_F12}};
+    const std::vector<std::vector<KeySym> > host_keys = {{XK_F11},
+                                                         {XK_F11},
+                                                         {XK_Alt_L, XK_Return},
+                                                         {XK_Alt_L, XK_Return},
+                                                         {XK_Shift_L},
+                                                         {XK_Control_L},
+                                                         {XK_Alt_L},
+                                                         {XK_Super_L},
+                                                         {XK_F12}};
     for (const auto& chord : host_keys) {
         x.type(window[0], chord);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -275,8 +280,8 @@ TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
     ASSERT_TRUE(launched.wait_for_text(saved, 10)) << "the run ended before F12";
     // One more F12 and its line show that the run is still there.
     x.type(window[0], {XK_F12});
-    for (int i = 0; i < 100 && launched.err_so_far().find(saved) == launched.err_so_far().rfind(saved);
-         ++i)
+    for (int i = 0;
+         i < 100 && launched.err_so_far().find(saved) == launched.err_so_far().rfind(saved); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     x.type(window[0], {XK_x});
     const RunResult result = launched.wait();
@@ -305,9 +310,10 @@ TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ClosingScreenTest, testing::Values(true, false), [](const auto& test) {
-    return std::string(test.param ? "WritableFolder" : "ReadOnlyFolder");
-});
+INSTANTIATE_TEST_SUITE_P(Faults, ClosingScreenTest, testing::Values(true, false),
+                         [](const auto& test) {
+                             return std::string(test.param ? "WritableFolder" : "ReadOnlyFolder");
+                         });
 
 // A display that cannot be opened is no display, even where SDL would fall
 // back to a driver that shows nothing; asked for such a driver, a run never
@@ -337,20 +343,20 @@ TEST_P(DisplayTest, NeverWaitsForKeysThatCannotCome) {
     // (SDL's drivers may print lines of their own.)
     EXPECT_EQ(result.err.find("launcher: no display (") != std::string::npos, c.records)
         << result.err;
-    EXPECT_EQ(here.files(), c.records ? std::vector<std::string>{"intro.mp4"}
-                                      : std::vector<std::string>{});
+    EXPECT_EQ(here.files(),
+              c.records ? std::vector<std::string>{"intro.mp4"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DisplayTest,
-    testing::Values(DisplayCase{"DisplayThatCannotBeOpened",
-                                {"DISPLAY=:7391", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                 "SDL_AUDIODRIVER=dummy"},
-                                true},
-                    DisplayCase{"OffscreenAskedFor",
-                                {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, false},
-                    DisplayCase{"DummyAskedFor", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
-                                false}),
+    testing::Values(
+        DisplayCase{
+            "DisplayThatCannotBeOpened",
+            {"DISPLAY=:7391", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
+            true},
+        DisplayCase{
+            "OffscreenAskedFor", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, false},
+        DisplayCase{"DummyAskedFor", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, false}),
     [](const auto& test) { return std::string(test.param.what); });
 
 }  // namespace

@@ -76,12 +76,11 @@ TEST_P(OutputTargetTest, IsWrittenWithoutReplacingWhatIsThere) {
     // A FIFO's reader: it takes whatever comes until the writer closes.
     std::string through_fifo;
     std::thread reader;
-    if (c.target == Target::fifo)
-        reader = std::thread([&] { through_fifo = content_of(target); });
+    if (c.target == Target::fifo) reader = std::thread([&] { through_fifo = content_of(target); });
 
-    const RunResult result = test_support::run(
-        launcher(),
-        {"--headless", "--keys", "Y2", "--drive", drive.path().string(), c.option, target.string()});
+    const RunResult result =
+        test_support::run(launcher(), {"--headless", "--keys", "Y2", "--drive",
+                                       drive.path().string(), c.option, target.string()});
     if (reader.joinable()) {
         // Let a reader that still waits for a writer go.
         ::close(::open(target.c_str(), O_WRONLY | O_NONBLOCK));
@@ -97,8 +96,8 @@ TEST_P(OutputTargetTest, IsWrittenWithoutReplacingWhatIsThere) {
         c.target == Target::fifo) {
         EXPECT_EQ(identity(target), before) << "the node itself is left alone";
     }
-    const bool written_as_a_file = c.exit_code == 0 && (c.target == Target::new_name ||
-                                                        c.target == Target::regular_file);
+    const bool written_as_a_file =
+        c.exit_code == 0 && (c.target == Target::new_name || c.target == Target::regular_file);
     if (written_as_a_file && std::string(c.option) == "--wav") {
         const std::string wav = content_of(target);
         ASSERT_GT(wav.size(), 44u);
@@ -119,15 +118,15 @@ constexpr char not_seekable[] =
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, OutputTargetTest,
-    testing::Values(
-        TargetCase{"WavToANewName", "--wav", Target::new_name, 0, ""},
-        TargetCase{"WavOverAFile", "--wav", Target::regular_file, 0, ""},
-        TargetCase{"WavIntoTheNullDevice", "--wav", Target::null_device, 0, ""},
-        TargetCase{"WavIntoAFullDevice", "--wav", Target::full_device, 1,
-                   "launcher: cannot write %s: No space left on device\n"},
-        TargetCase{"WavIntoAFifo", "--wav", Target::fifo, 0, ""},
-        TargetCase{"RecordIntoTheNullDevice", "--record", Target::null_device, 2, not_seekable},
-        TargetCase{"RecordIntoAFifo", "--record", Target::fifo, 2, not_seekable}),
+    testing::Values(TargetCase{"WavToANewName", "--wav", Target::new_name, 0, ""},
+                    TargetCase{"WavOverAFile", "--wav", Target::regular_file, 0, ""},
+                    TargetCase{"WavIntoTheNullDevice", "--wav", Target::null_device, 0, ""},
+                    TargetCase{"WavIntoAFullDevice", "--wav", Target::full_device, 1,
+                               "launcher: cannot write %s: No space left on device\n"},
+                    TargetCase{"WavIntoAFifo", "--wav", Target::fifo, 0, ""},
+                    TargetCase{"RecordIntoTheNullDevice", "--record", Target::null_device, 2,
+                               not_seekable},
+                    TargetCase{"RecordIntoAFifo", "--record", Target::fifo, 2, not_seekable}),
     [](const auto& test) { return std::string(test.param.what); });
 
 // `--wav -`: the sound goes to standard output as a WAV stream, the text the
@@ -202,10 +201,10 @@ TEST(Faults, KilledModplayLeavesNoFile) {
     const fs::path song = songs.path() / "a song with a long name.mod";
     fs::copy_file(test_support::source_folder() / "assets" / "late_again.mod", song);
     const FolderSnapshot before(songs.path());
-    StartedProgram played(test_support::bin_folder() / "modplay",
-                          {song.string(), "--seconds", "3600", "--wav",
-                           (out.path() / "sound.wav").string()},
-                          -1, {{"TMPDIR=" + temporary.path().string()}, {}});
+    StartedProgram played(
+        test_support::bin_folder() / "modplay",
+        {song.string(), "--seconds", "3600", "--wav", (out.path() / "sound.wav").string()}, -1,
+        {{"TMPDIR=" + temporary.path().string()}, {}});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     played.send(SIGKILL);
     EXPECT_EQ(played.wait().exit_code, 128 + SIGKILL);
@@ -245,20 +244,21 @@ TEST_P(UsageErrorTest, IsOneLineInTheProgramsWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UsageErrorTest,
-    testing::Values(
-        UsageCase{"KeyWithoutAKey", {"--keys", "Y\xc3\xa9"}, "--keys: there is no key for '\xc3\xa9'"},
-        UsageCase{"FpsOutOfRange",
-                  {"--record", "FOLDER/a.mp4", "--fps", "241"},
-                  "--fps: expected 1 to 240 frames a second, got '241'"},
-        UsageCase{"FramesOntoAFile",
-                  {"--headless", "--frames", "FOLDER/file"},
-                  "--frames: FOLDER/file is a file, not a folder"},
-        UsageCase{"TwoOutputsOneFile",
-                  {"--record", "FOLDER/a.mp4", "--wav", "FOLDER/./a.mp4"},
-                  "--wav: FOLDER/./a.mp4 is already the file of --record"},
-        UsageCase{"ScreenshotIntoAFolder",
-                  {"--headless", "--screenshot", "5:FOLDER"},
-                  "--screenshot: FOLDER is not a file name"}),
+    testing::Values(UsageCase{"KeyWithoutAKey",
+                              {"--keys", "Y\xc3\xa9"},
+                              "--keys: there is no key for '\xc3\xa9'"},
+                    UsageCase{"FpsOutOfRange",
+                              {"--record", "FOLDER/a.mp4", "--fps", "241"},
+                              "--fps: expected 1 to 240 frames a second, got '241'"},
+                    UsageCase{"FramesOntoAFile",
+                              {"--headless", "--frames", "FOLDER/file"},
+                              "--frames: FOLDER/file is a file, not a folder"},
+                    UsageCase{"TwoOutputsOneFile",
+                              {"--record", "FOLDER/a.mp4", "--wav", "FOLDER/./a.mp4"},
+                              "--wav: FOLDER/./a.mp4 is already the file of --record"},
+                    UsageCase{"ScreenshotIntoAFolder",
+                              {"--headless", "--screenshot", "5:FOLDER"},
+                              "--screenshot: FOLDER is not a file name"}),
     [](const auto& test) { return std::string(test.param.what); });
 
 }  // namespace

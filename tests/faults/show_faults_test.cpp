@@ -62,9 +62,9 @@ TEST_P(RefusedShowTest, IsNamedInOneLineAndTheLauncherGoesOn) {
             break;
     }
     const fs::path marker = outside.path() / "constructor_ran";
-    const RunResult result =
-        test_support::run(launcher(), {"--headless", "--keys", "Y2", "--drive", drive.path().string()},
-                          "", {{"KRV_TEST_MARKER=" + marker.string()}, {}});
+    const RunResult result = test_support::run(
+        launcher(), {"--headless", "--keys", "Y2", "--drive", drive.path().string()}, "",
+        {{"KRV_TEST_MARKER=" + marker.string()}, {}});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     const std::string in_drive = c.show == Show::missing ? "" : " in " + drive.path().string();
