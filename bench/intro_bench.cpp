@@ -69,7 +69,8 @@ void WholeIntro(benchmark::State& state) {
     CountedSamples sound;
     pc::Time virtual_ps = 0;
     for (auto _ : state) {
-        pc::Pc pc(pc::PcOptions{drive, 0x220, host::intro_programs()});
+        pc::Pc pc(pc::PcOptions{
+            .drive_folder = drive, .gus_port = 0x220, .programs = host::intro_programs()});
         pc.vga().set_frame_sink(&frames);
         pc.gf1()->set_sound_sink(&sound);
         host::KeyScript keys("Y2", 0);

@@ -3,8 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include "pc/vga/vga.h"
+#include "platform/vga_ports.h"
+#include "show/video_mode_registers.h"
 
 namespace {
+
+void sequencer(pc::Vga& vga, std::uint8_t index, std::uint8_t value) {
+    vga.write_port(vga::sequencer_index_port, index, 0);
+    vga.write_port(vga::sequencer_data_port, value, 0);
+}
 
 // One read a microsecond, as a program's wait loop makes them.
 void input_status_poll(benchmark::State& state) {
@@ -12,7 +19,7 @@ void input_status_poll(benchmark::State& state) {
     vga.set_mode(0x13, 0);
     pc::Time now = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(vga.read_port(0x3DA, now));
+        benchmark::DoNotOptimize(vga.read_port(vga::input_status_1_port, now));
         now += pc::bus_cycle_ps;
     }
 }
@@ -20,12 +27,8 @@ void input_status_poll(benchmark::State& state) {
 void store_bytes(benchmark::State& state, bool chain4) {
     pc::Vga vga;
     vga.set_mode(0x13, 0);
-    if (!chain4) {
-        vga.write_port(0x3C4, 0x04, 0);
-        vga.write_port(0x3C5, 0x06, 0);
-    }
-    vga.write_port(0x3C4, 0x02, 0);
-    vga.write_port(0x3C5, 0x05, 0);
+    if (!chain4) sequencer(vga, vga::seq_memory_mode, unchained_memory_mode);
+    sequencer(vga, vga::seq_map_mask, 0x05);
     std::uint16_t offset = 0;
     for (auto _ : state) {
         vga.write_memory(offset, static_cast<std::uint8_t>(offset));
@@ -37,8 +40,7 @@ void store_bytes(benchmark::State& state, bool chain4) {
 void store_dwords(benchmark::State& state) {
     pc::Vga vga;
     vga.set_mode(0x13, 0);
-    vga.write_port(0x3C4, 0x04, 0);
-    vga.write_port(0x3C5, 0x06, 0);
+    sequencer(vga, vga::seq_memory_mode, unchained_memory_mode);
     std::uint16_t offset = 0;
     for (auto _ : state) {
         vga.write_memory32(offset, 0x01020304u + offset);

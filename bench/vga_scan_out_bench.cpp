@@ -3,15 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "pc/vga/vga.h"
+#include "platform/vga_ports.h"
+#include "show/dot_cube/cube_geometry.h"
+#include "show/textured_ball/ball_geometry.h"
+#include "show/video_mode_registers.h"
 
 namespace {
-
-using Writes = std::initializer_list<std::pair<std::uint8_t, std::uint8_t>>;
 
 class Counter final : public pc::FrameSink {
   public:
@@ -19,18 +19,14 @@ class Counter final : public pc::FrameSink {
     void frame(const pc::Frame& frame) override { bytes = frame.pixels.size(); }
 };
 
-void crtc(pc::Vga& vga, Writes writes) {
-    for (auto [index, value] : writes) {
-        vga.write_port(0x3D4, index, 0);
-        vga.write_port(0x3D5, value, 0);
-    }
+void crtc(pc::Vga& vga, std::uint8_t index, std::uint8_t value) {
+    vga.write_port(vga::crtc_index_port, index, 0);
+    vga.write_port(vga::crtc_data_port, value, 0);
 }
 
-void sequencer(pc::Vga& vga, Writes writes) {
-    for (auto [index, value] : writes) {
-        vga.write_port(0x3C4, index, 0);
-        vga.write_port(0x3C5, value, 0);
-    }
+void sequencer(pc::Vga& vga, std::uint8_t index, std::uint8_t value) {
+    vga.write_port(vga::sequencer_index_port, index, 0);
+    vga.write_port(vga::sequencer_data_port, value, 0);
 }
 
 // Video memory full of varied bytes, so that text mode draws many glyphs.
@@ -40,7 +36,7 @@ void scribble(pc::Vga& vga) {
         state = state * 1103515245 + 12345;
         vga.write_text(static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(state >> 16));
     }
-    sequencer(vga, {{0x02, 0x0F}});
+    sequencer(vga, vga::seq_map_mask, vga::map_mask_all_planes);
     for (std::uint32_t offset = 0; offset < 0x10000; ++offset) {
         state = state * 1103515245 + 12345;
         vga.write_memory(static_cast<std::uint16_t>(offset),
@@ -48,28 +44,25 @@ void scribble(pc::Vga& vga) {
     }
 }
 
+// The dot cube's screen: one scan line a row, split.
 void unchained_320x400(pc::Vga& vga) {
     vga.set_mode(0x13, 0);
-    sequencer(vga, {{0x04, 0x06}});
-    crtc(vga, {{0x14, 0x00}, {0x17, 0xE3}, {0x09, 0x00}, {0x13, 0x51}, {0x18, 0x20}});
+    sequencer(vga, vga::seq_memory_mode, unchained_memory_mode);
+    crtc(vga, vga::crtc_underline_location, 0x00);
+    crtc(vga, vga::crtc_mode_control, byte_mode_control);
+    crtc(vga, vga::crtc_maximum_scan_line, 0x00);
+    crtc(vga, vga::crtc_offset, cube_row_bytes / 2);
+    crtc(vga, vga::crtc_line_compare, cube_split_line);
 }
 
+// The textured ball's screen: 164-byte rows.
 void tweaked_320x564(pc::Vga& vga) {
     vga.set_mode(0x13, 0);
-    sequencer(vga, {{0x04, 0x06}});
-    crtc(vga, {{0x11, 0x0E},
-               {0x06, 0x62},
-               {0x07, 0xF0},
-               {0x09, 0x61},
-               {0x10, 0x37},
-               {0x11, 0x89},
-               {0x12, 0x33},
-               {0x14, 0x00},
-               {0x15, 0x3C},
-               {0x16, 0x5C},
-               {0x17, 0xE3},
-               {0x13, 0x52}});
-    vga.write_port(0x3C2, 0xE7, 0);
+    sequencer(vga, vga::seq_memory_mode, unchained_memory_mode);
+    crtc(vga, vga::crtc_vertical_retrace_end, 0x0E);  // protect off
+    for (const CrtcWrite& write : tweaked_282_rows) crtc(vga, write.index, write.value);
+    crtc(vga, vga::crtc_offset, ball_row_bytes / 2);
+    vga.write_port(vga::misc_output_write_port, clock_28mhz_282_rows, 0);
 }
 
 void chained_mode_13h(pc::Vga& vga) {

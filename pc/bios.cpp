@@ -104,10 +104,10 @@ void Bios::update_cursor() {
     const std::uint8_t column = memory.segment(0)[cursor_position];
     const std::uint8_t row = memory.segment(0)[cursor_position + 1];
     const auto location = static_cast<std::uint16_t>(row * text_columns + column);
-    pc_.io_write(0x3D4, 0x0E);  // CRTC 0Eh Cursor Location High
-    pc_.io_write(0x3D5, static_cast<std::uint8_t>(location >> 8));
-    pc_.io_write(0x3D4, 0x0F);  // CRTC 0Fh Cursor Location Low
-    pc_.io_write(0x3D5, static_cast<std::uint8_t>(location));
+    pc_.io_write(vga::crtc_index_port, vga::crtc_cursor_location_high);
+    pc_.io_write(vga::crtc_data_port, static_cast<std::uint8_t>(location >> 8));
+    pc_.io_write(vga::crtc_index_port, vga::crtc_cursor_location_low);
+    pc_.io_write(vga::crtc_data_port, static_cast<std::uint8_t>(location));
 }
 
 // INT 10h AH=0Eh in text mode: BEL, BS, LF and CR move the cursor, anything

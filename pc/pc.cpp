@@ -8,7 +8,8 @@ krv_bus make_bus(Pc* pc);
 
 Pc::Pc(const PcOptions& options)
     : bios_(*this),
-      dos_(*this, Drive(options.drive_folder, options.private_folder), options.programs),
+      dos_(*this, Drive(options.drive_folder, options.private_folder, options.built_in_programs),
+           options.programs),
       bus_(make_bus(this)) {
     if (options.gus_port) gf1_.emplace(*options.gus_port);
     bios_.power_on();
@@ -20,7 +21,7 @@ void Pc::log(std::uint16_t port, std::uint16_t value, bool write, bool word) {
 }
 
 std::uint8_t Pc::io_read(std::uint16_t port) {
-    if (port >= 0x3C0 && port <= 0x3DF) return vga_.read_port(port, now_);
+    if (Vga::decodes(port)) return vga_.read_port(port, now_);
     if (gf1_ && gf1_->decodes(port)) return gf1_->read_port(port, now_);
     switch (port) {
         case Pic::command_port:
@@ -43,7 +44,7 @@ std::uint8_t Pc::io_read(std::uint16_t port) {
 }
 
 void Pc::io_write(std::uint16_t port, std::uint8_t value) {
-    if (port >= 0x3C0 && port <= 0x3DF) {
+    if (Vga::decodes(port)) {
         vga_.write_port(port, value, now_);
         reschedule();
         return;

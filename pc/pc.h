@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "pc/bios.h"
 #include "pc/code_registry.h"
@@ -24,8 +25,9 @@ namespace pc {
 
 struct PcOptions {
     std::filesystem::path drive_folder;
-    std::optional<std::uint16_t> gus_port = 0x220;  // none: no card fitted
-    ProgramDigests programs{};                      // what EXEC may run
+    std::optional<std::uint16_t> gus_port = 0x220;       // none: no card fitted
+    std::vector<BuiltInProgram> built_in_programs = {};  // EXEC finds them ahead of files
+    ProgramDigests programs{};                           // the module files EXEC may run
     // Where the drive keeps what the programs create or change, as unnamed
     // files (empty: the system's temporary folder).
     std::filesystem::path private_folder{};

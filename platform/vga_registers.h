@@ -5,36 +5,9 @@
 
 #include <cstdint>
 
+#include "platform/vga_ports.h"
+
 namespace platform {
-
-inline constexpr std::uint16_t misc_output_write_port = 0x3C2;  // Miscellaneous Output (write)
-inline constexpr std::uint16_t sequencer_index_port = 0x3C4;
-inline constexpr std::uint16_t sequencer_data_port = 0x3C5;
-inline constexpr std::uint16_t dac_write_index_port = 0x3C8;
-inline constexpr std::uint16_t dac_data_port = 0x3C9;
-inline constexpr std::uint16_t graphics_index_port = 0x3CE;
-inline constexpr std::uint16_t graphics_data_port = 0x3CF;
-inline constexpr std::uint16_t crtc_index_port = 0x3D4;
-inline constexpr std::uint16_t crtc_data_port = 0x3D5;
-inline constexpr std::uint16_t input_status_1_port = 0x3DA;
-
-inline constexpr std::uint8_t sequencer_reset = 0x00;
-inline constexpr std::uint8_t sequencer_map_mask = 0x02;
-inline constexpr std::uint8_t sequencer_memory_mode = 0x04;
-inline constexpr std::uint8_t graphics_read_map = 0x04;
-inline constexpr std::uint8_t graphics_mode = 0x05;
-inline constexpr std::uint8_t graphics_miscellaneous = 0x06;
-inline constexpr std::uint8_t crtc_overflow = 0x07;
-inline constexpr std::uint8_t crtc_maximum_scan_line = 0x09;
-inline constexpr std::uint8_t crtc_start_address_high = 0x0C;
-inline constexpr std::uint8_t crtc_start_address_low = 0x0D;
-inline constexpr std::uint8_t crtc_vertical_retrace_end = 0x11;
-inline constexpr std::uint8_t crtc_offset = 0x13;
-inline constexpr std::uint8_t crtc_underline_location = 0x14;
-inline constexpr std::uint8_t crtc_mode_control = 0x17;
-inline constexpr std::uint8_t crtc_line_compare = 0x18;
-
-inline constexpr std::uint8_t input_status_vertical_retrace = 0x08;  // Input Status 1 bit 3
 
 // Sequencer, Graphics Controller and CRTC: a word write puts the index in the
 // low byte and the value in the high byte; a read selects the index first.
@@ -63,7 +36,7 @@ void set_line_compare(std::uint16_t line);
 void set_dac_write_index(std::uint8_t colour);
 void write_dac_data(std::uint8_t component);
 
-// Input Status 1 (3DAh read): bit 3 = vertical retrace.
+// Input Status 1: bit 3 = vertical retrace.
 std::uint8_t read_input_status_1();
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian 12 packages) when it is missing, then
-# configures and builds the given preset (default: release).
+# configures and builds the given preset (default: release): everything, or
+# only the targets named after it.
 set -euo pipefail
 preset=${1:-release}
+shift || true
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
@@ -15,18 +17,10 @@ packages=(
   xvfb libx11-dev clang libclang-rt-14-dev
   ffmpeg openmpt123 xmp sox time
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}" >&2
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+"$top/scripts/install_packages.sh" "${packages[@]}"
 
 cd "$top"
 cmake --preset "$preset" ${KRV_CMAKE_ARGS:-} >/dev/null
-cmake --build --preset "$preset"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build --preset "$preset" "${targets[@]}"

@@ -1,7 +1,6 @@
 // Where DOS EXEC enters the show.
-#include <cstdint>
+#include "show/entry.h"
 
-#include "platform/bus.h"
 #include "platform/platform.h"
 #include "show/show.h"
 #include "show/show_image.h"
@@ -15,11 +14,10 @@ extern "C" {
 
 // The size DOS reserves in conventional memory for the show's image: the
 // stack, the data blocks, then the code.
-__attribute__((visibility("default"))) extern const std::uint32_t krv_program_image_bytes;
 const std::uint32_t krv_program_image_bytes =
     show_stack_bytes + sizeof(ShowImage) + code_bytes_estimate;
 
-__attribute__((visibility("default"))) void krv_program_entry(const krv_bus* bus) {
+void krv_program_entry(const krv_bus* bus) {
     platform::attach(bus);
     run_show();
 }

@@ -4,8 +4,8 @@
 // The show's only clock. Letting a retrace under way finish first means a
 // call never returns twice within one retrace.
 void wait_vertical_retrace() {
-    while (platform::read_input_status_1() & platform::input_status_vertical_retrace) {
+    while (platform::read_input_status_1() & vga::status_vertical_retrace) {
     }
-    while (!(platform::read_input_status_1() & platform::input_status_vertical_retrace)) {
+    while (!(platform::read_input_status_1() & vga::status_vertical_retrace)) {
     }
 }

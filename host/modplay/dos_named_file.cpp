@@ -1,12 +1,6 @@
 #include "host/modplay/dos_named_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-
-#include "pc/dos/drive.h"
+#include "host/modplay/modplay_options.h"
 
 namespace host {
 namespace {
@@ -15,23 +9,19 @@ constexpr char copy_name[] = "MODULE.MOD";
 
 }  // namespace
 
-DosNamedFile::DosNamedFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        throw std::runtime_error(
-            "cannot open " + file.string() + ": " +
-            (std::filesystem::exists(file, error) ? "not a file" : "no such file"));
-    if (::access(file.c_str(), R_OK) != 0)
-        throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
-    file_ = file;
-    folder_ = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+DosNamedFile::DosNamedFile(const std::filesystem::path& file,
+                           const std::vector<std::uint8_t>& bytes) {
     const std::string name = file.filename().string();
-    copied_ = pc::Drive::check_name(name) != 0;
+    const bool from_a_stream = file == standard_stream;
+    folder_ =
+        file.has_parent_path() && !from_a_stream ? file.parent_path() : std::filesystem::path(".");
+    copied_ = from_a_stream || pc::Drive::check_name(name) != 0;
     dos_name_ = copied_ ? copy_name : name;
+    if (copied_) copy_ = bytes;
 }
 
 void DosNamedFile::put_on(pc::Drive& drive) const {
-    if (copied_) drive.add_copy(dos_name_, file_);
+    if (copied_) drive.add_file(dos_name_, copy_);
 }
 
 }  // namespace host

@@ -1,10 +1,13 @@
-// Gives a host file a DOS 8.3 name on the virtual PC's drive: the drive is the
-// file's own folder, and a file whose name is no DOS name gets a copy under
-// one in the drive's private layer (an unnamed file, gone with the run).
+// Gives a module a DOS 8.3 name on the virtual PC's drive: the drive is the
+// file's own folder, and a module whose name is no DOS name (or that came from
+// standard input) gets its bytes under one in the drive's private layer, an
+// unnamed file gone with the run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pc/dos/drive.h"
 
@@ -12,20 +15,20 @@ namespace host {
 
 class DosNamedFile {
   public:
-    // Throws std::runtime_error when the file cannot be read.
-    explicit DosNamedFile(const std::filesystem::path& file);
+    // `bytes` are the file's contents, as read.
+    DosNamedFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 
     // The folder for the PC's drive.
     const std::filesystem::path& folder() const { return folder_; }
     const std::string& dos_name() const { return dos_name_; }
-    // Puts the copy, where one is needed, on the PC's drive; throws
-    // std::runtime_error when it cannot be made.
+    // Puts the bytes, where they need a DOS name, on the PC's drive; throws
+    // std::runtime_error when the private layer cannot take them.
     void put_on(pc::Drive& drive) const;
 
   private:
-    std::filesystem::path file_;
     std::filesystem::path folder_;
     std::string dos_name_;
+    std::vector<std::uint8_t> copy_;  // empty when the file is used where it is
     bool copied_ = false;
 };
 

@@ -9,10 +9,16 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "host/modplay/dos_named_file.h"
 #include "host/modplay/modplay_options.h"
+#include "host/modplay/module_bytes.h"
+#include "host/modplay/module_check.h"
+#include "host/modplay/module_info.h"
 #include "host/modplay/song_watch.h"
 #include "host/outputs/resampler.h"
 #include "host/outputs/wav_writer.h"
@@ -86,10 +92,47 @@ const char* load_error_text(int code) {
     }
 }
 
-int play(const host::ModplayOptions& options) {
-    const host::DosNamedFile module(options.module);
+// Where the sound of every module goes: a WAV file (or standard output), or
+// else the speakers in real time, through the resampler and the output stage.
+class Listener {
+  public:
+    explicit Listener(const host::ModplayOptions& options) {
+        if (options.wav) {
+            wav_.emplace(*options.wav);
+        } else {
+            speakers_ = std::make_unique<host::AudioOutput>(
+                static_cast<int>(host::Resampler::default_output_rate_hz));
+        }
+        resampler_.emplace(wav_ ? static_cast<pc::SoundSink&>(*wav_) : *speakers_,
+                           wav_ ? host::Resampler::default_output_rate_hz : speakers_->rate_hz());
+        stage_.emplace(*resampler_, options.stereo_percent);
+    }
+    pc::SoundSink& stage() { return *stage_; }
+    host::AudioOutput* speakers() { return speakers_.get(); }
+    // The end of one module's sound.
+    void flush() { resampler_->flush(); }
+    void finish() {
+        if (wav_) wav_->finish();
+        // Let the speakers play out what is queued.
+        while (speakers_ && speakers_->queued_ps() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+  private:
+    std::optional<host::WavWriter> wav_;
+    std::unique_ptr<host::AudioOutput> speakers_;
+    std::optional<host::Resampler> resampler_;
+    std::optional<host::OutputStage> stage_;
+};
+
+// Plays one module on a fresh PC. Returns the program's exit code, or
+// 128 + n when signal n stopped it.
+int play(const host::ModplayOptions& options, const std::string& name,
+         const host::DosNamedFile& module, Listener& listener) {
     pc::Pc pc(pc::PcOptions{module.folder(), options.gus_port});
     module.put_on(pc.dos().drive());
+    // Each module gets the program afresh, its data at their stored values.
+    player = PlayerData{};
     std::strncpy(modplay_file_name, module.dos_name().c_str(), sizeof modplay_file_name - 1);
     modplay_gus_base = options.gus_port;
     modplay_stop_requested = 0;
@@ -98,37 +141,18 @@ int play(const host::ModplayOptions& options) {
     ProgressLine progress;
     const pc::Time run_ps =
         options.seconds ? static_cast<pc::Time>(*options.seconds * pc::picoseconds_per_second)
-                        : longest_pass_ps;
+                        : longest_pass_ps * (options.repeat + 1);
     int signal_exit = 0;
-    // The card's sound goes to a WAV file, or else to the speakers in real time.
-    std::optional<host::WavWriter> wav;
-    std::unique_ptr<host::AudioOutput> speakers;
-    if (options.wav) {
-        wav.emplace(*options.wav);
-    } else {
-        try {
-            speakers = std::make_unique<host::AudioOutput>(
-                static_cast<int>(host::Resampler::default_output_rate_hz));
-        } catch (const host::NoSoundDevice& error) {
-            std::cerr << "modplay: no sound device (" << error.what()
-                      << "); --wav FILE writes the sound to a file instead\n";
-            return 1;
-        }
-    }
-    pc::SoundSink& listener = wav ? static_cast<pc::SoundSink&>(*wav) : *speakers;
-    host::Resampler resampler(listener,
-                              wav ? host::Resampler::default_output_rate_hz : speakers->rate_hz());
-    host::OutputStage stage(resampler, options.stereo_percent);
     pc::Gf1& card = *pc.gf1();
     pc.set_port_log([&](const pc::Pc::PortAccess& a) {
         if (a.port != pic_command_port || !a.write) return;
         // The sound starts with the music, after the samples are loaded.
-        if (watch.interrupts() == 0) card.set_sound_sink(&stage);
+        if (watch.interrupts() == 0) card.set_sound_sink(&listener.stage());
         watch.count_interrupt(a.time);
     });
     host::Pacer pacer;
-    if (speakers)
-        pc.set_service(speaker_service_ps, [&](pc::Time now) {
+    if (host::AudioOutput* speakers = listener.speakers())
+        pc.set_service(speaker_service_ps, [&, speakers](pc::Time now) {
             card.render_until(now);
             pacer.wait_for(now);
             while (speakers->queued_ps() > most_queued_sound_ps)
@@ -141,13 +165,14 @@ int play(const host::ModplayOptions& options) {
             return;
         }
         if (const auto tick = watch.observe()) {
-            // A default run ends where the song comes round again.
-            if (!options.seconds && watch.pass_complete()) {
+            // A default run ends where the song comes round again, after the
+            // repeats asked for.
+            if (!options.seconds && watch.passes_complete() > options.repeat) {
                 modplay_stop_requested = 1;
                 return;
             }
             if (options.trace) print_trace(*tick);
-            progress.update(*tick, watch.elapsed(pc.now()));
+            if (!options.quiet) progress.update(*tick, watch.elapsed(pc.now()));
         }
         if (watch.elapsed(pc.now()) >= run_ps) modplay_stop_requested = 1;
     });
@@ -155,19 +180,87 @@ int play(const host::ModplayOptions& options) {
     progress.finish();
     if (code == 0) {
         card.render_until(pc.now());
-        resampler.flush();
+        listener.flush();
         card.set_sound_sink(nullptr);
-        if (wav) wav->finish();
-        // Let the speakers play out what is queued.
-        while (speakers && speakers->queued_ps() > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (code != 0) {
-        std::cerr << "modplay: " << options.module.string() << ": " << load_error_text(code)
-                  << "\n";
+        std::cerr << "modplay: " << name << ": " << load_error_text(code) << "\n";
         return 1;
     }
     return signal_exit;
+}
+
+std::string display_name(const std::filesystem::path& file) {
+    return file == host::standard_stream ? "standard input" : file.string();
+}
+
+// The module's bytes and what they are; prints why not and returns nothing
+// when the player cannot play them.
+std::optional<std::pair<std::vector<std::uint8_t>, host::ModuleFacts>> read_module(
+    const std::filesystem::path& file) {
+    try {
+        std::vector<std::uint8_t> bytes = host::read_module_bytes(file);
+        host::ModuleFacts facts = host::check_module(bytes);
+        return std::pair{std::move(bytes), std::move(facts)};
+    } catch (const host::NotPlayable& refused) {
+        std::cerr << "modplay: " << display_name(file) << ": cannot play it: " << refused.what()
+                  << "\n";
+    } catch (const std::runtime_error& error) {
+        std::cerr << "modplay: " << error.what() << "\n";
+    }
+    return std::nullopt;
+}
+
+int print_info(const host::ModplayOptions& options) {
+    int code = 0;
+    for (std::size_t i = 0; i < options.modules.size(); ++i) {
+        const auto module = read_module(options.modules[i]);
+        if (!module) {
+            code = 1;
+            continue;
+        }
+        if (i != 0) std::cout << "\n";
+        host::print_module_info(std::cout, display_name(options.modules[i]), module->second);
+    }
+    return code;
+}
+
+int play_all(const host::ModplayOptions& options) {
+    // Opened with the first module that plays, so that refusals come first.
+    std::optional<Listener> listener;
+    int code = 0;
+    for (const std::filesystem::path& file : options.modules) {
+        const auto module = read_module(file);
+        if (!module) {
+            code = 1;
+            continue;
+        }
+        const std::string name = display_name(file);
+        const host::ModuleFacts& facts = module->second;
+        if (!facts.damage.empty())
+            std::cerr << "modplay: " << name << ": damaged, playing what is there: " << facts.damage
+                      << "\n";
+        if (!options.quiet && options.modules.size() > 1)
+            std::cerr << name << (facts.title.empty() ? "" : ": " + facts.title) << "\n";
+        if (!listener) {
+            try {
+                listener.emplace(options);
+            } catch (const host::NoSoundDevice& error) {
+                std::cerr << "modplay: no sound device (" << error.what()
+                          << "); --wav FILE writes the sound to a file instead\n";
+                return 1;
+            }
+        }
+        const host::DosNamedFile dos_file(file, module->first);
+        const int played = play(options, name, dos_file, *listener);
+        if (played > 128) {
+            listener->finish();
+            return played;
+        }
+        if (played != 0) code = played;
+    }
+    if (listener) listener->finish();
+    return code;
 }
 
 }  // namespace
@@ -184,11 +277,15 @@ int main(int argc, char** argv) {
         std::cout << host::modplay_usage();
         return 0;
     }
+    if (options.version) {
+        std::cout << "modplay, the module player of <<<Late Again>>> by OMB, version 1.0\n";
+        return 0;
+    }
     host::catch_stop_signals();
     host::catch_fatal_signals();
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        return play(options);
+        return options.info ? print_info(options) : play_all(options);
     } catch (const std::exception& error) {
         std::cerr << "modplay: " << error.what() << "\n";
         return 1;

@@ -1,5 +1,6 @@
 #include "host/modplay/modplay_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@ namespace host {
 namespace {
 
 constexpr double longest_run_seconds = 24 * 3600;
+constexpr int longest_repeat = 1000;
 
 double parse_seconds(const std::string& text) {
     std::size_t used = 0;
@@ -26,25 +28,44 @@ double parse_seconds(const std::string& text) {
     return seconds;
 }
 
+int parse_repeat(const std::string& text) {
+    int repeat = -1;
+    std::size_t used = 0;
+    try {
+        repeat = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || repeat < 0 || repeat > longest_repeat)
+        throw UsageError("--repeat: expected a count from 0 to " + std::to_string(longest_repeat) +
+                         ", got '" + text + "'");
+    return repeat;
+}
+
 }  // namespace
 
 const char* modplay_usage() {
-    return "Usage: modplay FILE.mod [options]\n"
-           "Plays a 4-, 6- or 8-channel module through the intro's player on the virtual PC's\n"
-           "Gravis UltraSound.\n"
+    return "Usage: modplay [options] FILE.mod ...\n"
+           "Plays 4-, 6- or 8-channel modules, one after the other, through the intro's player on\n"
+           "the virtual PC's Gravis UltraSound. A FILE of - reads the module from standard input.\n"
            "\n"
            "  --wav FILE       write what the card plays to a WAV file instead of playing it\n"
-           "  --seconds N      play N seconds (default: one pass of the song)\n"
+           "                   (- writes it to standard output)\n"
+           "  --seconds N      play N seconds of each module (default: one pass of the song)\n"
+           "  --repeat N       play the song's loop N more times (default 0)\n"
+           "  --info           print each module's title, form, channels, song and samples,\n"
+           "                   and play nothing\n"
            "  --trace          print a line per row: interrupt, position, pattern, row, speed,\n"
            "                   ticks per second\n"
-           "  --gus-port PORT  the card's port, 210 to 260 (default 220)\n"
+           "  -q, --quiet      no progress line\n"
+           "  --gus PORT       the card's port, 210 to 260 (default 220); also --gus-port\n"
            "  --stereo PERCENT stereo separation, 100 as the card pans, 0 for mono\n"
+           "  --version        show the version\n"
            "  --help           show this text\n";
 }
 
 ModplayOptions parse_modplay_options(int argc, char** argv) {
     ModplayOptions options;
-    bool have_module = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -53,27 +74,41 @@ ModplayOptions parse_modplay_options(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--wav") {
             options.wav = value();
-            check_writable("--wav", *options.wav);
+            if (*options.wav != standard_stream) check_writable("--wav", *options.wav);
         } else if (arg == "--seconds") {
             options.seconds = parse_seconds(value());
+        } else if (arg == "--repeat") {
+            options.repeat = parse_repeat(value());
         } else if (arg == "--trace") {
             options.trace = true;
-        } else if (arg == "--gus-port") {
-            options.gus_port = parse_card_port("--gus-port", value());
+        } else if (arg == "-q" || arg == "--quiet") {
+            options.quiet = true;
+        } else if (arg == "--info") {
+            options.info = true;
+        } else if (arg == "--gus" || arg == "--gus-port") {
+            options.gus_port = parse_card_port(arg, value());
         } else if (arg == "--stereo") {
             options.stereo_percent = parse_stereo(value());
-        } else if (arg.starts_with("--")) {
+        } else if (arg.starts_with("-") && arg != standard_stream) {
             throw UsageError("unknown option " + arg + " (see --help)");
-        } else if (have_module) {
-            throw UsageError("one module at a time, got '" + arg + "' too");
         } else {
-            options.module = arg;
-            have_module = true;
+            if (arg == standard_stream &&
+                std::count(options.modules.begin(), options.modules.end(), arg) != 0)
+                throw UsageError("standard input (-) holds one module, named twice");
+            options.modules.emplace_back(arg);
         }
     }
-    if (!have_module && !options.help) throw UsageError("expected a module file (see --help)");
+    if (options.help || options.version) return options;
+    if (options.modules.empty()) throw UsageError("expected a module file (see --help)");
+    if (options.seconds && options.repeat != 0)
+        throw UsageError("--seconds and --repeat both say how long to play; give one");
+    if (options.wav == standard_stream && (options.trace || options.info))
+        throw UsageError(std::string(options.trace ? "--trace" : "--info") +
+                         " prints to standard output, where --wav - writes the sound");
     return options;
 }
 

@@ -4,20 +4,28 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace host {
 
+// A module or WAV file named "-" is standard input or output.
+inline constexpr char standard_stream[] = "-";
+
 struct ModplayOptions {
-    std::filesystem::path module;              // the module file to play
-    std::optional<std::filesystem::path> wav;  // --wav: record the card's output
-    std::optional<double> seconds;             // --seconds: how long; default one pass of the song
-    bool trace = false;                        // --trace: a line per row tick on stdout
-    std::uint16_t gus_port = 0x220;            // --gus-port: where the card sits
-    int stereo_percent = 100;                  // --stereo: separation of the card's pan
+    std::vector<std::filesystem::path> modules;  // played one after the other
+    std::optional<std::filesystem::path> wav;    // --wav: record the card's output
+    std::optional<double> seconds;               // --seconds: how long each module plays
+    int repeat = 0;                              // --repeat: times the song's loop plays again
+    bool trace = false;                          // --trace: a line per row tick on stdout
+    bool quiet = false;                          // -q, --quiet: no progress line
+    bool info = false;                           // --info: describe the modules, play nothing
+    std::uint16_t gus_port = 0x220;              // --gus (--gus-port): where the card sits
+    int stereo_percent = 100;                    // --stereo: separation of the card's pan
     bool help = false;
+    bool version = false;
 };
 
-// Throws UsageError (host/launcher_options.h) on a command line that makes no sense.
+// Throws UsageError (host/run/launcher_options.h) on a command line that makes no sense.
 ModplayOptions parse_modplay_options(int argc, char** argv);
 const char* modplay_usage();
 

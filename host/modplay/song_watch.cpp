@@ -38,7 +38,7 @@ std::optional<RowTick> SongWatch::observe() {
         int position = order_position_before;
         if (position >= player.song_length)
             position = player.restart_position < no_restart_from ? player.restart_position : 0;
-        if (position_ >= 0 && position <= position_) pass_complete_ = true;
+        if (position_ >= 0 && position <= position_) ++passes_complete_;
         position_ = position;
     }
     const std::uint8_t pattern = player.order_table[position_];

@@ -25,8 +25,8 @@ class SongWatch {
     // After an interrupt has run: the row tick it made, if it made one.
     std::optional<RowTick> observe();
 
-    // The song has come back to an earlier (or the same) position.
-    bool pass_complete() const { return pass_complete_; }
+    // How often the song has come back to an earlier (or the same) position.
+    int passes_complete() const { return passes_complete_; }
     std::int64_t interrupts() const { return interrupts_; }
     // Virtual time since the first timer interrupt.
     pc::Time elapsed(pc::Time now) const { return started_ < 0 ? 0 : now - started_; }
@@ -38,7 +38,7 @@ class SongWatch {
     std::uint16_t row_before_ = 64;
     std::uint16_t order_position_before_ = 0;
     int position_ = -1;
-    bool pass_complete_ = false;
+    int passes_complete_ = 0;
 };
 
 }  // namespace host

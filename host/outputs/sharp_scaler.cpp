@@ -52,18 +52,21 @@ inline int blend(int a, int b, int weight) {
     return a + (((b - a) * weight + 128) >> 8);
 }
 
-// Separable: each source row is scaled across once, then the output rows
-// blend two of those.
+// Separable: each distinct source row is scaled across once, then the output
+// rows blend two of those; an output row whose two lines are the same is a copy.
 template <typename Taps>
 void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps& columns,
-                 const Taps& rows, std::vector<std::uint8_t>& across, std::uint8_t* out,
-                 int stride) {
+                 const Taps& rows, const std::vector<int>& line_of_row,
+                 std::vector<std::uint8_t>& across, std::uint8_t* out, int stride) {
     const std::size_t width = columns.size();
+    const auto source_width = static_cast<std::size_t>(frame.width);
     across.resize(static_cast<std::size_t>(frame.height) * width);
+    int lines = 0;
     for (int r = 0; r < frame.height; ++r) {
+        if (line_of_row[static_cast<std::size_t>(r)] != lines) continue;  // a repeat
         const std::uint8_t* source =
-            frame.pixels.data() + static_cast<std::size_t>(r) * frame.width;
-        std::uint8_t* line = across.data() + static_cast<std::size_t>(r) * width;
+            frame.pixels.data() + static_cast<std::size_t>(r) * source_width;
+        std::uint8_t* line = across.data() + static_cast<std::size_t>(lines++) * width;
         for (std::size_t x = 0; x < width; ++x) {
             const auto& c = columns[x];
             line[x] = static_cast<std::uint8_t>(
@@ -71,16 +74,30 @@ void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps&
         }
     }
     for (std::size_t y = 0; y < rows.size(); ++y, out += stride) {
-        const std::uint8_t* top = across.data() + static_cast<std::size_t>(rows[y].first) * width;
-        const std::uint8_t* bottom =
-            across.data() + static_cast<std::size_t>(rows[y].second) * width;
+        const int top_line = line_of_row[static_cast<std::size_t>(rows[y].first)];
+        const int bottom_line = line_of_row[static_cast<std::size_t>(rows[y].second)];
+        const std::uint8_t* top = across.data() + static_cast<std::size_t>(top_line) * width;
+        const std::uint8_t* bottom = across.data() + static_cast<std::size_t>(bottom_line) * width;
         const int weight = rows[y].weight;
-        if (weight == 0 || top == bottom) {
+        if (weight == 0 || top_line == bottom_line) {
             std::copy_n(top, width, out);
             continue;
         }
         for (std::size_t x = 0; x < width; ++x)
             out[x] = static_cast<std::uint8_t>(blend(top[x], bottom[x], weight));
+    }
+}
+
+// A row equal to the one above (a mode that shows each pixel row on two scan
+// lines, or a flat area) shares its line.
+void find_repeated_rows(const pc::Frame& frame, std::vector<int>& line_of_row) {
+    const auto width = static_cast<std::size_t>(frame.width);
+    line_of_row.resize(static_cast<std::size_t>(frame.height));
+    int lines = 0;
+    for (int r = 0; r < frame.height; ++r) {
+        const std::uint8_t* row = frame.pixels.data() + static_cast<std::size_t>(r) * width;
+        const bool repeat = r > 0 && std::equal(row, row + width, row - width);
+        line_of_row[static_cast<std::size_t>(r)] = repeat ? lines - 1 : lines++;
     }
 }
 
@@ -92,10 +109,12 @@ std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, i
     const std::vector<SharpTap> rows = sharp_taps(frame.height, k.y, height, 1);
     const auto pixels = static_cast<std::size_t>(width) * height;
     std::vector<std::uint8_t> rgb(3 * pixels), plane(pixels), across;
+    std::vector<int> line_of_row;
+    find_repeated_rows(frame, line_of_row);
     for (int channel = 0; channel < 3; ++channel) {
         std::uint8_t colour[256];
         for (int i = 0; i < 256; ++i) colour[i] = frame.palette[3 * i + channel];
-        scale_plane(frame, colour, columns, rows, across, plane.data(), width);
+        scale_plane(frame, colour, columns, rows, line_of_row, across, plane.data(), width);
         for (std::size_t i = 0; i < pixels; ++i) rgb[3 * i + channel] = plane[i];
     }
     return rgb;
@@ -104,11 +123,12 @@ std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, i
 void SharpYuvScaler::scale(const pc::Frame& frame, const Rect& area, std::uint8_t* const planes[3],
                            const int strides[3]) {
     prepare(frame, area);
-    scale_plane(frame, y_, luma_columns_, luma_rows_, across_,
+    find_repeated_rows(frame, line_of_row_);
+    scale_plane(frame, y_, luma_columns_, luma_rows_, line_of_row_, across_,
                 planes[0] + area.y * strides[0] + area.x, strides[0]);
-    scale_plane(frame, u_, chroma_columns_, chroma_rows_, across_,
+    scale_plane(frame, u_, chroma_columns_, chroma_rows_, line_of_row_, across_,
                 planes[1] + area.y / 2 * strides[1] + area.x / 2, strides[1]);
-    scale_plane(frame, v_, chroma_columns_, chroma_rows_, across_,
+    scale_plane(frame, v_, chroma_columns_, chroma_rows_, line_of_row_, across_,
                 planes[2] + area.y / 2 * strides[2] + area.x / 2, strides[2]);
 }
 

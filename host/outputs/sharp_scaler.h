@@ -39,7 +39,8 @@ class SharpYuvScaler {
     int width_ = 0, height_ = 0, area_width_ = 0, area_height_ = 0;
     std::vector<Tap> luma_columns_, luma_rows_, chroma_columns_, chroma_rows_;
     std::uint8_t y_[256], u_[256], v_[256];
-    std::vector<std::uint8_t> across_;  // source rows scaled across
+    std::vector<std::uint8_t> across_;  // distinct source rows scaled across
+    std::vector<int> line_of_row_;      // each source row's line in across_
 };
 
 }  // namespace host

@@ -7,9 +7,14 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <variant>
 
+#include "host/outputs/bounded_queue.h"
 #include "host/outputs/sharp_scaler.h"
 
 namespace host {
@@ -34,6 +39,11 @@ struct CodecContextDeleter {
 struct FrameDeleter {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
+struct FrameReference {
+    std::unique_ptr<AVFrame, FrameDeleter> frame;
+    FrameReference() = default;
+    explicit FrameReference(const AVFrame* source) : frame(av_frame_clone(source)) {}
+};
 struct PacketDeleter {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
@@ -46,7 +56,26 @@ struct FormatDeleter {
 
 }  // namespace
 
+// The PC's thread hands frames and sound to a pipeline of two threads: one
+// scales the pictures, one encodes and writes the file (libx264 adds threads
+// of its own). Sound passes through the scaling thread, so the encoder gets
+// everything in the order the PC made it and the file is the same on any
+// machine.
 struct VideoRecorder::Encoder {
+    struct Picture {
+        pc::Frame frame;
+        std::int64_t pts;
+    };
+    struct Sound {
+        std::vector<std::int16_t> left_right;
+    };
+    struct Scaled {
+        FrameReference picture;
+        std::int64_t pts;
+    };
+    using ScaleJob = std::variant<Picture, Sound>;
+    using EncodeJob = std::variant<Scaled, Sound>;
+
     std::unique_ptr<AVFormatContext, FormatDeleter> format;
     std::unique_ptr<AVCodecContext, CodecContextDeleter> video;
     std::unique_ptr<AVCodecContext, CodecContextDeleter> audio;
@@ -60,6 +89,88 @@ struct VideoRecorder::Encoder {
     std::vector<float> pending_left, pending_right;
     std::int64_t audio_pts = 0;
     std::filesystem::path path;
+
+    BoundedQueue<ScaleJob> to_scale{8};
+    BoundedQueue<EncodeJob> to_encode{4};
+    std::optional<pc::Frame> last_scaled;  // the picture in `picture`, for repeats
+    std::mutex failure_mutex;
+    std::exception_ptr failed;
+    std::thread scaling, encoding;
+
+    void start() {
+        scaling = std::thread([this] { run_stage([this] { scale_jobs(); }); });
+        encoding = std::thread([this] { run_stage([this] { encode_jobs(); }); });
+    }
+    // Waits for both threads: after everything queued when `finish` is true,
+    // at once otherwise.
+    void stop(bool finish) {
+        if (finish) {
+            to_scale.close();
+        } else {
+            to_scale.abandon();
+            to_encode.abandon();
+        }
+        if (scaling.joinable()) scaling.join();
+        if (encoding.joinable()) encoding.join();
+    }
+    void rethrow_failure() {
+        const std::lock_guard lock(failure_mutex);
+        if (failed) std::rethrow_exception(failed);
+    }
+    template <typename Work>
+    void run_stage(Work work) {
+        try {
+            work();
+        } catch (...) {
+            {
+                const std::lock_guard lock(failure_mutex);
+                if (!failed) failed = std::current_exception();
+            }
+            to_scale.abandon();
+            to_encode.abandon();
+        }
+    }
+    void scale_jobs() {
+        while (auto job = to_scale.pop()) {
+            if (auto* samples = std::get_if<Sound>(&*job)) {
+                to_encode.push(std::move(*samples));
+                continue;
+            }
+            auto& [frame, pts] = std::get<Picture>(*job);
+            if (!same_picture(frame)) {
+                av_frame_make_writable(picture.get());  // keeps the contents, borders included
+                scaler.scale(frame, area, picture->data, picture->linesize);
+                last_scaled = std::move(frame);
+            }
+            Scaled scaled{FrameReference(picture.get()), pts};
+            if (scaled.picture.frame == nullptr) throw failure(path, "out of memory");
+            to_encode.push(std::move(scaled));
+        }
+        to_encode.close();
+    }
+    bool same_picture(const pc::Frame& frame) const {
+        return last_scaled && last_scaled->width == frame.width &&
+               last_scaled->height == frame.height && last_scaled->palette == frame.palette &&
+               last_scaled->pixels == frame.pixels;
+    }
+    void encode_jobs() {
+        while (auto job = to_encode.pop()) {
+            if (auto* samples = std::get_if<Sound>(&*job)) {
+                add_sound(samples->left_right);
+                continue;
+            }
+            auto& scaled = std::get<Scaled>(*job);
+            scaled.picture.frame->pts = scaled.pts;
+            send(video.get(), video_stream, scaled.picture.frame.get());
+        }
+    }
+    void add_sound(const std::vector<std::int16_t>& left_right) {
+        for (std::size_t i = 0; i + 1 < left_right.size(); i += 2) {
+            pending_left.push_back(static_cast<float>(left_right[i]) / 32768.0f);
+            pending_right.push_back(static_cast<float>(left_right[i + 1]) / 32768.0f);
+        }
+        encode_sound_chunks(false);
+    }
 
     void write_packets(AVCodecContext* codec, AVStream* stream) {
         for (;;) {
@@ -141,6 +252,9 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     a.bit_rate = 192'000;
     a.time_base = AVRational{1, audio_rate_hz};
     if (format->oformat->flags & AVFMT_GLOBALHEADER) a.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // The fast coder: the default two-loop search costs many times more for
+    // no difference a listener hears at this bit rate.
+    av_opt_set(a.priv_data, "aac_coder", "fast", 0);
     r = avcodec_open2(&a, aac, nullptr);
     if (r < 0) throw failure(settings.path, "cannot open the AAC encoder", r);
 
@@ -181,6 +295,7 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     e.area.y &= ~1;
     e.area.width &= ~1;
     e.area.height &= ~1;
+    e.start();
 }
 
 bool recordable(const std::filesystem::path& path) {
@@ -188,14 +303,15 @@ bool recordable(const std::filesystem::path& path) {
     return target == OutputTarget::new_file || target == OutputTarget::regular_file;
 }
 
-VideoRecorder::~VideoRecorder() = default;
+VideoRecorder::~VideoRecorder() {
+    // An unfinished recording's threads stop at once; its file goes unnamed.
+    if (encoder_) encoder_->stop(false);
+}
 
 void VideoRecorder::encode_picture(const pc::Frame& frame, std::int64_t pts) {
     Encoder& e = *encoder_;
-    av_frame_make_writable(e.picture.get());  // keeps the contents, borders included
-    e.scaler.scale(frame, e.area, e.picture->data, e.picture->linesize);
-    e.picture->pts = pts;
-    e.send(e.video.get(), e.video_stream, e.picture.get());
+    e.rethrow_failure();
+    e.to_scale.push(Encoder::Picture{frame, pts});
     ++frames_written_;
     last_pts_ = pts;
 }
@@ -221,16 +337,15 @@ void VideoRecorder::add_frame(const pc::Frame& frame) {
 
 void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames) {
     Encoder& e = *encoder_;
-    for (std::size_t i = 0; i < frames; ++i) {
-        e.pending_left.push_back(static_cast<float>(left_right[2 * i]) / 32768.0f);
-        e.pending_right.push_back(static_cast<float>(left_right[2 * i + 1]) / 32768.0f);
-    }
-    e.encode_sound_chunks(false);
+    e.rethrow_failure();
+    e.to_scale.push(Encoder::Sound{{left_right, left_right + 2 * frames}});
 }
 
 void VideoRecorder::finish(pc::Time end) {
     Encoder& e = *encoder_;
     if (settings_.frames_per_second) fill_constant_rate_until(end);
+    e.stop(true);
+    e.rethrow_failure();
     e.encode_sound_chunks(true);
     e.send(e.video.get(), e.video_stream, nullptr);
     e.send(e.audio.get(), e.audio_stream, nullptr);

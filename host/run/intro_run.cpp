@@ -161,7 +161,8 @@ int run_intro(const LauncherOptions& options) {
         }
     }
 
-    pc::Pc pc(pc::PcOptions{options.drive, options.gus_port, intro_programs()});
+    pc::Pc pc(pc::PcOptions{
+        .drive_folder = options.drive, .gus_port = options.gus_port, .programs = intro_programs()});
     DosMessages dos_messages(pc.dos().drive());
     pc.dos().set_notice_listener([&](const pc::DosNotice& n) { dos_messages.notice(n); });
     TextMirror mirror(options.wav == "-" ? stderr : stdout);

@@ -19,8 +19,8 @@ void OutputStage::samples(const std::int16_t* left_right, std::size_t frames,
         const int left = left_right[2 * i], right = left_right[2 * i + 1];
         const int middle = left + right;                   // twice the mid signal
         const int side = (left - right) * percent_ / 100;  // twice the side signal, narrowed
-        staged_[2 * i] = saturated((middle + side) * gain / 2);
-        staged_[2 * i + 1] = saturated((middle - side) * gain / 2);
+        staged_[2 * i] = saturated((middle + side) * gain_numerator / (2 * gain_denominator));
+        staged_[2 * i + 1] = saturated((middle - side) * gain_numerator / (2 * gain_denominator));
     }
     output_.samples(staged_.data(), frames, rate_numerator, rate_denominator);
 }

@@ -24,11 +24,13 @@ class SoundFanout final : public pc::SoundSink {
 // What the card's line out goes through on its way to the listener: the
 // stereo separation (100 passes the card's pan through, 0 gives mono) and a
 // fixed gain. The card mixes with room for all its voices at full volume, so
-// music comes out about 12 dB below what a player of today gives; four times
-// the level, saturating at the rails, brings it up to that.
+// music comes out about 16 dB below what a player of today gives; 6.5 times
+// the level brings the intro's song to openmpt123's loudness, and a module
+// that goes past the rails saturates there.
 class OutputStage final : public pc::SoundSink {
   public:
-    static constexpr int gain = 4;
+    static constexpr int gain_numerator = 13;
+    static constexpr int gain_denominator = 2;
 
     OutputStage(pc::SoundSink& output, int separation_percent)
         : output_(output), percent_(separation_percent) {}

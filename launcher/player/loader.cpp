@@ -102,11 +102,10 @@ void read_patterns(std::uint16_t handle, std::uint32_t bytes) {
 
 void store_loop(int s, const std::uint8_t* header) {
     std::uint32_t loop_start = big_endian_word(header + 4);
-    std::uint32_t loop_length = big_endian_word(header + 6);
-    if (player.has_31_samples) {
-        loop_start *= 2;
-        loop_length *= 2;
-    }
+    // The loop length counts words in both forms; the 15-sample form's files
+    // store only the loop start in bytes.
+    std::uint32_t loop_length = 2u * big_endian_word(header + 6);
+    if (player.has_31_samples) loop_start *= 2;
     const std::uint32_t length = player.sample_length[s];
     if (loop_start >= length) {
         // Starts past the end: nothing to loop.

@@ -1,5 +1,6 @@
 #include "pc/dos/dos.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -125,7 +126,8 @@ krv_dos_result Dos::create(const char* name, std::uint16_t) {
             {DosNotice::Kind::file_not_written, Drive::canonical_name(name), opened.error_number});
     if (opened.error) return failed(opened.error);
     if (*handle == files_.size()) files_.emplace_back();
-    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name)};
+    files_[*handle] =
+        OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name), true};
     return ok(*handle);
 }
 
@@ -138,7 +140,8 @@ krv_dos_result Dos::open(const char* name, std::uint8_t access) {
     Drive::Opened opened = drive_.open(name, mode != 0);
     if (opened.error) return failed(opened.error);
     if (*handle == files_.size()) files_.emplace_back();
-    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name)};
+    files_[*handle] =
+        OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name), mode != 0};
     return ok(*handle);
 }
 
@@ -154,12 +157,14 @@ krv_dos_result Dos::read(std::uint16_t handle, void* buffer, std::uint16_t count
     if (f == nullptr) return failed(dos_error::invalid_handle);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(f->fd.get(), static_cast<char*>(buffer) + done, count - done);
+        const ssize_t n = ::pread(f->fd.get(), static_cast<char*>(buffer) + done, count - done,
+                                  static_cast<off_t>(f->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failed(dos_error::access_denied);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
+    f->position += done;
     return ok(static_cast<std::uint32_t>(done));
 }
 
@@ -167,10 +172,11 @@ krv_dos_result Dos::read(std::uint16_t handle, void* buffer, std::uint16_t count
 krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_t count) {
     OpenFile* f = file(handle);
     if (f == nullptr) return failed(dos_error::invalid_handle);
+    if (!f->writable) return failed(dos_error::access_denied);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n =
-            ::write(f->fd.get(), static_cast<const char*>(buffer) + done, count - done);
+        const ssize_t n = ::pwrite(f->fd.get(), static_cast<const char*>(buffer) + done,
+                                   count - done, static_cast<off_t>(f->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
@@ -180,6 +186,7 @@ krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_
         }
         done += static_cast<std::size_t>(n);
     }
+    f->position += done;
     return ok(static_cast<std::uint32_t>(done));
 }
 
@@ -192,9 +199,14 @@ krv_dos_result Dos::seek(std::uint16_t handle, std::uint8_t origin, std::int32_t
     OpenFile* f = file(handle);
     if (f == nullptr) return failed(dos_error::invalid_handle);
     if (origin > 2) return failed(dos_error::invalid_function);
-    constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    const off_t position = ::lseek(f->fd.get(), offset, whence[origin]);
+    struct stat status {};
+    if (origin == 2 && ::fstat(f->fd.get(), &status) != 0) return failed(dos_error::access_denied);
+    const std::int64_t base = origin == 0   ? 0
+                              : origin == 1 ? static_cast<std::int64_t>(f->position)
+                                            : static_cast<std::int64_t>(status.st_size);
+    const std::int64_t position = base + offset;
     if (position < 0) return failed(dos_error::access_denied);
+    f->position = static_cast<std::uint64_t>(position);
     return ok(static_cast<std::uint32_t>(position));
 }
 

@@ -67,6 +67,8 @@ class Dos {
         UniqueFd fd;
         std::uint16_t owner = 0;
         std::string name;
+        bool writable = false;
+        std::uint64_t position = 0;  // the handle's own, whoever shares the file
     };
     std::uint8_t start_program(krv_program_entry_fn entry, std::uint32_t image_paragraphs,
                                const char* name);

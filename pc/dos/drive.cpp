@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,11 +43,13 @@ std::uint16_t dos_error_of(int error_number) {
     }
 }
 
-Drive::Drive(const std::filesystem::path& folder, const std::filesystem::path& private_folder)
+Drive::Drive(const std::filesystem::path& folder, const std::filesystem::path& private_folder,
+             std::vector<BuiltInProgram> programs)
     : folder_(folder),
       directory_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
       private_folder_(private_folder.empty() ? std::filesystem::temp_directory_path()
-                                             : private_folder) {
+                                             : private_folder),
+      programs_(std::move(programs)) {
     if (!directory_)
         throw std::runtime_error("cannot open the drive folder " + folder.string() + ": " +
                                  std::strerror(errno));
@@ -119,12 +120,18 @@ Drive::Opened Drive::open_entry(const std::string& entry, int flags) const {
     return {std::move(fd), 0};
 }
 
+Drive::Opened Drive::shared(const UniqueFd& file) {
+    UniqueFd fd(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
+    return {std::move(fd), 0};
+}
+
 Drive::Opened Drive::new_private_file() const {
     if (!private_directory_)
         return {UniqueFd(), dos_error_of(private_directory_error_), Trouble::host_error,
                 private_directory_error_};
     UniqueFd fd(::openat(private_directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (!fd && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    if (!fd && errno != ENOSPC && errno != EDQUOT) {
         // A file system without unnamed files: a hidden name, gone at once.
         for (unsigned attempt = 0; !fd && attempt < 100; ++attempt) {
             const std::string name =
@@ -144,12 +151,8 @@ Drive::Opened Drive::new_private_file() const {
 Drive::Opened Drive::open(std::string_view name, bool writable) {
     if (const auto error = check_name(name)) return {UniqueFd(), error, Trouble::bad_name};
     const std::string canonical = canonical_name(name);
-    const int flags = writable ? O_RDWR : O_RDONLY;
-    if (const auto kept = private_files_.find(canonical); kept != private_files_.end()) {
-        UniqueFd fd = reopen(kept->second.get(), flags);
-        if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
-        return {std::move(fd), 0};
-    }
+    if (const auto kept = private_files_.find(canonical); kept != private_files_.end())
+        return shared(kept->second);
     const auto entry = find(canonical);
     if (!entry) return {UniqueFd(), dos_error::file_not_found, Trouble::missing};
     Opened original = open_entry(*entry, O_RDONLY);
@@ -157,21 +160,18 @@ Drive::Opened Drive::open(std::string_view name, bool writable) {
     // A change goes into a private copy.
     Opened copy = new_private_file();
     if (copy.error) return copy;
-    off_t from = 0;
-    struct stat status {};
-    ::fstat(original.fd.get(), &status);
-    while (from < status.st_size) {
-        const ssize_t n = ::sendfile(copy.fd.get(), original.fd.get(), &from,
-                                     static_cast<std::size_t>(status.st_size - from));
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(original.fd.get(), buffer, sizeof buffer, at);
+        if (n == 0) break;
+        if (n < 0 || ::pwrite(copy.fd.get(), buffer, static_cast<std::size_t>(n), at) != n) {
+            const int error = n < 0 || errno == 0 ? EIO : errno;
             return {UniqueFd(), dos_error_of(error), Trouble::host_error, error};
         }
+        at += n;
     }
-    UniqueFd fd = reopen(copy.fd.get(), flags);
-    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
     private_files_[canonical] = std::move(copy.fd);
-    return {std::move(fd), 0};
+    return shared(private_files_[canonical]);
 }
 
 Drive::Opened Drive::create(std::string_view name) {
@@ -189,10 +189,8 @@ Drive::Opened Drive::create(std::string_view name) {
         }
     Opened made = new_private_file();
     if (made.error) return made;
-    UniqueFd fd = reopen(made.fd.get(), O_RDWR);
-    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
     private_files_[canonical] = std::move(made.fd);
-    return {std::move(fd), 0};
+    return shared(private_files_[canonical]);
 }
 
 std::uint16_t Drive::remove(std::string_view name) {
@@ -210,25 +208,31 @@ std::uint16_t Drive::remove(std::string_view name) {
     return 0;
 }
 
-void Drive::add_copy(std::string_view name, const std::filesystem::path& source) {
-    const UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    Opened copy = new_private_file();
-    struct stat status {};
-    off_t at = 0;
-    bool copied = from && copy.fd && ::fstat(from.get(), &status) == 0;
-    while (copied && at < status.st_size)
-        copied = ::sendfile(copy.fd.get(), from.get(), &at,
-                            static_cast<std::size_t>(status.st_size - at)) > 0;
-    if (!copied)
-        throw std::runtime_error("cannot copy " + source.string() +
-                                 " to the drive's private folder " + private_folder_.string() +
-                                 ": " + std::strerror(errno));
-    private_files_[canonical_name(name)] = std::move(copy.fd);
+void Drive::add_file(std::string_view name, std::span<const std::uint8_t> bytes) {
+    Opened made = new_private_file();
+    std::size_t done = 0;
+    while (made.fd && done < bytes.size()) {
+        const ssize_t n = ::write(made.fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            made.error_number = n < 0 ? errno : ENOSPC;
+            made.fd.reset();
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (!made.fd)
+        throw std::runtime_error("cannot put " + canonical_name(name) +
+                                 " in the drive's private folder " + private_folder_.string() +
+                                 ": " + std::strerror(made.error_number));
+    private_files_[canonical_name(name)] = std::move(made.fd);
 }
 
-UniqueFd reopen(int fd, int flags) {
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    return UniqueFd(::open(path.c_str(), flags | O_CLOEXEC));
+const BuiltInProgram* Drive::built_in_program(std::string_view name) const {
+    if (check_name(name) != 0) return nullptr;
+    const std::string wanted = canonical_name(name);
+    for (const BuiltInProgram& program : programs_)
+        if (canonical_name(program.name) == wanted) return &program;
+    return nullptr;
 }
 
 }  // namespace pc

@@ -11,12 +11,23 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/dos/unique_fd.h"
+#include "platform/bus.h"
 
 namespace pc {
+
+// A program linked into the host rather than kept as a module file (the web
+// build's show): EXEC finds it under its DOS name, ahead of the folder's files.
+struct BuiltInProgram {
+    std::string name;
+    krv_program_entry_fn entry = nullptr;
+    std::uint32_t image_bytes = 0;
+};
 
 class Drive {
   public:
@@ -24,7 +35,8 @@ class Drive {
     // The private layer's files are made in `private_folder` (the system's
     // temporary folder when empty), without a name.
     explicit Drive(const std::filesystem::path& folder,
-                   const std::filesystem::path& private_folder = {});
+                   const std::filesystem::path& private_folder = {},
+                   std::vector<BuiltInProgram> programs = {});
     Drive(Drive&&) = default;
     Drive& operator=(Drive&&) = default;
 
@@ -43,13 +55,17 @@ class Drive {
         int error_number = 0;  // for host_error: the host's errno
     };
     // A writable open of a folder file first copies it into the private layer.
+    // Opens of a private file share one file description: whoever reads and
+    // writes it keeps a position of its own (pread, pwrite).
     Opened open(std::string_view name, bool writable);
     // A new empty file in the private layer, in place of any file of that name.
     Opened create(std::string_view name);
     std::uint16_t remove(std::string_view name);
-    // Puts a copy of a host file into the private layer under a DOS name;
-    // throws std::runtime_error when it cannot be read or copied.
-    void add_copy(std::string_view name, const std::filesystem::path& source);
+    // Puts a file with these bytes into the private layer under a DOS name;
+    // throws std::runtime_error when the private folder cannot take it.
+    void add_file(std::string_view name, std::span<const std::uint8_t> bytes);
+    // The built-in program of that name, if there is one.
+    const BuiltInProgram* built_in_program(std::string_view name) const;
 
     const std::filesystem::path& folder() const { return folder_; }
     const std::filesystem::path& private_folder() const { return private_folder_; }
@@ -61,6 +77,7 @@ class Drive {
     Opened open_entry(const std::string& entry, int flags) const;
     // A new unnamed file in the private folder.
     Opened new_private_file() const;
+    static Opened shared(const UniqueFd& file);
 
     std::filesystem::path folder_;
     UniqueFd directory_;
@@ -69,12 +86,10 @@ class Drive {
     int private_directory_error_ = 0;
     std::map<std::string, UniqueFd> private_files_;  // by canonical name
     std::set<std::string> hidden_;                   // folder files the programs removed
+    std::vector<BuiltInProgram> programs_;
 };
 
 // The DOS error for a failed host call.
 std::uint16_t dos_error_of(int error_number);
-
-// Opens the file behind a descriptor anew, with its own position.
-UniqueFd reopen(int fd, int flags);
 
 }  // namespace pc

@@ -52,6 +52,8 @@ UniqueFd sealed_copy(const std::vector<std::uint8_t>& bytes) {
 
 FoundProgram find_program(Drive& drive, std::string_view name, const ProgramDigests& digests) {
     using Kind = DosNotice::Kind;
+    if (const BuiltInProgram* built_in = drive.built_in_program(name))
+        return {std::make_unique<ProgramModule>(*built_in), 0, std::nullopt};
     Drive::Opened opened = drive.open(name, false);
     switch (opened.trouble) {
         case Drive::Trouble::none:

@@ -1,5 +1,6 @@
-// The one place where EXEC finds a program by its DOS name: a file on the
-// drive whose contents have one of the digests this PC was told to run. The
+// The one place where EXEC finds a program by its DOS name: a program built
+// into the host, or else a file on the drive whose contents have the digest
+// this PC was told to run under that name. The
 // file is read and checked in full before anything of it is mapped, and what
 // is loaded is that checked copy.
 #pragma once

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/dos/drive.h"
 #include "platform/bus.h"
 
 namespace pc {
@@ -14,6 +15,9 @@ class ProgramModule {
     // Loads the module from an open file; check loaded() before use. Only
     // find_program() calls this, with a copy whose digest it has checked.
     explicit ProgramModule(int fd);
+    // A program that is part of the host already.
+    explicit ProgramModule(const BuiltInProgram& program)
+        : entry_(program.entry), image_bytes_(program.image_bytes) {}
     ProgramModule(const ProgramModule&) = delete;
     ProgramModule& operator=(const ProgramModule&) = delete;
     ~ProgramModule();

@@ -71,7 +71,8 @@ Gf1::Gf1(std::uint16_t base_port)
     : base_(base_port),
       dram_(gf1::dram_bytes),
       sums_(2 * block_frames),
-      output_(2 * block_frames) {}
+      dac_(2 * block_frames),
+      line_(2 * block_frames) {}
 
 int Gf1::active_voices() const {
     return std::max((active_voices_ & 0x1F) + 1, min_active_voices);
@@ -328,8 +329,10 @@ void Gf1::mix(std::size_t frames, int voices) {
             voices_[v].play(dram_.data(), sums_.data(), frames, audible);
     }
     for (std::size_t i = 0; i < 2 * frames; ++i)
-        output_[i] = static_cast<std::int16_t>(std::clamp(sums_[i], -32768, 32767));
-    if (sink_) sink_->samples(output_.data(), frames, voice_frames_per_second, voices);
+        dac_[i] = static_cast<std::int16_t>(std::clamp(sums_[i], -32768, 32767));
+    if (dac_sink_) dac_sink_->samples(dac_.data(), frames, voice_frames_per_second, voices);
+    line_out_.couple(dac_.data(), line_.data(), frames, voice_frames_per_second, voices);
+    if (sink_) sink_->samples(line_.data(), frames, voice_frames_per_second, voices);
 }
 
 }  // namespace pc

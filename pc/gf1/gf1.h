@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/gf1/line_out.h"
 #include "pc/gf1/voice.h"
 #include "pc/sound.h"
 #include "pc/time.h"
@@ -35,10 +36,13 @@ class Gf1 {
     void write_port(std::uint16_t port, std::uint8_t value, Time now);
     void write_port16(std::uint16_t port, std::uint16_t value, Time now);
 
-    // Computes every output frame due up to `now` and hands them to the sink.
+    // Computes every output frame due up to `now` and hands them to the sinks.
     // Frame k since the last rate change is due at the end of its period.
     void render_until(Time now);
+    // What the line out gives (line_out.h): what a listener hears.
     void set_sound_sink(SoundSink* sink) { sink_ = sink; }
+    // The DAC's own samples, before the line out's coupling.
+    void set_dac_sink(SoundSink* sink) { dac_sink_ = sink; }
 
     int active_voices() const;
 
@@ -67,8 +71,11 @@ class Gf1 {
     Time rate_origin_ = 0;  // when frame 0 at the current rate began
     std::int64_t frames_since_origin_ = 0;
     std::vector<std::int32_t> sums_;  // one block of left/right voice sums
-    std::vector<std::int16_t> output_;
+    std::vector<std::int16_t> dac_;
+    std::vector<std::int16_t> line_;
+    gf1::LineOut line_out_;
     SoundSink* sink_ = nullptr;
+    SoundSink* dac_sink_ = nullptr;
 };
 
 }  // namespace pc

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/vga_ports.h"
+
 namespace pc::vga {
 
 class Dac {
@@ -15,7 +17,7 @@ class Dac {
     void set_read_index(std::uint8_t index);
     std::uint8_t write_index() const { return write_index_; }
     // DAC State (3C7h read): 00b after a write index, 11b after a read index.
-    std::uint8_t state() const { return reading_ ? 0x03 : 0x00; }
+    std::uint8_t state() const { return reading_ ? ::vga::dac_state_reading : 0x00; }
 
     // Data port: red, green, blue, then the index moves on and wraps.
     void write_data(std::uint8_t value);

@@ -16,8 +16,10 @@ struct Addressing {
 
     static Addressing from(const Registers& registers) {
         const std::uint8_t mode_control = registers.crtc[crtc_mode_control];
-        if (registers.crtc[crtc_underline_location] & 0x40) return {doubleword, false};
-        return {mode_control & 0x40 ? byte : word, (mode_control & 0x20) != 0};
+        if (registers.crtc[crtc_underline_location] & underline_doubleword)
+            return {doubleword, false};
+        return {mode_control & mode_control_byte_mode ? byte : word,
+                (mode_control & mode_control_address_wrap) != 0};
     }
     std::uint16_t offset(std::uint16_t counter) const {
         switch (mode) {
@@ -81,16 +83,18 @@ struct TextSettings {
         const std::uint8_t color_select = registers.attribute[ac_color_select];
         std::array<std::uint8_t, 16> colour_of{};  // text colour -> DAC index
         for (std::size_t colour = 0; colour < 16; ++colour) {
-            int index = registers.attribute[ac_palette_first + colour] & 0x3F;
-            if (mode_control & 0x80) index = (index & 0x0F) | (color_select & 0x03) << 4;
-            colour_of[colour] = static_cast<std::uint8_t>(index | (color_select & 0x0C) << 4);
+            int index = registers.attribute[ac_palette_first + colour] & palette_colour;
+            if (mode_control & attribute_mode_p54_select)
+                index = (index & 0x0F) | (color_select & color_select_p54) << 4;
+            colour_of[colour] =
+                static_cast<std::uint8_t>(index | (color_select & color_select_p76) << 4);
         }
         const std::uint8_t maps = registers.sequencer[seq_character_map_select];
         const std::uint16_t font_base_a = font_base((maps >> 2 & 3) | (maps >> 3 & 4));
         const std::uint16_t font_base_b = font_base((maps & 3) | (maps >> 2 & 4));
         // Attribute bit 7 blinks (or, with blinking off, brightens the
         // background); characters blink with a period of 32 frames.
-        const bool blink = mode_control & 0x08;
+        const bool blink = mode_control & attribute_mode_blink;
         const bool blink_dark = (frame_number >> 4 & 1) != 0;
         for (std::size_t attribute = 0; attribute < 256; ++attribute) {
             AttributeLook& look = text.looks[attribute];
@@ -100,15 +104,15 @@ struct TextSettings {
             look.font_base = attribute & 0x08 ? font_base_a : font_base_b;
             look.dot_mask = blink && (attribute & 0x80) && blink_dark ? 0x00 : 0xFF;
         }
-        if (mode_control & 0x04)  // line graphics: C0h-DFh run on into the ninth dot
+        if (mode_control & attribute_mode_line_graphics)  // C0h-DFh run on into the ninth dot
             std::fill(text.ninth_dot_mask.begin() + 0xC0, text.ninth_dot_mask.begin() + 0xE0, 1);
         text.nine_dots = registers.nine_dot_characters();
         // The cursor blinks with a period of 16 frames.
         const std::uint8_t cursor_start = registers.crtc[crtc_cursor_start];
-        if (!(cursor_start & 0x20) && (frame_number >> 3 & 1) == 0)
+        if (!(cursor_start & cursor_off) && (frame_number >> 3 & 1) == 0)
             text.cursor_location = registers.cursor_location();
-        text.cursor_first_line = cursor_start & 0x1F;
-        text.cursor_last_line = registers.crtc[crtc_cursor_end] & 0x1F;
+        text.cursor_first_line = cursor_start & cursor_line;
+        text.cursor_last_line = registers.crtc[crtc_cursor_end] & cursor_line;
         return text;
     }
 };
@@ -143,7 +147,7 @@ void text_line(const TextSettings& text, const std::uint8_t* cells, Addressing a
 
 void scan_out(const Registers& registers, const VideoMemory& memory, const Dac& dac,
               std::uint16_t start_address, std::uint64_t frame_number, Frame& frame) {
-    const int characters = registers.crtc[crtc_horizontal_display_end] + 1;
+    const int characters = registers.crtc[crtc_end_horizontal_display] + 1;
     const int lines =
         std::min(registers.vertical_display_end() + 1, registers.vertical_total() + 2);
     const bool text_mode = registers.text_mode();
@@ -157,14 +161,14 @@ void scan_out(const Registers& registers, const VideoMemory& memory, const Dac& 
 
     const Addressing addressing = Addressing::from(registers);
     const std::uint8_t maximum_scan_line = registers.crtc[crtc_maximum_scan_line];
-    const int last_row_scan = maximum_scan_line & 0x1F;
-    const bool double_scan = maximum_scan_line & 0x80;
+    const int last_row_scan = maximum_scan_line & scan_line_count;
+    const bool double_scan = maximum_scan_line & scan_line_doubling;
     const int line_compare = registers.line_compare();
     const auto row_step = static_cast<std::uint16_t>(2 * registers.crtc[crtc_offset]);
     const std::uint8_t* cells = memory.cells();
 
     std::uint16_t row_start = start_address;
-    int row_scan = registers.crtc[crtc_preset_row_scan] & 0x1F;
+    int row_scan = registers.crtc[crtc_preset_row_scan] & row_scan_count;
     bool second_of_pair = false;
     std::uint8_t* out = frame.pixels.data();
     const std::uint8_t* previous = nullptr;

@@ -8,14 +8,15 @@ ScanTiming ScanTiming::from(const Registers& registers) {
     ScanTiming timing;
     // Clock Select: 0 and 1 are the two crystals; the external clock (2) is
     // not fitted, so it and the reserved value run at the first crystal's rate.
-    timing.dot_clock_hz = (registers.misc_output >> 2 & 3) == 1 ? dot_clock_28_hz : dot_clock_25_hz;
+    const int clock_select = (registers.misc_output & misc_clock_select) >> misc_clock_select_shift;
+    timing.dot_clock_hz = clock_select == 1 ? dot_clock_28_hz : dot_clock_25_hz;
     const std::uint8_t clocking = registers.sequencer[seq_clocking_mode];
     const std::int64_t clocks_per_character =
-        (registers.nine_dot_characters() ? 9 : 8) * (clocking & 0x08 ? 2 : 1);
+        (registers.nine_dot_characters() ? 9 : 8) * (clocking & clocking_dot_clock_half ? 2 : 1);
     timing.dots_per_line = (registers.crtc[crtc_horizontal_total] + 5) * clocks_per_character;
     timing.display_dots =
         std::min(timing.dots_per_line,
-                 (registers.crtc[crtc_horizontal_display_end] + 1) * clocks_per_character);
+                 (registers.crtc[crtc_end_horizontal_display] + 1) * clocks_per_character);
     timing.lines_per_frame = registers.vertical_total() + 2;
     timing.display_lines =
         std::min<std::int64_t>(registers.vertical_display_end() + 1, timing.lines_per_frame);
@@ -25,7 +26,8 @@ ScanTiming ScanTiming::from(const Registers& registers) {
     timing.retrace_start_line = std::min<std::int64_t>(retrace_start, timing.lines_per_frame - 1);
     // The retrace lasts until the line counter's low four bits equal the
     // end value: 1 to 16 lines.
-    const int retrace_lines = (registers.crtc[crtc_vertical_retrace_end] - retrace_start) & 0x0F;
+    const int retrace_lines =
+        (registers.crtc[crtc_vertical_retrace_end] - retrace_start) & retrace_end_line;
     timing.retrace_lines = retrace_lines == 0 ? 16 : retrace_lines;
     return timing;
 }
@@ -97,7 +99,7 @@ void ScanClock::locate(Time now) {
     const std::int64_t into_retrace =
         (frame_line - timing_.retrace_start_line + timing_.lines_per_frame) %
         timing_.lines_per_frame;
-    line_status_ = into_retrace < timing_.retrace_lines ? 0x08 : 0x00;
+    line_status_ = into_retrace < timing_.retrace_lines ? status_vertical_retrace : 0x00;
 }
 
 }  // namespace pc::vga

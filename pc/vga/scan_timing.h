@@ -37,10 +37,11 @@ class ScanClock {
     // The first start of vertical retrace at or after `t`.
     Time next_retrace_start(Time t) const;
 
-    // Input Status 1 bits 3 (vertical retrace) and 0 (display enable off).
+    // Input Status 1: vertical retrace and display enable off.
     std::uint8_t status(Time now) {
         if (now < line_begin_ || now >= line_end_) locate(now);
-        return static_cast<std::uint8_t>(line_status_ | (now >= line_display_end_ ? 0x01 : 0x00));
+        return static_cast<std::uint8_t>(
+            line_status_ | (now >= line_display_end_ ? status_display_disabled : 0x00));
     }
 
   private:

@@ -9,26 +9,9 @@
 namespace pc {
 namespace {
 
-// Port addresses. The CRTC and Input Status 1 answer at their colour
-// addresses only: the monochrome ones (3B4h, 3B5h, 3BAh) are not decoded.
-constexpr std::uint16_t attribute_port = 0x3C0;       // index and data, by the flip-flop
-constexpr std::uint16_t attribute_read_port = 0x3C1;  // data read
-constexpr std::uint16_t misc_output_write_port = 0x3C2;
-constexpr std::uint16_t input_status_0_port = 0x3C2;  // read
-constexpr std::uint16_t sequencer_index_port = 0x3C4;
-constexpr std::uint16_t sequencer_data_port = 0x3C5;
-constexpr std::uint16_t pel_mask_port = 0x3C6;
-constexpr std::uint16_t dac_read_index_port = 0x3C7;  // write; read: DAC State
-constexpr std::uint16_t dac_write_index_port = 0x3C8;
-constexpr std::uint16_t dac_data_port = 0x3C9;
-constexpr std::uint16_t feature_control_read_port = 0x3CA;
-constexpr std::uint16_t misc_output_read_port = 0x3CC;
-constexpr std::uint16_t graphics_index_port = 0x3CE;
-constexpr std::uint16_t graphics_data_port = 0x3CF;
-constexpr std::uint16_t crtc_index_port = 0x3D4;
-constexpr std::uint16_t crtc_data_port = 0x3D5;
-constexpr std::uint16_t input_status_1_port = 0x3DA;         // read
-constexpr std::uint16_t feature_control_write_port = 0x3DA;  // write
+// The CRTC and Input Status 1 answer at their colour addresses only: the
+// monochrome ones (3B4h, 3B5h, 3BAh) are not decoded.
+using namespace ::vga;
 
 template <std::size_t n>
 std::uint8_t register_or_zero(const std::array<std::uint8_t, n>& file, std::uint8_t index) {
@@ -43,10 +26,11 @@ Vga::Vga() {
 
 std::uint8_t Vga::read_port(std::uint16_t port, Time now) {
     switch (port) {
-        case attribute_port:
+        case attribute_address_port:
             return attribute_address_;
-        case attribute_read_port:
-            return register_or_zero(registers_.attribute, attribute_address_ & 0x1F);
+        case attribute_data_read_port:
+            return register_or_zero(registers_.attribute,
+                                    attribute_address_ & attribute_index_mask);
         case input_status_0_port:
             return 0x00;
         case sequencer_index_port:
@@ -55,7 +39,7 @@ std::uint8_t Vga::read_port(std::uint16_t port, Time now) {
             return register_or_zero(registers_.sequencer, sequencer_index_);
         case pel_mask_port:
             return dac_.pel_mask();
-        case dac_read_index_port:
+        case dac_state_port:
             return dac_.state();
         case dac_write_index_port:
             return dac_.write_index();
@@ -83,7 +67,7 @@ std::uint8_t Vga::read_port(std::uint16_t port, Time now) {
 
 void Vga::write_port(std::uint16_t port, std::uint8_t value, Time now) {
     switch (port) {
-        case attribute_port:
+        case attribute_address_port:
             write_attribute(value);
             return;
         case misc_output_write_port:
@@ -91,7 +75,7 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, Time now) {
             timing_changed(now);
             return;
         case sequencer_index_port:
-            sequencer_index_ = value & 0x07;
+            sequencer_index_ = value & sequencer_index_mask;
             return;
         case sequencer_data_port:
             write_sequencer(value, now);
@@ -109,7 +93,7 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, Time now) {
             dac_.write_data(value);
             return;
         case graphics_index_port:
-            graphics_index_ = value & 0x0F;
+            graphics_index_ = value & graphics_index_mask;
             return;
         case graphics_data_port:
             if (graphics_index_ < registers_.graphics.size())
@@ -117,7 +101,7 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, Time now) {
             update_memory_window();
             return;
         case crtc_index_port:
-            crtc_index_ = value & 0x1F;
+            crtc_index_ = value & crtc_index_mask;
             return;
         case crtc_data_port:
             write_crtc(value, now);
@@ -133,29 +117,30 @@ void Vga::write_port(std::uint16_t port, std::uint8_t value, Time now) {
 void Vga::write_sequencer(std::uint8_t value, Time now) {
     if (sequencer_index_ >= registers_.sequencer.size()) return;
     registers_.sequencer[sequencer_index_] = value;
-    if (sequencer_index_ == vga::seq_clocking_mode) timing_changed(now);
+    if (sequencer_index_ == seq_clocking_mode) timing_changed(now);
     update_memory_window();
 }
 
 void Vga::write_crtc(std::uint8_t value, Time now) {
     if (crtc_index_ >= registers_.crtc.size()) return;
     std::uint8_t& target = registers_.crtc[crtc_index_];
-    // CRTC 11h bit 7 write-protects 00h-07h, all but Overflow bit 4 (Line Compare bit 8).
-    const bool is_protected = registers_.crtc[vga::crtc_vertical_retrace_end] & 0x80;
-    if (is_protected && crtc_index_ <= vga::crtc_overflow) {
-        if (crtc_index_ != vga::crtc_overflow) return;
-        target = static_cast<std::uint8_t>((target & ~0x10) | (value & 0x10));
+    // The protect bit guards 00h-07h, all but Line Compare bit 8 in Overflow.
+    const bool is_protected = registers_.crtc[crtc_vertical_retrace_end] & retrace_end_protect;
+    if (is_protected && crtc_index_ <= crtc_overflow) {
+        if (crtc_index_ != crtc_overflow) return;
+        target = static_cast<std::uint8_t>((target & ~overflow_line_compare_8) |
+                                           (value & overflow_line_compare_8));
     } else {
         target = value;
     }
     switch (crtc_index_) {
-        case vga::crtc_horizontal_total:
-        case vga::crtc_horizontal_display_end:
-        case vga::crtc_vertical_total:
-        case vga::crtc_overflow:
-        case vga::crtc_vertical_retrace_start:
-        case vga::crtc_vertical_retrace_end:
-        case vga::crtc_vertical_display_end:
+        case crtc_horizontal_total:
+        case crtc_end_horizontal_display:
+        case crtc_vertical_total:
+        case crtc_overflow:
+        case crtc_vertical_retrace_start:
+        case crtc_vertical_retrace_end:
+        case crtc_vertical_display_end:
             timing_changed(now);
             return;
         default:
@@ -163,21 +148,21 @@ void Vga::write_crtc(std::uint8_t value, Time now) {
     }
 }
 
-// 3C0h takes an index, then data, then an index again.
+// The attribute port takes an index, then data, then an index again.
 void Vga::write_attribute(std::uint8_t value) {
     if (!attribute_data_next_) {
-        attribute_address_ = value & 0x3F;
+        attribute_address_ = value & attribute_address_mask;
     } else {
-        const std::uint8_t index = attribute_address_ & 0x1F;
+        const std::uint8_t index = attribute_address_ & attribute_index_mask;
         if (index < registers_.attribute.size()) registers_.attribute[index] = value;
     }
     attribute_data_next_ = !attribute_data_next_;
 }
 
 void Vga::update_memory_window() {
-    memory_.set_map_mask(registers_.sequencer[vga::seq_map_mask]);
+    memory_.set_map_mask(registers_.sequencer[seq_map_mask]);
     memory_.set_chain4(registers_.chain4());
-    memory_.set_read_map(registers_.graphics[vga::gc_read_map_select]);
+    memory_.set_read_map(registers_.graphics[gc_read_map_select]);
 }
 
 void Vga::timing_changed(Time now) {
@@ -212,7 +197,7 @@ void Vga::set_mode(std::uint8_t mode, Time now) {
     dac_.set_pel_mask(0xFF);
     dac_.set_write_index(0);
     sequencer_index_ = crtc_index_ = graphics_index_ = 0;
-    attribute_address_ = 0x20;
+    attribute_address_ = attribute_palette_address_source;
     attribute_data_next_ = false;
     update_memory_window();
     timing_changed(now);

@@ -1,5 +1,29 @@
 // The VGA adapter: video memory in four planes, its registers, its timing,
 // and the frames it hands over at every vertical retrace.
+//
+// Emulated:
+// - the ports at their colour addresses (platform/vga_ports.h), every
+//   register reading back what was written, the CRTC's write protection and
+//   the attribute flip-flop that Input Status 1 resets;
+// - the A000h window in Chain 4 and unchained, through Map Mask and Read Map
+//   Select; the B800h text window, odd/even;
+// - the raster's timing from the dot clock, the character clock and the CRTC
+//   totals, exact to the picosecond: the Input Status 1 bits and one frame at
+//   each start of vertical retrace;
+// - the scan-out of 256-colour and 9- or 8-dot text pictures: Offset, byte,
+//   word and doubleword addressing, Maximum Scan Line and doubling, Line
+//   Compare, the start address latched at retrace, blink and cursor;
+// - the DAC with its PEL Mask, and the BIOS register sets of modes 03h, 13h.
+//
+// Left out, since neither program uses it:
+// - the monochrome addresses (3B4h, 3B5h, 3BAh), and interrupts on retrace;
+// - the Graphics Controller's write modes 1-3, read mode 1, latches, rotate,
+//   set/reset, logic functions and Bit Mask (stores act as in write mode 0
+//   with their mode 13h settings);
+// - the 16-colour planar pictures, pel and byte panning, the count-by-2 and
+//   count-by-4 clocks, the CGA/Hercules address substitutions, and the
+//   horizontal blanking and retrace registers (only display enable is timed);
+// - Memory Map Select: the bus names the window.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +42,10 @@ class Vga {
     // Powers on in mode 03h, its raster starting at time 0.
     Vga();
 
-    // Ports 3C0h..3DFh. `now` is the virtual time of the access.
+    static bool decodes(std::uint16_t port) {
+        return port >= vga::first_port && port <= vga::last_port;
+    }
+    // `now` is the virtual time of the access.
     std::uint8_t read_port(std::uint16_t port, Time now);
     void write_port(std::uint16_t port, std::uint8_t value, Time now);
 
@@ -78,8 +105,8 @@ class Vga {
     std::uint8_t sequencer_index_ = 0;
     std::uint8_t crtc_index_ = 0;
     std::uint8_t graphics_index_ = 0;
-    std::uint8_t attribute_address_ = 0x20;  // index in bits 0-4, Palette Address Source in bit 5
-    bool attribute_data_next_ = false;       // the 3C0h flip-flop
+    std::uint8_t attribute_address_ = vga::attribute_palette_address_source;  // and the index
+    bool attribute_data_next_ = false;  // the attribute port's flip-flop
     std::uint8_t feature_control_ = 0;
     std::uint16_t latched_start_address_ = 0;
     std::uint64_t frame_count_ = 0;

@@ -7,10 +7,11 @@
 #include "assets/bouncing_ball_palette.h"
 #include "assets/bouncing_ball_picture_rows.h"
 #include "show/block_layout.h"
+#include "show/bouncing_ball/bounce_geometry.h"
 
 inline constexpr int bounce_ball_columns = 128;
 inline constexpr int bounce_ball_rows = 105;
-inline constexpr int badge_block_bytes = 72;  // one plane's share: 9 rows of 8 bytes
+inline constexpr int badge_block_bytes = badge_rows * badge_row_bytes;  // one plane's share
 inline constexpr int bounce_palette_colours = 34;
 
 #pragma pack(push, 1)

@@ -13,13 +13,11 @@ constexpr int erase_band_rows = 109;           // a few rows more than the talle
 constexpr std::uint32_t ball_band_bytes = 32;  // 128 pixels on all four planes at once
 constexpr std::uint8_t floor_tint_on_floor = 2;
 
-constexpr std::uint16_t badge_start = 61830;   // row 386, byte 70
-constexpr std::uint8_t badge_first_plane = 2;  // so its left column is pixel 282
-constexpr int badge_rows = 9;
-constexpr int badge_row_bytes = 8;
+constexpr std::uint16_t badge_start = bounce_row_bytes * badge_top + badge_left / 4;
+constexpr std::uint8_t badge_first_plane = badge_left % 4;
 
 // Which saved top belongs to the page being drawn: the first word for the
-// page at offset 80 (page_flag 0), the second for the page at offset 0.
+// right page (page_flag 0), the second for the left one.
 int saved_top_slot() {
     return show_image.bounce_block.page_flag == 0 ? 0 : 1;
 }
@@ -48,7 +46,7 @@ void build_bounce_row_table() {
 // into its top rows, which the scene never shows.
 void erase_bounce_ball() {
     BounceBlock& b = show_image.bounce_block;
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     const int slot = saved_top_slot();
     const int saved_top = b.saved_top[slot];
     std::uint16_t address = page_address(b.draw_offset, saved_top, b.ball_left);
@@ -91,7 +89,8 @@ void draw_bounce_ball() {
 }
 
 // Block k of the badge holds its columns x with x mod 4 = k; starting on
-// plane 2 the blocks step through the planes and on to the next byte.
+// the plane of its left column the blocks step through the planes and on to
+// the next byte.
 void draw_badge() {
     const BounceBlock& b = show_image.bounce_block;
     auto start = static_cast<std::uint16_t>(badge_start + b.badge_offset);

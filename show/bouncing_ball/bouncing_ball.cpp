@@ -8,46 +8,47 @@
 #include "show/bouncing_ball/bounce_geometry.h"
 #include "show/show.h"
 #include "show/show_image.h"
+#include "show/video_mode_registers.h"
 #include "show/video_modes.h"
 
 namespace {
 
 constexpr std::uint8_t bios_mode_13h = 0x13;
-constexpr std::uint8_t byte_mode_control = 0xE3;
 constexpr std::uint8_t offset_160_byte_rows = 0x50;
 constexpr std::uint32_t cleared_bytes = 65535;
 
 constexpr std::uint16_t palette_bytes = 3 * bounce_palette_colours;
-constexpr std::uint16_t first_view_start = 32000;  // virtual row 200 of the page at offset 0
+constexpr std::uint16_t first_view_start = first_view_row * bounce_row_bytes;  // the left page
 
-constexpr std::int16_t wipe_columns = 320;
-constexpr std::uint16_t wall_wipe_start = 32000;   // row 200, byte 0
-constexpr int wall_wipe_rows = 141;                // rows 200 to 340
-constexpr std::uint16_t floor_wipe_start = 54639;  // row 341, byte 79
-constexpr int floor_wipe_rows = 59;                // rows 341 to 399
+// The wall from the view's first row down to the horizon, the floor from the
+// horizon to the view's last row, at the left page's last byte.
+constexpr std::int16_t wipe_columns = bounce_screen_width;
+constexpr std::uint16_t wall_wipe_start = first_view_start;
+constexpr int wall_wipe_rows = horizon_row - first_view_row;
+constexpr std::uint16_t floor_wipe_start = horizon_row * bounce_row_bytes + bounce_right_page - 1;
+constexpr int floor_wipe_rows = first_view_row + bounce_screen_rows - horizon_row;
 
-constexpr std::uint32_t wall_bytes = 2 * 27280;  // rows 0 to 340, both pages
-constexpr std::uint16_t floor_start = 54560;     // row 341
+constexpr std::uint32_t wall_bytes = horizon_row * bounce_row_bytes;  // both pages
+constexpr std::uint16_t floor_start = horizon_row * bounce_row_bytes;
 constexpr std::uint32_t floor_bytes = 2 * 5487;  // to the first 94 bytes of row 409
-constexpr std::int16_t right_badge_offset = 80;
 
 constexpr std::int16_t bounce_frames = 815;
 constexpr std::int16_t pan_from_frame = 670;
 constexpr int floor_line_row = 380;
 constexpr std::int16_t squash_step = 10;
 
-constexpr std::uint16_t closing_view_start = 4800;  // virtual row 30
 constexpr int closing_first_row = 30;
-constexpr int closing_rows = 200;
-constexpr std::uint32_t half_row_bytes = 40;  // 160 pixels on all planes
+constexpr std::uint16_t closing_view_start = closing_first_row * bounce_row_bytes;
+constexpr int closing_rows = bounce_screen_rows;
+constexpr std::uint32_t half_row_bytes = bounce_screen_width / 2 / 4;  // on all planes
 
 }  // namespace
 
 void set_up_bounce_screen() {
     platform::bios_set_mode(bios_mode_13h);
     unchain_video_memory();
-    platform::write_crtc(platform::crtc_underline_location, 0x00);
-    platform::write_crtc(platform::crtc_mode_control, byte_mode_control);
+    platform::write_crtc(vga::crtc_underline_location, 0x00);
+    platform::write_crtc(vga::crtc_mode_control, byte_mode_control);
     platform::set_offset(offset_160_byte_rows);
     platform::video_fill(0, 0, cleared_bytes);  // the Map Mask is still 0Fh from the mode set
 }
@@ -87,12 +88,12 @@ void wipe_in_background() {
 // Both pages, all rows: wall, then floor, then the badge on each page.
 void paint_background() {
     BounceBlock& b = show_image.bounce_block;
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::video_fill(0, wall_colour, wall_bytes);
     wait_vertical_retrace();
     platform::video_fill(floor_start, floor_colour, floor_bytes);
     draw_badge();
-    b.badge_offset = right_badge_offset;
+    b.badge_offset = bounce_right_page;
     draw_badge();
     build_bounce_column_table();
 }
@@ -127,7 +128,7 @@ void bounce() {
         move_bounce_ball();
         b.page_flag ^= 1;
         const bool left_page = b.page_flag == 1;
-        b.draw_offset = left_page ? 0 : 80;
+        b.draw_offset = left_page ? bounce_left_page : bounce_right_page;
         const std::uint16_t page_start = left_page ? b.left_page_start : b.right_page_start;
         erase_bounce_ball();
         build_bounce_row_table();
@@ -146,7 +147,7 @@ void wipe_out_screen() {
     wait_vertical_retrace();
     platform::set_display_start(closing_view_start);
     wait_vertical_retrace();
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     for (int k = 0; k < closing_rows; ++k) {
         const int top_row = closing_first_row + k;
         const int bottom_row = closing_first_row + closing_rows - 1 - k;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::int16_t first_cursor_x = 32, line_end_x = 320, line_step = 30, glyph_step = 16;
+constexpr std::int16_t first_cursor_x = 32, line_end_x = 320, line_step = 30;
 constexpr std::int16_t lowest_top = 234, highest_top = 179;
 constexpr std::int16_t last_fade_in_step = 63;
 constexpr std::int16_t fade_out_after = 1050, end_after = 1120;
@@ -24,7 +24,7 @@ void place_text() {
         draw_glyph();
         logo.draw_page = page_a;
         draw_glyph();
-        logo.text_x = logo_word(logo.text_x + glyph_step);
+        logo.text_x = logo_word(logo.text_x + logo_glyph_width);
         if (logo.text_x == line_end_x) {
             logo.text_x = first_cursor_x;
             logo.text_y = logo_word(logo.text_y + line_step);

@@ -7,8 +7,11 @@
 #include "assets/bouncing_logo_text.h"
 #include "show/block_layout.h"
 
-inline constexpr int font_sheet_plane_bytes = 7520;  // 94 rows of 80 bytes
-inline constexpr int glyph_buffer_bytes = 120;       // 30 rows of 4 bytes
+inline constexpr int font_sheet_row_bytes = 80;  // per plane: 320 pixels
+inline constexpr int font_sheet_plane_bytes = 94 * font_sheet_row_bytes;
+inline constexpr int logo_glyph_width = 16;  // pixels, four bytes of each plane
+inline constexpr int logo_glyph_rows = 30;
+inline constexpr int glyph_buffer_bytes = logo_glyph_rows * logo_glyph_width / 4;
 inline constexpr int panel_text_glyphs = 54;
 
 #pragma pack(push, 1)

@@ -43,7 +43,7 @@ void draw_logo_row(LogoBlock& logo, std::int16_t i) {
     std::int32_t start = b0;
     for (int p = 0; p < 4; ++p) {
         start += logo.address_steps[phase + p];
-        platform::out16(platform::sequencer_index_port, logo.map_mask_words[phase + p]);
+        platform::out16(vga::sequencer_index_port, logo.map_mask_words[phase + p]);
         const int sub_table = logo.plane_sub_table_offsets[p] / sub_table_bytes;
         for (int j = 0; j < pass_bytes; j += 4)
             platform::video_write32(
@@ -59,7 +59,7 @@ void draw_logo_row(LogoBlock& logo, std::int16_t i) {
 
 void draw_logo_rows() {
     LogoBlock& logo = show_image.logo_block;
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     repair_background(logo);
     for (std::int16_t i = 0; i < logo.logo_height; ++i) draw_logo_row(logo, i);
 }

@@ -8,32 +8,24 @@
 
 namespace {
 
-constexpr std::uint8_t offset_176_byte_rows = 0x58;
-
-struct PanelRectangle {
-    std::uint8_t colour;
-    std::uint16_t first_byte, width_bytes, rows;
-};
-
-// Upper-left panel, main panel, their overlap; page A, then page B.
-constexpr PanelRectangle panel_rectangles[] = {
-    {33, 4, 20, 172},  {34, 7054, 70, 242}, {35, 7054, 10, 132},
-    {33, 92, 20, 172}, {34, 7142, 70, 242}, {35, 7142, 10, 132},
-};
-
-constexpr std::uint8_t panel_background = 32;
+// Page A's rectangles, then page B's.
+void draw_panel() {
+    for (const std::int16_t page : logo_pages)
+        for (const PanelRectangle& r : panel_rectangles)
+            for (int row = r.top_row; row < r.top_row + r.rows; ++row)
+                platform::video_fill(
+                    static_cast<std::uint16_t>(page + logo_row_bytes * row + r.left_byte), r.colour,
+                    static_cast<std::uint32_t>(r.width_bytes));
+}
 
 }  // namespace
 
 void set_up_logo_screen() {
-    set_tweaked_320x282_mode(offset_176_byte_rows);
-    platform::set_map_mask(0x0F);
+    set_tweaked_320x282_mode(logo_row_bytes / 2);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::set_display_start(0);
     // Black before anything is drawn, so no half-drawn panel is ever seen.
     load_palette(show_image.logo_block.current_palette, 768);
     platform::video_fill(0, panel_background, 65535);
-    for (const PanelRectangle& r : panel_rectangles)
-        for (std::uint16_t row = 0; row < r.rows; ++row)
-            platform::video_fill(static_cast<std::uint16_t>(r.first_byte + logo_row_bytes * row),
-                                 r.colour, r.width_bytes);
+    draw_panel();
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int glyph_rows = 30;
-constexpr int sheet_row_bytes = 80;
 constexpr std::int16_t rightmost_cursor = 352;
 
 GlyphBuffers& glyph_buffers(int plane) {
@@ -34,23 +32,24 @@ std::uint32_t read_four_bytes(std::uint16_t a) {
 void fetch_glyph(int n) {
     const FontBlock& font = show_image.font_block;
     const int cell = font.glyph_table[n];
-    for (int t = 0; t < glyph_rows; ++t)
+    for (int t = 0; t < logo_glyph_rows; ++t)
         for (int j = 0; j < 4; ++j)
             for (int k = 0; k < 4; ++k) {
-                const std::uint8_t ink = font.font_sheet[k][cell + sheet_row_bytes * t + j];
+                const std::uint8_t ink = font.font_sheet[k][cell + font_sheet_row_bytes * t + j];
                 glyph_buffers(k).data[4 * t + j] = ink;
                 glyph_buffers(k).mask[4 * t + j] = static_cast<std::uint8_t>(ink ^ 0xFF);
             }
 }
 
-// The glyph's left edge lies 16 pixels left of the cursor. Source plane k
+// The glyph's left edge lies one glyph width left of the cursor. Source plane k
 // goes to the plane k places right of the cursor's, one byte further once
 // that passes plane 3.
 void draw_glyph() {
     const LogoBlock& logo = show_image.logo_block;
     const std::int16_t x = logo.text_x > rightmost_cursor ? rightmost_cursor : logo.text_x;
     int plane = x & 3;
-    std::int32_t a = logo.draw_page + (x >> 2) + logo_row_bytes * logo.text_y - 4;
+    std::int32_t a =
+        logo.draw_page + (x >> 2) + logo_row_bytes * logo.text_y - logo_glyph_width / 4;
     for (int k = 0; k < 4; ++k) {
         if (k > 0 && ++plane == 4) {
             plane = 0;
@@ -59,7 +58,7 @@ void draw_glyph() {
         platform::set_map_mask(static_cast<std::uint8_t>(1 << plane));
         platform::set_read_map(static_cast<std::uint8_t>(plane));
         const GlyphBuffers& glyph = glyph_buffers(k);
-        for (int t = 0; t < glyph_rows; ++t) {
+        for (int t = 0; t < logo_glyph_rows; ++t) {
             const auto row = static_cast<std::uint16_t>(a + logo_row_bytes * t);
             const std::uint32_t old = read_four_bytes(row);
             platform::video_write32(

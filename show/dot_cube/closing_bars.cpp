@@ -32,15 +32,15 @@ std::uint8_t bar_colour(int bar) {
 void run_closing_bars() {
     CubeBlock& cube = show_image.cube_block;
     platform::set_offset(0);
-    platform::set_map_mask(0x0F);
-    platform::set_line_compare(0x3FF);
+    platform::set_map_mask(vga::map_mask_all_planes);
+    platform::set_line_compare(vga::line_compare_none);
     platform::set_display_start(0);
     for (int i = 0; i < bars; ++i) cube.bar_counters[i] = static_cast<std::int16_t>(64 - 4 * i);
     for (int i = 0; i < bars; ++i) platform::video_fill(bar_offset(i), bar_colour(i), bar_bytes);
 
     for (int f = 0; f < frames; ++f) {
         for (int i = 0; i < bars; ++i) {
-            platform::set_map_mask(0x0F);
+            platform::set_map_mask(vga::map_mask_all_planes);
             platform::video_fill(bar_offset(i), gap_colour, bar_bytes);
             const int w =
                 cube.bar_counters[i] < full_bar_pixels ? cube.bar_counters[i] : full_bar_pixels;

@@ -6,6 +6,7 @@
 #include "assets/dot_cube_scroll_text.h"
 #include "assets/dot_cube_scroller_font.h"
 #include "show/block_layout.h"
+#include "show/dot_cube/cube_geometry.h"
 #include "show/sine_table.h"
 
 inline constexpr int scroller_font_rows = 62;
@@ -128,7 +129,7 @@ constexpr CubeBlock stored_cube_block() {
     block.angle_step_1 = 1;
     block.angle_step_2 = 1;
     block.panel_colour = 183;
-    block.band_start = 59616;
+    block.band_start = band_first_row * cube_row_bytes;
     block.glyph_pointer = 9531;
     copy_bytes(block.scroller_font, asset::dot_cube_scroller_font);
     store_scroll_text(block);

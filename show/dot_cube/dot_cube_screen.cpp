@@ -1,29 +1,18 @@
 #include "platform/platform.h"
 #include "platform/vga_registers.h"
+#include "show/dot_cube/cube_geometry.h"
 #include "show/dot_cube/dot_cube_routines.h"
 #include "show/show_image.h"
 
 namespace {
-
-constexpr std::uint16_t row_bytes = 162;
-constexpr std::uint16_t clean_copy_bytes = 80;  // the copy sits this far right of the shown bytes
 
 constexpr std::uint8_t background_colour = 17;
 constexpr std::uint8_t grey_line_colour = 18;
 constexpr std::uint8_t band_colour = 1;
 constexpr std::uint8_t first_panel_colour = 40;
 
-constexpr std::uint16_t dot_area_line_row = 0;
-constexpr std::uint16_t panel_top_row = 80;
-constexpr std::uint16_t panel_rows = 288;  // two rows per colour, 40..183
-constexpr std::uint16_t panel_left_byte = 10;
-constexpr std::uint16_t panel_bytes = 25;  // pixels 40..139
-constexpr std::uint16_t band_line_row = 379;
-constexpr std::uint16_t band_top_row = 380;
-constexpr std::uint16_t band_rows = 21;  // rows 380..400
-
-constexpr std::uint16_t row_offset(std::uint16_t row) {
-    return static_cast<std::uint16_t>(row * row_bytes);
+constexpr std::uint16_t row_offset(int row) {
+    return static_cast<std::uint16_t>(row * cube_row_bytes);
 }
 
 void read_modify_sequencer(std::uint8_t index, std::uint8_t clear, std::uint8_t set) {
@@ -43,31 +32,31 @@ void read_modify_crtc(std::uint8_t index, std::uint8_t clear, std::uint8_t set) 
 
 // Unchains the mode 13h that the title pictures left, in place: no BIOS call.
 void set_up_dot_cube_screen() {
-    read_modify_sequencer(platform::sequencer_memory_mode, 0x08,
-                          0x04);                                // Chain 4 off, odd/even off
-    read_modify_graphics(platform::graphics_mode, 0x10, 0x00);  // host odd/even off
-    read_modify_graphics(platform::graphics_miscellaneous, 0x02, 0x00);  // chain odd/even off
-    read_modify_crtc(platform::crtc_underline_location, 0x40, 0x00);     // no double words
-    read_modify_crtc(platform::crtc_mode_control, 0x00, 0x40);           // byte addressing
+    read_modify_sequencer(vga::seq_memory_mode, vga::memory_mode_chain_4,
+                          vga::memory_mode_odd_even_off);
+    read_modify_graphics(vga::gc_graphics_mode, vga::graphics_mode_host_odd_even, 0x00);
+    read_modify_graphics(vga::gc_miscellaneous_graphics, vga::misc_graphics_chain_odd_even, 0x00);
+    read_modify_crtc(vga::crtc_underline_location, vga::underline_doubleword, 0x00);
+    read_modify_crtc(vga::crtc_mode_control, 0x00, vga::mode_control_byte_mode);
 
-    platform::set_map_mask(0x0F);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::video_fill(0, background_colour, 65535);
 
-    read_modify_crtc(platform::crtc_maximum_scan_line, 0x1F, 0x00);  // one scan line per row
-    platform::set_offset(row_bytes / 2);
-    platform::set_line_compare(32);
+    read_modify_crtc(vga::crtc_maximum_scan_line, vga::scan_line_count, 0x00);  // one line a row
+    platform::set_offset(cube_row_bytes / 2);
+    platform::set_line_compare(cube_split_line);
     platform::set_display_start(show_image.cube_block.band_start);
 }
 
 // Every byte goes to all four planes, so the clean copy reads the same colour
 // from any plane.
 void draw_dot_cube_background() {
-    platform::video_fill(row_offset(dot_area_line_row), grey_line_colour, row_bytes);
+    platform::video_fill(row_offset(dot_area_line_row), grey_line_colour, cube_row_bytes);
     for (std::uint16_t copy = 0; copy <= clean_copy_bytes; copy += clean_copy_bytes)
-        for (std::uint16_t k = 0; k < panel_rows; ++k)
+        for (int k = 0; k < panel_rows; ++k)
             platform::video_fill(
                 static_cast<std::uint16_t>(row_offset(panel_top_row + k) + panel_left_byte + copy),
                 static_cast<std::uint8_t>(first_panel_colour + k / 2), panel_bytes);
-    platform::video_fill(row_offset(band_line_row), grey_line_colour, row_bytes);
-    platform::video_fill(row_offset(band_top_row), band_colour, band_rows * row_bytes);
+    platform::video_fill(row_offset(band_line_row), grey_line_colour, cube_row_bytes);
+    platform::video_fill(row_offset(band_top_row), band_colour, band_rows * cube_row_bytes);
 }

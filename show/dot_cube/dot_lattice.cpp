@@ -2,16 +2,13 @@
 
 #include "platform/platform.h"
 #include "platform/vga_registers.h"
+#include "show/dot_cube/cube_geometry.h"
 #include "show/dot_cube/dot_cube_routines.h"
 #include "show/show_image.h"
 
 namespace {
 
-constexpr int row_bytes = 162;
-constexpr std::uint16_t clean_copy_bytes = 80;
 constexpr std::uint8_t dot_colour = 16;
-constexpr int centre_px = 160;
-constexpr int centre_row = 180;
 
 struct RotatedDot {
     std::int16_t x, y, z;
@@ -39,9 +36,9 @@ void erase_dot(const DotEraseRecord& record) {
 void draw_dot(std::int16_t x, std::int16_t y, std::int16_t z, DotEraseRecord& record,
               const CubeBlock& cube) {
     const int d = static_cast<std::int16_t>(cube.eye_distance + z);
-    const int row = 256 * y / d + centre_row;
-    const int px = 256 * x / d + centre_px;
-    record.offset = static_cast<std::uint16_t>(row_bytes * row + (px >> 2));
+    const int row = 256 * y / d + dot_centre_row;
+    const int px = 256 * x / d + dot_centre_x;
+    record.offset = static_cast<std::uint16_t>(cube_row_bytes * row + (px >> 2));
     record.map_mask = static_cast<std::uint8_t>(1 << (px & 3));
     platform::set_map_mask(record.map_mask);
     platform::video_write8(record.offset, dot_colour);

@@ -8,17 +8,15 @@
 namespace {
 
 constexpr std::uint8_t bios_mode_13h = 0x13;
-constexpr std::uint8_t offset_164_byte_rows = 0x52;
-constexpr std::uint8_t all_planes = 0x0F;
 constexpr std::uint32_t cleared_bytes = 65535;
 
 }  // namespace
 
 void set_up_ball_screen() {
     platform::bios_set_mode(bios_mode_13h);
-    set_tweaked_320x282_mode(offset_164_byte_rows);
+    set_tweaked_320x282_mode(ball_row_bytes / 2);
     load_palette(show_image.texture_block.current_palette, 768);
-    platform::set_map_mask(all_planes);
+    platform::set_map_mask(vga::map_mask_all_planes);
     platform::video_fill(0, 0, cleared_bytes);
     platform::set_display_start(left_page);
 }

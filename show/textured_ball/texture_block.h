@@ -7,6 +7,7 @@
 #include "assets/textured_ball_texture.h"
 #include "show/block_layout.h"
 #include "show/sine_table.h"
+#include "show/textured_ball/ball_geometry.h"
 #include "show/textured_ball/ball_table_block.h"
 
 inline constexpr int ball_texture_size = 128;
@@ -57,7 +58,7 @@ constexpr TextureBlock stored_texture_block() {
             block.ball_texture[v][u] = asset::textured_ball_texture[ball_texture_size * v + u];
     for (int i = 0; i < 256; ++i) block.sine_table[i] = sine_entry(i);
     copy_bytes(block.target_palette, texture_block_building::target_palette);
-    block.draw_page = 82;
+    block.draw_page = right_page;
     block.v_phase = 32;
     return block;
 }

@@ -3,14 +3,12 @@
 #include "platform/platform.h"
 #include "platform/vga_registers.h"
 #include "show/show_image.h"
+#include "show/zooming_picture/zoom_geometry.h"
 
 namespace {
 
-constexpr int window_centre_column = 96;
-constexpr int window_centre_row = 100;
 constexpr int picture_centre = 128;
-constexpr std::uint16_t row_bytes = 164;
-constexpr std::uint16_t window_first_byte = 164 * 45 + 4;
+constexpr std::uint16_t window_first_byte = zoom_row_bytes * zoom_window_top + zoom_window_left / 4;
 
 // The rows beside the bar are narrower: bytes per plane for each part.
 struct WindowPart {
@@ -65,6 +63,6 @@ void draw_zoom_window() {
                         pixel(0) | pixel(1) << 8 | pixel(2) << 16 | pixel(3) << 24);
                 }
             }
-            start = static_cast<std::uint16_t>(start + row_bytes);
+            start = static_cast<std::uint16_t>(start + zoom_row_bytes);
         }
 }

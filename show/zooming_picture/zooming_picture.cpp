@@ -3,6 +3,7 @@
 #include "platform/vga_registers.h"
 #include "show/show.h"
 #include "show/show_image.h"
+#include "show/zooming_picture/zoom_geometry.h"
 #include "show/zooming_picture/zoom_screen.h"
 #include "show/zooming_picture/zoom_window.h"
 
@@ -20,12 +21,12 @@ SecondZoomingPictureBlock& block() {
 // Each shown page is the one just drawn; the next frame draws the other.
 void flip_pages() {
     SecondZoomingPictureBlock& b = block();
-    b.zoom_draw_offset = 82;
-    std::uint16_t shown = 0;
+    b.zoom_draw_offset = zoom_right_page;
+    std::uint16_t shown = zoom_left_page;
     b.zoom_page_flag ^= 1;
     if (b.zoom_page_flag == 1) {
-        b.zoom_draw_offset = 0;
-        shown = 82;
+        b.zoom_draw_offset = zoom_left_page;
+        shown = zoom_right_page;
     }
     platform::set_display_start(shown);
 }
@@ -73,7 +74,7 @@ void run_zooming_picture() {
         }
         ++b.zoom_frame;
     } while (b.zoom_frame != zoom_loop_frames);
-    for (int k = 80; k >= 1; --k) {
+    for (int k = shutter_steps; k >= 1; --k) {
         draw_shutters(k, 196);
         wait_vertical_retrace();
         lower_flash_towards_black(768);

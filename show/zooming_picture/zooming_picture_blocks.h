@@ -8,6 +8,7 @@
 #include "assets/zoom_picture_rows.h"
 #include "show/block_layout.h"
 #include "show/sine_table.h"
+#include "show/zooming_picture/zoom_geometry.h"
 
 inline constexpr int zoom_picture_size = 256;
 inline constexpr int zoom_window_columns = 192;
@@ -83,7 +84,7 @@ constexpr SecondZoomingPictureBlock stored_second_zooming_picture_block() {
     SecondZoomingPictureBlock block{};
     for (int i = 0; i < 256; ++i) block.sine_table[i] = sine_entry(i);
     block.zoom_factor = 256;
-    block.zoom_draw_offset = 82;
+    block.zoom_draw_offset = zoom_right_page;
     fill_bytes(block.flash_palette, 63);
     zooming_picture_building::store_target_colours(block);
     for (int p = 0; p < 4; ++p) block.plane_offset_table[p] = static_cast<std::int16_t>(96 * p);

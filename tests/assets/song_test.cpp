@@ -189,6 +189,37 @@ TEST(Song, PlaysInOpenmpt123LoudButUnclipped) {
     }
 }
 
+// The listening gain: over the song's first minute modplay's render is as
+// loud as openmpt123's default one (RMS within 1 dB), and does not clip.
+TEST(Song, PlaysAsLoudInModplayAsInOpenmpt123) {
+    const fs::path openmpt = find_program("openmpt123");
+    if (openmpt.empty()) GTEST_SKIP() << "openmpt123 is not installed";
+    test_support::TempFolder folder;
+    const fs::path theirs = folder.path() / "openmpt.wav", ours = folder.path() / "modplay.wav";
+    const auto rendered =
+        test_support::run(openmpt, {"--batch", "--quiet", "--no-float", "--force", "--end-time",
+                                    "60", "-o", theirs.string(), song_path().string()});
+    ASSERT_EQ(rendered.exit_code, 0) << rendered.err;
+    const auto played = test_support::run(
+        test_support::bin_folder() / "modplay",
+        {song_path().string(), "--seconds", "60", "--quiet", "--wav", ours.string()});
+    ASSERT_EQ(played.exit_code, 0) << played.err;
+    auto level_db = [](const Sound& sound) {
+        const std::size_t minute = std::min<std::size_t>(sound.left.size(), 60 * sound.rate_hz);
+        const double left = rms(sound.left, 0, minute), right = rms(sound.right, 0, minute);
+        return 20 * std::log10(std::sqrt((left * left + right * right) / 2) / 32768);
+    };
+    const Sound reference = read_wav(theirs), sound = read_wav(ours);
+    ASSERT_GE(reference.seconds(), 59.0);
+    ASSERT_GE(sound.seconds(), 59.0);
+    EXPECT_NEAR(level_db(sound), level_db(reference), 1.0);
+    for (const auto* side : {&sound.left, &sound.right}) {
+        const auto [low, high] = std::minmax_element(side->begin(), side->end());
+        EXPECT_GT(*low, -32768);
+        EXPECT_LT(*high, 32767);
+    }
+}
+
 TEST(Song, LoopsBackToItsRestartPositionInXmp) {
     const fs::path xmp = find_program("xmp");
     if (xmp.empty()) GTEST_SKIP() << "xmp is not installed";

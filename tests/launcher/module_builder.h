@@ -15,7 +15,7 @@ struct SampleHeader {
     std::uint8_t finetune = 0;
     std::uint8_t volume = 64;
     std::uint16_t loop_start = 0;   // words (bytes in the 15-sample form)
-    std::uint16_t loop_length = 0;  // words (bytes in the 15-sample form)
+    std::uint16_t loop_length = 0;  // words
 };
 
 struct Cell {

@@ -4,6 +4,7 @@
 #include "launcher/player/replay.h"
 #include "launcher/player/tables.h"
 #include "tests/launcher/player_harness.h"
+#include "tests/pc/gf1_rig.h"
 
 using namespace test_support;
 
@@ -175,6 +176,31 @@ TEST(NoteCut, StopsThePitchOnTickY) {
     never.start();
     never.run_to_tick(5);
     EXPECT_EQ(never.channel(0).period, c2);
+}
+
+// A cut leaves the voice standing on the byte it reached, at its volume: the
+// DAC holds that offset, the line out lets it drain away.
+TEST(NoteCut, LeavesNoOffsetOnTheLineOut) {
+    std::vector<std::uint8_t> square(64);
+    for (std::size_t i = 0; i < square.size(); ++i) square[i] = i < 32 ? 100 : 0xEC;  // -20
+    ModuleBuilder m;
+    m.song({0, 1, 2, 3, 4, 5, 6})
+        .sample(1, {.words = 32, .loop_start = 0, .loop_length = 32}, square)
+        .cell(0, 0, 0, {.sample = 1, .period = c2, .effect = 0xE, .param = 0xC2});
+    PlayerHarness run(m);
+    test_gf1::CollectingSink dac, line;
+    run.pc->gf1()->set_dac_sink(&dac);
+    run.pc->gf1()->set_sound_sink(&line);
+    run.start();
+    run.run_to_tick(3);
+    ASSERT_EQ(run.channel(0).frequency, 0);
+    const std::size_t cut = line.frames();
+    run.run_to_tick(3 + 50);  // a second
+    const int held = dac.left(dac.frames() - 1) + dac.right(dac.frames() - 1);
+    EXPECT_NE(held, 0);
+    const std::size_t drained = cut + static_cast<std::size_t>(0.6 * line.rate_hz());
+    ASSERT_LT(drained, line.frames());
+    EXPECT_TRUE(line.silent_from(drained));
 }
 
 TEST(PortamentoUp, AfterANoteCutStartsAgainAtTheHighestPitch) {

@@ -56,7 +56,7 @@ TEST(Loader, ReadsTheSongAndTheFifteenSampleForm) {
     ModuleBuilder m("", 4);
     m.song({2, 0, 1}, 1)
         .sample(15,
-                {.words = 50, .finetune = 9, .volume = 70, .loop_start = 10, .loop_length = 50});
+                {.words = 50, .finetune = 9, .volume = 70, .loop_start = 10, .loop_length = 40});
     PlayerHarness run(m);
     EXPECT_EQ(player.song_length, 3);
     EXPECT_EQ(player.restart_position, 1);
@@ -64,9 +64,9 @@ TEST(Loader, ReadsTheSongAndTheFifteenSampleForm) {
     EXPECT_EQ(player.sample_length[14], 100);
     EXPECT_EQ(player.sample_finetune[14], 9);
     EXPECT_EQ(player.sample_volume[14], 70);
-    // Bytes in this form.
+    // The loop start counts bytes in this form, the loop length words.
     EXPECT_EQ(player.sample_loop_start[14], 10);
-    EXPECT_EQ(player.sample_loop_length[14], 50);
+    EXPECT_EQ(player.sample_loop_length[14], 80);
 }
 
 TEST(Loader, ClampsTheLoopToTheSample) {

@@ -198,4 +198,52 @@ INSTANTIATE_TEST_SUITE_P(
                              Kind::program_not_a_file}),
     [](const auto& test) { return std::string(test.param.what); });
 
+// A program built into the drive, as the web build's show is.
+int built_in_runs = 0;
+void built_in_entry(const krv_bus* bus) {
+    platform::attach(bus);
+    ++built_in_runs;
+    platform::dos_terminate(7);
+}
+
+class BuiltInPrograms : public ::testing::Test {
+  protected:
+    static constexpr std::uint32_t small_image = 4096;
+    static constexpr std::uint32_t too_big_image = 1024 * 1024;
+    BuiltInPrograms()
+        : pc_(PcOptions{folder_.path(),
+                        std::nullopt,
+                        {{"TINY.EXE", built_in_entry, small_image},
+                         {"HUGE.EXE", built_in_entry, too_big_image}}}) {
+        platform::attach(pc_.bus());
+        built_in_runs = 0;
+    }
+    test_support::TempFolder folder_;
+    Pc pc_;
+};
+
+TEST_F(BuiltInPrograms, ExecFindsThemByDosNameAheadOfTheFolder) {
+    // A file of the same name that is no program: the built-in one runs.
+    FILE* f = std::fopen((folder_.path() / "TINY.EXE").c_str(), "w");
+    std::fputs("not a program", f);
+    std::fclose(f);
+    for (const char* name : {"TINY.EXE", "tiny.exe"}) {
+        built_in_runs = 0;
+        const platform::DosResult r = platform::dos_exec(name, nullptr);
+        EXPECT_FALSE(r.carry) << name;
+        EXPECT_EQ(built_in_runs, 1) << name;
+        EXPECT_EQ(pc_.dos().child_return_code(), 7) << name;
+    }
+    built_in_runs = 0;
+    EXPECT_EQ(platform::dos_exec("TINY", nullptr).value, dos_error::file_not_found);
+    EXPECT_EQ(platform::dos_exec("..\\TINY.EXE", nullptr).value, dos_error::path_not_found);
+    EXPECT_EQ(built_in_runs, 0);
+}
+
+TEST_F(BuiltInPrograms, ExecReservesTheirImageSize) {
+    const platform::DosResult r = platform::dos_exec("HUGE.EXE", nullptr);
+    EXPECT_EQ(r.value, dos_error::not_enough_memory);
+    EXPECT_EQ(built_in_runs, 0);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // A virtual PC with a GF1, driven through the bus as a program drives it,
-// and a sink that keeps every frame the card hands over.
+// and sinks that keep every frame the card hands over: the DAC's, and the
+// line out's after its coupling.
 #pragma once
 
 #include <cstdint>
@@ -69,11 +70,15 @@ class Gf1Rig {
     // `card_port` is where the card sits; `port` is where the program talks.
     explicit Gf1Rig(std::optional<std::uint16_t> card_port = 0x220, std::uint16_t port = 0x220)
         : pc_(pc::PcOptions{folder_.path(), card_port}), bus_(pc_.bus()), base_(port) {
-        if (pc_.gf1() != nullptr) pc_.gf1()->set_sound_sink(&sink_);
+        if (pc_.gf1() != nullptr) {
+            pc_.gf1()->set_dac_sink(&sink_);
+            pc_.gf1()->set_sound_sink(&line_);
+        }
     }
 
     pc::Pc& pc() { return pc_; }
-    CollectingSink& sink() { return sink_; }
+    CollectingSink& sink() { return sink_; }  // the DAC
+    CollectingSink& line() { return line_; }  // the line out
 
     void out8(std::uint16_t offset, std::uint8_t value) {
         bus_->out8(bus_->pc, port(offset), value);
@@ -177,6 +182,7 @@ class Gf1Rig {
     const krv_bus* bus_;
     std::uint16_t base_;
     CollectingSink sink_;
+    CollectingSink line_;
 };
 
 }  // namespace test_gf1

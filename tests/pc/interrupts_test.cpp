@@ -6,6 +6,7 @@
 
 #include "pc/pc.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -86,7 +87,7 @@ void reentrant_timer() {
     platform::out8(0x20, 0x20);
     platform::enable_interrupts();
     machine->send_key_bytes({0x1E}, machine->now());
-    for (int i = 0; i < 2000; ++i) platform::in8(0x3DA);
+    for (int i = 0; i < 2000; ++i) platform::in8(::vga::input_status_1_port);
     events.push_back("timer done");
 }
 
@@ -106,7 +107,8 @@ TEST_F(Interrupts, NothingIsDeliveredWhileInterruptsAreDisabled) {
     platform::dos_set_vector(8, platform::code_address(counting_timer));
     program_timer(1193);
     platform::disable_interrupts();
-    for (int i = 0; i < 5000; ++i) platform::in8(0x3DA);  // 5 ms of port accesses
+    for (int i = 0; i < 5000; ++i)
+        platform::in8(::vga::input_status_1_port);  // 5 ms of port accesses
     EXPECT_EQ(count("timer"), 0u);
     platform::enable_interrupts();
     platform::pause();

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "platform/vga_ports.h"
+#include "show/textured_ball/ball_geometry.h"
+#include "show/video_mode_registers.h"
 #include "tests/support/support.h"
 
 namespace vga_test {
@@ -39,70 +42,75 @@ struct VgaDriver {
     std::uint8_t in8(std::uint16_t port) { return bus->in8(bus->pc, port); }
 
     void sequencer(std::uint8_t index, std::uint8_t value) {
-        out16(0x3C4, static_cast<std::uint16_t>(value << 8 | index));
+        out16(vga::sequencer_index_port, static_cast<std::uint16_t>(value << 8 | index));
     }
     void crtc(std::uint8_t index, std::uint8_t value) {
-        out16(0x3D4, static_cast<std::uint16_t>(value << 8 | index));
+        out16(vga::crtc_index_port, static_cast<std::uint16_t>(value << 8 | index));
     }
     void graphics(std::uint8_t index, std::uint8_t value) {
-        out16(0x3CE, static_cast<std::uint16_t>(value << 8 | index));
+        out16(vga::graphics_index_port, static_cast<std::uint16_t>(value << 8 | index));
     }
-    std::uint8_t read_indexed(std::uint16_t index_port, std::uint8_t index) {
+    std::uint8_t read_indexed(std::uint16_t index_port, std::uint16_t data_port,
+                              std::uint8_t index) {
         out8(index_port, index);
-        return in8(static_cast<std::uint16_t>(index_port + 1));
+        return in8(data_port);
+    }
+    std::uint8_t read_crtc(std::uint8_t index) {
+        return read_indexed(vga::crtc_index_port, vga::crtc_data_port, index);
     }
     void change_crtc(std::uint8_t index, std::uint8_t clear, std::uint8_t set) {
-        crtc(index, static_cast<std::uint8_t>((read_indexed(0x3D4, index) & ~clear) | set));
+        crtc(index, static_cast<std::uint8_t>((read_crtc(index) & ~clear) | set));
+    }
+    void clear_graphics_bits(std::uint8_t index, std::uint8_t clear) {
+        const std::uint8_t value =
+            read_indexed(vga::graphics_index_port, vga::graphics_data_port, index);
+        graphics(index, static_cast<std::uint8_t>(value & ~clear));
     }
     void display_start(std::uint16_t start) {
-        crtc(0x0D, static_cast<std::uint8_t>(start));
-        crtc(0x0C, static_cast<std::uint8_t>(start >> 8));
+        crtc(vga::crtc_start_address_low, static_cast<std::uint8_t>(start));
+        crtc(vga::crtc_start_address_high, static_cast<std::uint8_t>(start >> 8));
     }
     void line_compare(int line) {
-        crtc(0x18, static_cast<std::uint8_t>(line));
-        change_crtc(0x07, 0x10, static_cast<std::uint8_t>(line >> 8 & 1) << 4);
-        change_crtc(0x09, 0x40, static_cast<std::uint8_t>(line >> 9 & 1) << 6);
+        crtc(vga::crtc_line_compare, static_cast<std::uint8_t>(line));
+        change_crtc(vga::crtc_overflow, vga::overflow_line_compare_8,
+                    line & 0x100 ? vga::overflow_line_compare_8 : 0);
+        change_crtc(vga::crtc_maximum_scan_line, vga::scan_line_line_compare_9,
+                    line & 0x200 ? vga::scan_line_line_compare_9 : 0);
+    }
+    void unprotect_crtc() {
+        change_crtc(vga::crtc_vertical_retrace_end, vga::retrace_end_protect, 0);
     }
 
     // Mode 13h unchained in place: four planes, byte addressing.
     void unchain() {
-        sequencer(0x04, 0x06);
-        graphics(0x05, 0x40);
-        graphics(0x06, 0x05);
-        crtc(0x14, 0x00);
-        crtc(0x17, 0xE3);
+        sequencer(vga::seq_memory_mode, unchained_memory_mode);
+        clear_graphics_bits(vga::gc_graphics_mode, vga::graphics_mode_host_odd_even);
+        clear_graphics_bits(vga::gc_miscellaneous_graphics, vga::misc_graphics_chain_odd_even);
+        crtc(vga::crtc_underline_location, 0x00);
+        crtc(vga::crtc_mode_control, byte_mode_control);
     }
-    // The 282-row tweak of mode 13h: 612 lines of 800 dots at 28.322 MHz, 564 shown.
+    // The show's tweaked 320x282 mode with the textured ball's rows: 612 lines of 800
+    // dots at 28.322 MHz, 564 shown.
     void tweak_282_rows() {
-        sequencer(0x04, 0x06);
-        sequencer(0x00, 0x01);
-        sequencer(0x00, 0x03);
-        change_crtc(0x11, 0x80, 0x00);
-        for (auto [index, value] : {std::pair<std::uint8_t, std::uint8_t>{0x06, 0x62},
-                                    {0x07, 0xF0},
-                                    {0x09, 0x61},
-                                    {0x0F, 0x31},
-                                    {0x10, 0x37},
-                                    {0x11, 0x89},
-                                    {0x12, 0x33},
-                                    {0x14, 0x00},
-                                    {0x15, 0x3C},
-                                    {0x16, 0x5C},
-                                    {0x17, 0xE3},
-                                    {0x13, 0x52}})
-            crtc(index, value);
-        out8(0x3C2, 0xE7);
+        sequencer(vga::seq_memory_mode, unchained_memory_mode);
+        sequencer(vga::seq_reset, sequencer_synchronous_reset);
+        sequencer(vga::seq_reset, sequencer_run);
+        unprotect_crtc();
+        for (const CrtcWrite& write : tweaked_282_rows) crtc(write.index, write.value);
+        crtc(vga::crtc_offset, ball_row_bytes / 2);
+        out8(vga::misc_output_write_port, clock_28mhz_282_rows);
     }
 
     // Lets time run until the adapter has handed over `count` more frames.
     void run_frames(int count) {
         for (int i = 0; i < count; ++i) pc.advance_to(pc.vga().next_event());
     }
+    bool in_retrace() { return in8(vga::input_status_1_port) & vga::status_vertical_retrace; }
     // As the show's wait_vertical_retrace: the end of a retrace under way, then the next start.
     void wait_vertical_retrace() {
-        while (in8(0x3DA) & 0x08) {
+        while (in_retrace()) {
         }
-        while (!(in8(0x3DA) & 0x08)) {
+        while (!in_retrace()) {
         }
     }
     const pc::Frame& last_frame() const { return recorder.frames.back(); }

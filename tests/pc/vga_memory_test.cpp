@@ -31,10 +31,10 @@ void PrintTo(const AddressingCase& addressing_case, std::ostream* out) {
 
 // Reads all four planes back through Read Map with chain 4 off.
 std::array<std::vector<std::uint8_t>, 4> read_planes(VgaDriver& vga) {
-    vga.sequencer(0x04, 0x06);
+    vga.sequencer(vga::seq_memory_mode, unchained_memory_mode);
     std::array<std::vector<std::uint8_t>, 4> planes;
     for (int plane = 0; plane < 4; ++plane) {
-        vga.graphics(0x04, static_cast<std::uint8_t>(plane));
+        vga.graphics(vga::gc_read_map_select, static_cast<std::uint8_t>(plane));
         planes[plane].resize(65536);
         for (std::uint32_t offset = 0; offset < 65536; ++offset)
             planes[plane][offset] =
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {{1, 0x1234, 0x77}}},
         AddressingCase{"chain4_skips_planes_the_map_mask_disables",
                        [](VgaDriver& v) {
-                           v.sequencer(0x02, 0x0D);
+                           v.sequencer(vga::seq_map_mask, 0x0D);
                            write8(v, 0x0101, 0x11);
                            write8(v, 0x0102, 0x22);
                        },
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressingCase{"unchained_byte_goes_to_every_plane_the_map_mask_enables",
                        [](VgaDriver& v) {
                            v.unchain();
-                           v.sequencer(0x02, 0x05);
+                           v.sequencer(vga::seq_map_mask, 0x05);
                            write8(v, 0x0100, 0x5A);
                        },
                        {{0, 0x0100, 0x5A}, {2, 0x0100, 0x5A}}},
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
             "unchained_32_bit_store_puts_lowest_byte_at_lowest_address",
             [](VgaDriver& v) {
                 v.unchain();
-                v.sequencer(0x02, 0x08);
+                v.sequencer(vga::seq_map_mask, 0x08);
                 v.bus->video_write32(v.bus->pc, 0x2000, 0x04030201);
             },
             {{3, 0x2000, 0x01}, {3, 0x2001, 0x02}, {3, 0x2002, 0x03}, {3, 0x2003, 0x04}}},
@@ -100,14 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
             "unchained_32_bit_store_wraps_at_64k",
             [](VgaDriver& v) {
                 v.unchain();
-                v.sequencer(0x02, 0x01);
+                v.sequencer(vga::seq_map_mask, 0x01);
                 v.bus->video_write32(v.bus->pc, 0xFFFE, 0x04030201);
             },
             {{0, 0xFFFE, 0x01}, {0, 0xFFFF, 0x02}, {0, 0x0000, 0x03}, {0, 0x0001, 0x04}}},
         AddressingCase{"unchained_16_bit_store",
                        [](VgaDriver& v) {
                            v.unchain();
-                           v.sequencer(0x02, 0x02);
+                           v.sequencer(vga::seq_map_mask, 0x02);
                            v.bus->video_write16(v.bus->pc, 0x0300, 0xBBAA);
                        },
                        {{1, 0x0300, 0xAA}, {1, 0x0301, 0xBB}}},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
             "fill_of_65535_bytes_spares_the_last_byte",
             [](VgaDriver& v) {
                 v.unchain();
-                v.sequencer(0x02, 0x0F);
+                v.sequencer(vga::seq_map_mask, vga::map_mask_all_planes);
                 v.bus->video_fill(v.bus->pc, 0, 0x20, 65535);
                 // Put back what the fill wrote, so only the spared byte is left to see.
                 v.bus->video_fill(v.bus->pc, 0, 0x00, 65535);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
             "fill_through_a_partial_map_mask_wraps",
             [](VgaDriver& v) {
                 v.unchain();
-                v.sequencer(0x02, 0x06);
+                v.sequencer(vga::seq_map_mask, 0x06);
                 v.bus->video_fill(v.bus->pc, 0xFFFF, 0x09, 2);
             },
             {{1, 0xFFFF, 0x09}, {2, 0xFFFF, 0x09}, {1, 0x0000, 0x09}, {2, 0x0000, 0x09}}},
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressingCase{"copy_in_unchained_reaches_the_enabled_plane",
                        [](VgaDriver& v) {
                            v.unchain();
-                           v.sequencer(0x02, 0x04);
+                           v.sequencer(vga::seq_map_mask, 0x04);
                            const std::uint8_t bytes[3] = {7, 8, 9};
                            v.bus->video_copy_in(v.bus->pc, 0xFFFF, bytes, sizeof bytes);
                        },
@@ -162,16 +162,16 @@ TEST(VgaMemory, UnchainedReadsFollowReadMapAndCopyKeepsPlanesApart) {
     VgaDriver vga(0x13);
     vga.unchain();
     for (int plane = 0; plane < 4; ++plane) {
-        vga.sequencer(0x02, static_cast<std::uint8_t>(1 << plane));
+        vga.sequencer(vga::seq_map_mask, static_cast<std::uint8_t>(1 << plane));
         write8(vga, 0x0500, static_cast<std::uint8_t>(0x10 + plane));
     }
     // A read through plane 0 copied with the Map Mask on plane 3 only, as the dot erase does.
-    vga.graphics(0x04, 0);
+    vga.graphics(vga::gc_read_map_select, 0);
     const std::uint8_t from_plane_0 = vga.bus->video_read8(vga.bus->pc, 0x0500);
-    vga.sequencer(0x02, 0x08);
+    vga.sequencer(vga::seq_map_mask, 0x08);
     write8(vga, 0x0600, from_plane_0);
     for (int plane = 0; plane < 4; ++plane) {
-        vga.graphics(0x04, static_cast<std::uint8_t>(plane));
+        vga.graphics(vga::gc_read_map_select, static_cast<std::uint8_t>(plane));
         EXPECT_EQ(vga.bus->video_read8(vga.bus->pc, 0x0500), 0x10 + plane);
         EXPECT_EQ(vga.bus->video_read8(vga.bus->pc, 0x0600), plane == 3 ? 0x10 : 0x00);
     }
@@ -180,7 +180,7 @@ TEST(VgaMemory, UnchainedReadsFollowReadMapAndCopyKeepsPlanesApart) {
 TEST(VgaMemory, ModeSetsClearMemory) {
     VgaDriver vga(0x13);
     vga.unchain();
-    vga.sequencer(0x02, 0x0F);
+    vga.sequencer(vga::seq_map_mask, vga::map_mask_all_planes);
     vga.bus->video_fill(vga.bus->pc, 0, 0xEE, 65536);
     vga.set_mode(0x13);
     const auto planes = read_planes(vga);
@@ -196,7 +196,8 @@ TEST(VgaMemory, TextModeKeepsCharactersAndAttributesInPlanes0And1) {
     vga.bus->text_write8(vga.bus->pc, 161, 0x1E);
     EXPECT_EQ(vga.bus->text_read8(vga.bus->pc, 160), 'A');
     EXPECT_EQ(vga.bus->text_read8(vga.bus->pc, 161), 0x1E);
-    EXPECT_EQ(vga.pc.vga().registers().sequencer[0x04], 0x02);  // odd/even, no chain 4
+    EXPECT_EQ(vga.pc.vga().registers().sequencer[vga::seq_memory_mode],
+              vga::memory_mode_extended);  // odd/even, no Chain 4
 }
 
 }  // namespace

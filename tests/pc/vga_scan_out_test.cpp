@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "show/dot_cube/cube_geometry.h"
 #include "tests/pc/vga_driver.h"
 
 namespace {
@@ -16,12 +17,12 @@ void number_rows(VgaDriver& vga, int row_bytes) {
     for (int row = 0; row * row_bytes < 65536; ++row) {
         const auto first = static_cast<std::uint16_t>(row * row_bytes);
         const auto count = static_cast<std::uint32_t>(std::min(row_bytes, 65536 - row * row_bytes));
-        vga.sequencer(0x02, 0x03);
+        vga.sequencer(vga::seq_map_mask, 0x03);
         vga.bus->video_fill(vga.bus->pc, first, static_cast<std::uint8_t>(row), count);
-        vga.sequencer(0x02, 0x0C);
+        vga.sequencer(vga::seq_map_mask, 0x0C);
         vga.bus->video_fill(vga.bus->pc, first, static_cast<std::uint8_t>(row >> 8), count);
     }
-    vga.sequencer(0x02, 0x0F);
+    vga.sequencer(vga::seq_map_mask, vga::map_mask_all_planes);
 }
 
 // The row a scan line shows, read from its pixels 0 and 2, and checked at its right end.
@@ -61,19 +62,21 @@ TEST(VgaScanOut, Mode13hShowsTheLinearPictureWithEveryRowOnTwoLines) {
 }
 
 TEST(VgaScanOut, LineCompareSplits400LineScreenAfterTheComparedLine) {
-    VgaDriver vga(0x13);  // the dot cube's screen: 162-byte rows, one line each, split at 32
+    VgaDriver vga(0x13);  // the dot cube's screen: one line a row, split
     vga.unchain();
-    vga.change_crtc(0x09, 0x1F, 0x00);
-    vga.crtc(0x13, 0x51);
-    vga.line_compare(32);
-    vga.display_start(368 * 162);
-    number_rows(vga, 162);
+    vga.change_crtc(vga::crtc_maximum_scan_line, vga::scan_line_count, 0x00);
+    vga.crtc(vga::crtc_offset, cube_row_bytes / 2);
+    vga.line_compare(cube_split_line);
+    vga.display_start(band_first_row * cube_row_bytes);
+    number_rows(vga, cube_row_bytes);
     const pc::Frame& frame = next_full_frame(vga);
     ASSERT_EQ(frame.width, 320);
     ASSERT_EQ(frame.height, 400);
     const std::vector<int> rows = rows_shown(frame);
     for (int line = 0; line < 400; ++line)
-        ASSERT_EQ(rows[line], line <= 32 ? 368 + line : line - 33) << "line " << line;
+        ASSERT_EQ(rows[line],
+                  line <= cube_split_line ? band_first_row + line : line - cube_split_line - 1)
+            << "line " << line;
 }
 
 TEST(VgaScanOut, LineCompareCountsPhysicalLinesIn564LineModeWithBits8And9) {
@@ -81,8 +84,8 @@ TEST(VgaScanOut, LineCompareCountsPhysicalLinesIn564LineModeWithBits8And9) {
         VgaDriver vga(0x13);
         vga.tweak_282_rows();
         vga.line_compare(compare);
-        vga.display_start(10 * 164);
-        number_rows(vga, 164);
+        vga.display_start(10 * ball_row_bytes);
+        number_rows(vga, ball_row_bytes);
         const pc::Frame& frame = next_full_frame(vga);
         ASSERT_EQ(frame.width, 320);
         ASSERT_EQ(frame.height, 564);
@@ -97,7 +100,7 @@ TEST(VgaScanOut, LineCompareCountsPhysicalLinesIn564LineModeWithBits8And9) {
 TEST(VgaScanOut, TweakedModeWithoutSplitDoublesItsRows) {
     VgaDriver vga(0x13);
     vga.tweak_282_rows();  // Line Compare 3FFh: beyond the frame
-    number_rows(vga, 164);
+    number_rows(vga, ball_row_bytes);
     const std::vector<int> rows = rows_shown(next_full_frame(vga));
     for (int line = 0; line < 564; ++line) ASSERT_EQ(rows[line], line / 2);
 }
@@ -105,8 +108,8 @@ TEST(VgaScanOut, TweakedModeWithoutSplitDoublesItsRows) {
 TEST(VgaScanOut, OffsetZeroRepeatsOneRowDownTheScreen) {
     VgaDriver vga(0x13);
     vga.unchain();
-    vga.change_crtc(0x09, 0x1F, 0x00);
-    vga.crtc(0x13, 0x00);
+    vga.change_crtc(vga::crtc_maximum_scan_line, vga::scan_line_count, 0x00);
+    vga.crtc(vga::crtc_offset, 0x00);
     number_rows(vga, 80);
     const std::vector<int> rows = rows_shown(next_full_frame(vga));
     EXPECT_EQ(rows, std::vector<int>(400, 0));
@@ -121,12 +124,12 @@ TEST(VgaScanOut, MaximumScanLineRepeatsRowsAndBit7DoublesLines) {
                          Case{0x41, 2}}) {
         VgaDriver vga(0x13);
         vga.unchain();
-        vga.crtc(0x09, c.maximum_scan_line);
+        vga.crtc(vga::crtc_maximum_scan_line, c.maximum_scan_line);
         number_rows(vga, 80);
         const std::vector<int> rows = rows_shown(next_full_frame(vga));
         for (int line = 0; line < 400; ++line)
             ASSERT_EQ(rows[line], line / c.lines_per_row)
-                << "09h = " << int{c.maximum_scan_line} << ", line " << line;
+                << "Maximum Scan Line " << int{c.maximum_scan_line} << ", line " << line;
     }
 }
 
@@ -136,15 +139,17 @@ TEST(VgaScanOut, ByteWordAndDoublewordAddressingScaleTheStartAndRowAddresses) {
         std::uint8_t underline_location, mode_control;
         int offset_per_character;
     };
-    for (const Case c : {Case{"byte", 0x00, 0xE3, 1}, Case{"word", 0x00, 0xA3, 2},
-                         Case{"doubleword", 0x40, 0xA3, 4}}) {
+    constexpr std::uint8_t word_mode_control = byte_mode_control & ~vga::mode_control_byte_mode;
+    for (const Case c :
+         {Case{"byte", 0x00, byte_mode_control, 1}, Case{"word", 0x00, word_mode_control, 2},
+          Case{"doubleword", vga::underline_doubleword, word_mode_control, 4}}) {
         VgaDriver vga(0x13);
         vga.unchain();
-        vga.crtc(0x14, c.underline_location);
-        vga.crtc(0x17, c.mode_control);
+        vga.crtc(vga::crtc_underline_location, c.underline_location);
+        vga.crtc(vga::crtc_mode_control, c.mode_control);
         vga.display_start(2);
         for (int plane = 0; plane < 4; ++plane) {
-            vga.sequencer(0x02, static_cast<std::uint8_t>(1 << plane));
+            vga.sequencer(vga::seq_map_mask, static_cast<std::uint8_t>(1 << plane));
             for (int offset = 0; offset < 64; ++offset)
                 vga.bus->video_write8(vga.bus->pc, static_cast<std::uint16_t>(offset),
                                       static_cast<std::uint8_t>(offset << 2 | plane));
@@ -160,7 +165,7 @@ TEST(VgaScanOut, ByteWordAndDoublewordAddressingScaleTheStartAndRowAddresses) {
 
 TEST(VgaScanOut, VerticalDisplayEndSetsTheLinesShown) {
     VgaDriver vga(0x13);
-    vga.crtc(0x12, 0x3F);  // 13Fh with Overflow bit 1: 320 lines
+    vga.crtc(vga::crtc_vertical_display_end, 0x3F);  // 13Fh with Overflow bit 1: 320 lines
     number_rows(vga, 80);
     const pc::Frame& frame = next_full_frame(vga);
     EXPECT_EQ(frame.height, 320);

@@ -75,9 +75,10 @@ TEST(VgaText, BlinkingCharactersHideEvery16FramesAndBlinkBitIsNotBright) {
         expect_cell(frame, 0, 10, shown ? 'X' : ' ', 0x3F, 0x00);
     }
     // With blinking off (Attribute Mode Control bit 3) bit 7 brightens the background.
-    vga.in8(0x3DA);
-    vga.out8(0x3C0, 0x30);
-    vga.out8(0x3C0, 0x04);
+    vga.in8(vga::input_status_1_port);
+    vga.out8(vga::attribute_address_port,
+             vga::attribute_palette_address_source | vga::ac_mode_control);
+    vga.out8(vga::attribute_address_port, vga::attribute_mode_line_graphics);
     vga.recorder.frames.clear();
     vga.run_frames(32);
     for (const pc::Frame& frame : vga.recorder.frames) expect_cell(frame, 0, 10, 'X', 0x3F, 0x38);
@@ -85,19 +86,20 @@ TEST(VgaText, BlinkingCharactersHideEvery16FramesAndBlinkBitIsNotBright) {
 
 TEST(VgaText, CursorShowsOnItsLinesAndBlinksEvery8Frames) {
     VgaDriver vga(0x03);
-    vga.crtc(0x0E, 0x00);
-    vga.crtc(0x0F, 81);  // row 1, column 1
+    vga.crtc(vga::crtc_cursor_location_high, 0x00);
+    vga.crtc(vga::crtc_cursor_location_low, 81);  // row 1, column 1
     vga.run_frames(32);
     for (const pc::Frame& frame : vga.recorder.frames) {
         const bool shown = (frame.number >> 3 & 1) == 0;
         for (int line = 0; line < 16; ++line) {
-            const bool cursor = shown && (line == 13 || line == 14);  // 0Ah = 0Dh, 0Bh = 0Eh
+            // Cursor Start 0Dh, Cursor End 0Eh.
+            const bool cursor = shown && (line == 13 || line == 14);
             for (int dot = 0; dot < 9; ++dot)
                 ASSERT_EQ(pixel(frame, 9 + dot, 16 + line), cursor ? 0x07 : 0x00)
                     << "frame " << frame.number << " line " << line << " dot " << dot;
         }
     }
-    vga.crtc(0x0A, 0x2D);  // bit 5: cursor off
+    vga.crtc(vga::crtc_cursor_start, vga::cursor_off | 0x0D);
     vga.recorder.frames.clear();
     vga.run_frames(16);
     for (const pc::Frame& frame : vga.recorder.frames) expect_cell(frame, 1, 1, ' ', 0x07, 0x00);
@@ -105,7 +107,7 @@ TEST(VgaText, CursorShowsOnItsLinesAndBlinksEvery8Frames) {
 
 TEST(VgaText, EightDotCharactersMake640PixelLines) {
     VgaDriver vga(0x03);
-    vga.sequencer(0x01, 0x01);
+    vga.sequencer(vga::seq_clocking_mode, vga::clocking_8_dots);
     vga.run_frames(1);
     EXPECT_EQ(vga.last_frame().width, 640);
 }

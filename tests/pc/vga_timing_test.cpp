@@ -67,7 +67,8 @@ RetraceTrace trace_retrace(VgaDriver& vga) {
     vga.wait_vertical_retrace();
     RetraceTrace trace{vga.last_frame().time, 0};
     std::uint8_t status;
-    while ((status = vga.in8(0x3DA)) & 0x08) trace.bit0_set_throughout &= (status & 0x01) != 0;
+    while ((status = vga.in8(vga::input_status_1_port)) & vga::status_vertical_retrace)
+        trace.bit0_set_throughout &= (status & vga::status_display_disabled) != 0;
     trace.bit3_fell = vga.pc.now();
     return trace;
 }
@@ -97,8 +98,11 @@ TEST(VgaStatus, RetraceBitRisesExactlyWhenTheFrameIsHandedOver) {
     vga.run_frames(3);
     const pc::Time start = vga.last_frame().time;
     pc::Vga& adapter = vga.pc.vga();
-    EXPECT_EQ(adapter.read_port(0x3DA, start - 1) & 0x08, 0);
-    EXPECT_EQ(adapter.read_port(0x3DA, start) & 0x08, 0x08);
+    const auto in_retrace = [&](pc::Time t) {
+        return (adapter.read_port(vga::input_status_1_port, t) & vga::status_vertical_retrace) != 0;
+    };
+    EXPECT_FALSE(in_retrace(start - 1));
+    EXPECT_TRUE(in_retrace(start));
     EXPECT_GT(adapter.next_event(), start);
 }
 
@@ -114,12 +118,14 @@ TEST(VgaStatus, DisplayEnableBitShowsHorizontalBlankingOnDisplayedLines) {
     const double line_ps = 800 * 1e12 / 25.175e6;
     for (int i = 0; i < samples; ++i) {
         const auto t = frame_start + static_cast<pc::Time>(line_ps * (100 + i / 800.0));
-        blank += adapter.read_port(0x3DA, t) & 0x01;
-        ASSERT_EQ(adapter.read_port(0x3DA, t) & 0x08, 0);
+        const std::uint8_t status = adapter.read_port(vga::input_status_1_port, t);
+        blank += status & vga::status_display_disabled;
+        ASSERT_EQ(status & vga::status_vertical_retrace, 0);
     }
     EXPECT_NEAR(blank, samples * 160 / 800, 12);
     const auto below_display = frame_start + static_cast<pc::Time>(line_ps * 405.5);
-    EXPECT_EQ(adapter.read_port(0x3DA, below_display) & 0x09, 0x01);
+    EXPECT_EQ(adapter.read_port(vga::input_status_1_port, below_display),
+              vga::status_display_disabled);
 }
 
 // Page-flipping as the scenes do it: unchained, and pixel (0, 0) tells which
@@ -137,18 +143,17 @@ TEST(VgaStartAddress, TakesEffectAtTheRetraceAfterTheWrite) {
                                      StartAddressCase{"written during the retrace", true}}) {
         VgaDriver vga(0x13);
         vga.unchain();
-        vga.sequencer(0x02, 0x0F);
+        vga.sequencer(vga::seq_map_mask, vga::map_mask_all_planes);
         vga.bus->video_write8(vga.bus->pc, 0, 1);
         vga.bus->video_write8(vga.bus->pc, 82, 2);
         vga.wait_vertical_retrace();
         vga.run_frames(1);
         const std::uint64_t after = vga.last_frame().number;
         if (c.write_during_retrace) {
-            vga.in8(0x3DA);
-            ASSERT_TRUE(vga.in8(0x3DA) & 0x08);
+            ASSERT_TRUE(vga.in_retrace());
         } else {
             vga.pc.advance_to(vga.pc.now() + 5'000'000'000);  // 5 ms on, mid-frame
-            ASSERT_FALSE(vga.in8(0x3DA) & 0x08);
+            ASSERT_FALSE(vga.in_retrace());
         }
         vga.display_start(82);
         vga.run_frames(4);

@@ -15,20 +15,21 @@
 #include "platform/platform.h"
 #include "platform/vga_registers.h"
 #include "show/bouncing_ball/bounce_drawing.h"
+#include "show/bouncing_ball/bounce_geometry.h"
 #include "show/show_image.h"
 #include "tests/support/support.h"
 
 namespace {
 
-constexpr int screen_width = 320;
-constexpr int screen_height = 200;
-constexpr int wipe_in_frames = 320;
+constexpr int screen_width = bounce_screen_width;
+constexpr int screen_height = bounce_screen_rows;
+constexpr int wipe_in_frames = bounce_screen_width;     // a column a frame
 constexpr int first_bounce_frame = wipe_in_frames + 1;  // after the background frame
 constexpr int bounce_frames = 815;
 constexpr int scene_frames = 1338;
 
-constexpr std::uint8_t wall = 10;
-constexpr std::uint8_t floor_colour = 12;
+constexpr std::uint8_t wall = wall_colour;
+constexpr int row_bytes = bounce_row_bytes;
 
 using Screen = std::vector<std::uint8_t>;  // 320x200 colour indices
 
@@ -123,7 +124,11 @@ std::uint8_t pixel(const Screen& s, int x, int y) {
 }
 
 std::uint8_t badge_pixel(int x, int y) {
-    return show_image.bounce_block.badge[x % 4][8 * y + x / 4];
+    return show_image.bounce_block.badge[x % 4][badge_row_bytes * y + x / 4];
+}
+bool in_badge(int x, int row) {
+    return row >= badge_top && row < badge_top + badge_rows && x >= badge_left &&
+           x < badge_left + badge_width;
 }
 
 // What a page looks like with the ball at `top`, `height` rows tall, seen
@@ -136,12 +141,11 @@ Screen expected_view(int top, int height, int first_row) {
     for (int y = 0; y < screen_height; ++y) {
         const int row = first_row + y;
         for (int x = 0; x < screen_width; ++x) {
-            std::uint8_t c = row < 341 ? wall : floor_colour;
-            if (row >= 386 && row <= 394 && x >= 282 && x <= 313)
-                c = badge_pixel(x - 282, row - 386);
+            std::uint8_t c = row < horizon_row ? wall : floor_colour;
+            if (in_badge(x, row)) c = badge_pixel(x - badge_left, row - badge_top);
             const int drawn_row = row - top;
             if (drawn_row >= 0 && drawn_row < height && x >= 96 && x < 224) {
-                const int tint = drawn_row > 0 && row >= 341 ? 2 : 0;
+                const int tint = drawn_row > 0 && row >= horizon_row ? 2 : 0;
                 c = static_cast<std::uint8_t>(
                     b.ball_picture[(drawn_row * 105 / height) * 128 + x - 96] + tint);
             }
@@ -174,10 +178,11 @@ TEST(BouncingBallScene, WipeInGrowsWallFromTheLeftAndFloorFromTheRight) {
         for (int y = 0; y < screen_height; ++y)
             for (int x = 0; x < screen_width; ++x) {
                 std::uint8_t expected = 0;
-                if (y < 141 && x < c.wall_columns) expected = wall;
-                if (y >= 141 && x >= screen_width - c.wall_columns) expected = floor_colour;
-                if (y >= 186 && y <= 194 && x >= 282 && x <= 313)
-                    expected = badge_pixel(x - 282, y - 186);
+                const int row = first_view_row + y;
+                if (row < horizon_row && x < c.wall_columns) expected = wall;
+                if (row >= horizon_row && x >= screen_width - c.wall_columns)
+                    expected = floor_colour;
+                if (in_badge(x, row)) expected = badge_pixel(x - badge_left, row - badge_top);
                 ASSERT_EQ(pixel(s, x, y), expected)
                     << "frame " << c.frame << " at (" << x << ", " << y << ")";
             }
@@ -238,7 +243,7 @@ TEST(BouncingBallScene, SquashesStartWhereTheyShouldAndApexesShrink) {
 TEST(BouncingBallScene, ShownPagesHoldBackgroundBadgeAndTheTintedBall) {
     for (int k : compared_bounce_frames) {
         const BallState& s = bounce_state(k);
-        const Screen expected = expected_view(s.top, s.height, s.page_start / 160);
+        const Screen expected = expected_view(s.top, s.height, s.page_start / row_bytes);
         EXPECT_EQ(count_differences(screen_at(frame_showing(k)), expected), 0)
             << "bounce frame " << k << ", top " << s.top << ", height " << s.height;
     }
@@ -251,15 +256,15 @@ TEST(BouncingBallScene, TintStartsOnTheHorizonRow) {
     int tinted_rows = 0;
     for (int row = 280; row < 380; ++row) {
         const std::uint8_t* source = b.ball_picture + ((row - 280) * 105 / 100) * 128;
-        const bool tinted = pixel(s, 160, row - 200) == source[64] + 2;
-        EXPECT_EQ(tinted, row >= 341) << "row " << row;
+        const bool tinted = pixel(s, 160, row - first_view_row) == source[64] + 2;
+        EXPECT_EQ(tinted, row >= horizon_row) << "row " << row;
         tinted_rows += tinted;
     }
     EXPECT_EQ(tinted_rows, 39);
 }
 
 TEST(BouncingBallScene, PanEndsOnWallOnly) {
-    EXPECT_EQ(bounce_state(bounce_frames).page_start / 160, 55);
+    EXPECT_EQ(bounce_state(bounce_frames).page_start / row_bytes, 55);
     const Screen& last = screen_at(frame_showing(bounce_frames));
     EXPECT_TRUE(std::all_of(last.begin(), last.end(), [](std::uint8_t c) { return c == wall; }));
 }
@@ -290,11 +295,11 @@ TEST(BouncingBallScene, PaletteHoldsTheSceneColours) {
 
 TEST(BouncingBallScene, BadgeStandsOnBothPages) {
     const SceneRun& run = scene_run();
-    for (int page_byte : {0, 80})
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 32; ++x) {
-                const int column = 282 + x;
-                const int offset = page_byte + 160 * (386 + y) + column / 4;
+    for (int page_byte : {bounce_left_page, bounce_right_page})
+        for (int y = 0; y < badge_rows; ++y)
+            for (int x = 0; x < badge_width; ++x) {
+                const int column = badge_left + x;
+                const int offset = page_byte + row_bytes * (badge_top + y) + column / 4;
                 ASSERT_EQ(run.planes[column % 4][static_cast<std::size_t>(offset)],
                           badge_pixel(x, y))
                     << "page " << page_byte << " at (" << x << ", " << y << ")";
@@ -352,7 +357,7 @@ TEST(EraseBounceBall, PaintsTheBandOfItsOwnPageAndWrapsAtThePlaneEnd) {
         int draw_offset;
         int saved_word;  // which saved top belongs to the page
     };
-    for (const Case c : {Case{1, 0, 1}, Case{0, 80, 0}}) {
+    for (const Case c : {Case{1, bounce_left_page, 1}, Case{0, bounce_right_page, 0}}) {
         const BlockKeeper keeper;
         BounceScreen screen;
         BounceBlock& b = show_image.bounce_block;
@@ -367,8 +372,8 @@ TEST(EraseBounceBall, PaintsTheBandOfItsOwnPageAndWrapsAtThePlaneEnd) {
         std::vector<std::uint8_t> expected(65536, 0);
         for (int row = 325; row < 325 + 109; ++row)
             for (int i = 0; i < 32; ++i)
-                expected[static_cast<std::uint16_t>(c.draw_offset + 160 * row + 24 + i)] =
-                    row < 341 ? wall : floor_colour;
+                expected[static_cast<std::uint16_t>(c.draw_offset + row_bytes * row + 24 + i)] =
+                    row < horizon_row ? wall : floor_colour;
         int differences = 0;
         for (int plane = 0; plane < 4; ++plane)
             for (int offset = 0; offset < 65536; ++offset)
@@ -376,13 +381,13 @@ TEST(EraseBounceBall, PaintsTheBandOfItsOwnPageAndWrapsAtThePlaneEnd) {
                                expected[static_cast<std::size_t>(offset)];
         EXPECT_EQ(differences, 0) << "page at " << c.draw_offset;
         // The band's last rows wrapped into the plane's first rows.
-        EXPECT_EQ(screen.at(0, static_cast<std::uint16_t>(c.draw_offset + 160 * 433 + 24)),
+        EXPECT_EQ(screen.at(0, static_cast<std::uint16_t>(c.draw_offset + row_bytes * 433 + 24)),
                   floor_colour);
     }
 }
 
 TEST(DrawBadge, LandsAtTheSamePlaceOfEitherPage) {
-    for (int badge_offset : {0, 80}) {
+    for (int badge_offset : {bounce_left_page, bounce_right_page}) {
         const BlockKeeper keeper;
         BounceScreen screen;
         show_image.bounce_block.badge_offset = static_cast<std::int16_t>(badge_offset);
@@ -391,17 +396,17 @@ TEST(DrawBadge, LandsAtTheSamePlaceOfEitherPage) {
         for (int plane = 0; plane < 4; ++plane)
             for (int offset = 0; offset < 65536; ++offset) {
                 const std::uint8_t value = screen.at(plane, static_cast<std::uint16_t>(offset));
-                const int column = 4 * ((offset % 160) - badge_offset) + plane;
-                const int row = offset / 160;
-                if (row >= 386 && row <= 394 && column >= 282 && column <= 313) {
-                    ASSERT_EQ(value, badge_pixel(column - 282, row - 386))
+                const int column = 4 * ((offset % row_bytes) - badge_offset) + plane;
+                const int row = offset / row_bytes;
+                if (in_badge(column, row)) {
+                    ASSERT_EQ(value, badge_pixel(column - badge_left, row - badge_top))
                         << "page " << badge_offset << " at (" << column << ", " << row << ")";
                     ++written;
                 } else {
                     ASSERT_EQ(value, 0) << "page " << badge_offset << " offset " << offset;
                 }
             }
-        EXPECT_EQ(written, 32 * 9);
+        EXPECT_EQ(written, badge_width * badge_rows);
     }
 }
 

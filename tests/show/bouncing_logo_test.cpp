@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "show/bouncing_logo/logo_geometry.h"
 #include "show/show_image.h"
+#include "show/video_mode_registers.h"
 #include "tests/show/scene_rig.h"
 
 namespace {
@@ -20,8 +22,9 @@ namespace {
 const LogoBlock stored_logo = show_image.logo_block;
 const FontBlock stored_font = show_image.font_block;
 
-constexpr int row_bytes = 176;
-constexpr int page_a = 4, page_b = 92;
+constexpr int row_bytes = logo_row_bytes;
+constexpr int screen_width = tweaked_screen_width;
+constexpr int screen_rows = tweaked_screen_rows;
 constexpr std::uint8_t untouched = 0x77;
 
 using show_test::SceneRig;
@@ -39,7 +42,8 @@ class BouncingLogo : public ::testing::Test {
         rig.fill_planes(untouched);
         rig.on_port = [this](const pc::Pc::PortAccess& access) {
             const bool dac_byte =
-                access.write && (access.port == 0x3C9 || (access.port == 0x3C8 && access.word));
+                access.write && (access.port == vga::dac_data_port ||
+                                 (access.port == vga::dac_write_index_port && access.word));
             if (!dac_byte || drawn_) return;
             drawn_ = !rig.planes_all(untouched);
             if (!drawn_) ++dac_bytes_before_drawing;
@@ -57,36 +61,35 @@ class BouncingLogo : public ::testing::Test {
     bool drawn_ = false;
 };
 
-// The panel's shade at a page-relative pixel.
+// The panel's shade at a page-relative pixel: the last rectangle that covers it.
 std::uint8_t panel_colour(int x, int y) {
-    const bool upper_left = x < 80 && y < 172, main = x >= 40 && y >= 40;
-    if (upper_left && main) return 35;
-    if (main) return 34;
-    if (upper_left) return 33;
-    return 32;
+    std::uint8_t colour = panel_background;
+    for (const PanelRectangle& r : panel_rectangles)
+        if (x / 4 >= r.left_byte && x / 4 < r.left_byte + r.width_bytes && y >= r.top_row &&
+            y < r.top_row + r.rows)
+            colour = r.colour;
+    return colour;
 }
 
 TEST_F(BouncingLogo, SetUpProgramsTheTweakAndDrawsOnlyThePanelOnBothPages) {
     set_up_logo_screen();
-    EXPECT_EQ(registers.sequencer[0x04], 0x06);
-    EXPECT_EQ(registers.sequencer[0x00], 0x03);
-    EXPECT_EQ(registers.sequencer[0x02], 0x0F);
-    EXPECT_EQ(registers.misc_output, 0xE7);
-    // 06h and 07h land only because 11h was unprotected first.
-    const std::pair<int, int> crtc_values[] = {
-        {0x06, 0x62}, {0x07, 0xF0}, {0x09, 0x61}, {0x0F, 0x31}, {0x10, 0x37},
-        {0x11, 0x89}, {0x12, 0x33}, {0x13, 0x58}, {0x14, 0x00}, {0x15, 0x3C},
-        {0x16, 0x5C}, {0x17, 0xE3}, {0x0C, 0x00}, {0x0D, 0x00}};
-    for (auto [index, value] : crtc_values)
-        EXPECT_EQ(registers.crtc[index], value) << "CRTC " << index;
+    EXPECT_EQ(registers.sequencer[vga::seq_memory_mode], unchained_memory_mode);
+    EXPECT_EQ(registers.sequencer[vga::seq_reset], sequencer_run);
+    EXPECT_EQ(registers.sequencer[vga::seq_map_mask], vga::map_mask_all_planes);
+    EXPECT_EQ(registers.misc_output, clock_28mhz_282_rows);
+    // Vertical Total and Overflow land only because the protection was lifted first.
+    for (const CrtcWrite& write : tweaked_282_rows)
+        EXPECT_EQ(registers.crtc[write.index], write.value) << "CRTC " << int{write.index};
+    EXPECT_EQ(2 * registers.crtc[vga::crtc_offset], logo_row_bytes);
+    EXPECT_EQ(registers.start_address(), 0);
     for (std::uint8_t v : rig.dac()) ASSERT_EQ(v, 0);
     EXPECT_EQ(dac_bytes_before_drawing, 768) << "the DAC goes black before drawing";
 
     std::vector<std::uint8_t> expected(65536, 32);
     expected[65535] = untouched;
-    for (int page : {page_a, page_b})
-        for (int y = 0; y < 282; ++y)
-            for (int x = 0; x < 320; x += 4)
+    for (int page : logo_pages)
+        for (int y = 0; y < screen_rows; ++y)
+            for (int x = 0; x < screen_width; x += 4)
                 expected[static_cast<std::size_t>(page + row_bytes * y + x / 4)] =
                     panel_colour(x, y);
     for (int p = 0; p < 4; ++p)
@@ -191,10 +194,10 @@ TEST_P(BouncingLogoPlacement, RowLandsAtItsCentredPlace) {
             << "pixel " << c;
     EXPECT_EQ(pixel(rig, page_a, p.first_x - 1, y), 32);
     const int after = p.first_x + 288;
-    EXPECT_EQ(pixel(rig, page_a, after, y), after < 320 ? 34 : untouched);
+    EXPECT_EQ(pixel(rig, page_a, after, y), after < screen_width ? 34 : untouched);
     EXPECT_EQ(logo.row_phase, 2 * p.phase);
-    EXPECT_EQ(registers.sequencer[0x02], 1 << ((p.phase + 3) % 4));
-    for (int x = 0; x < 352; ++x)
+    EXPECT_EQ(registers.sequencer[vga::seq_map_mask], 1 << ((p.phase + 3) % 4));
+    for (int x = 0; x < logo_page_pixels; ++x)
         ASSERT_EQ(pixel(rig, page_b, x, y), untouched) << "page B x " << x;
 }
 
@@ -214,11 +217,11 @@ TEST_F(BouncingLogo, RepairCoversTheBandAndLeavesTheFloorRowsRightOfTheStrip) {
         const int full_repair_end = logo.logo_top + 24;
         EXPECT_EQ(full_repair_end, height == 40 ? 258 : 203);
         for (int y = 178; y <= 299; ++y)
-            for (int x = 0; x < 352; ++x) {
+            for (int x = 0; x < logo_page_pixels; ++x) {
                 std::uint8_t expected = untouched;
                 if (y >= 179 && y <= 298 && x < 40)
                     expected = 32;
-                else if (y >= 179 && y <= full_repair_end && x < 320)
+                else if (y >= 179 && y <= full_repair_end && x < screen_width)
                     expected = 34;
                 // The logo's rows, from their first output pixel on.
                 if (y >= logo.logo_top && y < 274 &&
@@ -233,7 +236,7 @@ TEST_F(BouncingLogo, RepairCoversTheBandAndLeavesTheFloorRowsRightOfTheStrip) {
 // Ink of the buffered glyph pixel g of glyph row t, from the font sheet.
 bool glyph_ink(int n, int g, int t) {
     const FontBlock& font = show_image.font_block;
-    return font.font_sheet[g % 4][font.glyph_table[n] + 80 * t + g / 4] != 0;
+    return font.font_sheet[g % 4][font.glyph_table[n] + font_sheet_row_bytes * t + g / 4] != 0;
 }
 
 TEST_F(BouncingLogo, GlyphLandsLeftOfTheCursorOverThePanelAndTwiceChangesNothing) {
@@ -251,10 +254,11 @@ TEST_F(BouncingLogo, GlyphLandsLeftOfTheCursorOverThePanelAndTwiceChangesNothing
         logo.draw_page = page_a;
         draw_glyph();
         int ink = 0;
-        for (int py = 0; py < 282; ++py)
-            for (int px = 0; px < 352; ++px) {
-                const int g = px - (cursor.drawn_at - 16), t = py - y;
-                const bool inked = g >= 0 && g < 16 && t >= 0 && t < 30 && glyph_ink(glyph, g, t);
+        for (int py = 0; py < screen_rows; ++py)
+            for (int px = 0; px < logo_page_pixels; ++px) {
+                const int g = px - (cursor.drawn_at - logo_glyph_width), t = py - y;
+                const bool inked = g >= 0 && g < logo_glyph_width && t >= 0 &&
+                                   t < logo_glyph_rows && glyph_ink(glyph, g, t);
                 ink += inked;
                 const auto before =
                     panel[static_cast<std::size_t>(px & 3)]
@@ -263,8 +267,8 @@ TEST_F(BouncingLogo, GlyphLandsLeftOfTheCursorOverThePanelAndTwiceChangesNothing
                     << "cursor " << cursor.text_x << " x " << px << " y " << py;
             }
         EXPECT_GT(ink, 40) << "the glyph has ink";
-        EXPECT_EQ(registers.sequencer[0x02], 1 << cursor.last_plane);
-        EXPECT_EQ(registers.graphics[0x04], cursor.last_plane);
+        EXPECT_EQ(registers.sequencer[vga::seq_map_mask], 1 << cursor.last_plane);
+        EXPECT_EQ(registers.graphics[vga::gc_read_map_select], cursor.last_plane);
         const auto once = rig.planes();
         draw_glyph();
         EXPECT_TRUE(rig.planes() == once) << "cursor " << cursor.text_x;
@@ -361,11 +365,11 @@ TEST_F(BouncingLogoRun, FadesInOver63FramesAndOutFromFrame526) {
 TEST_F(BouncingLogoRun, BothPagesCarryTheSameTextAboveTheBand) {
     int ink = 0;
     for (int n = 0; n < 54; ++n)
-        for (int t = 0; t < 30; ++t)
-            for (int g = 0; g < 16; ++g) ink += glyph_ink(n, g, t);
+        for (int t = 0; t < logo_glyph_rows; ++t)
+            for (int g = 0; g < logo_glyph_width; ++g) ink += glyph_ink(n, g, t);
     int white = 0;
     for (int y = 0; y < 179; ++y)
-        for (int x = 0; x < 320; ++x) {
+        for (int x = 0; x < screen_width; ++x) {
             ASSERT_EQ(pixel(rig, page_a, x, y), pixel(rig, page_b, x, y)) << x << " " << y;
             const std::uint8_t c = pixel(rig, page_a, x, y);
             if (c == 255)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "show/dot_cube/cube_geometry.h"
 #include "show/show_image.h"
 #include "tests/show/scene_rig.h"
 
@@ -21,12 +22,12 @@ using show_test::SceneRig;
 constexpr int scene_frames = 1155;
 constexpr int last_scroll_frame = 1027;
 constexpr int first_bar_frame = 1092;
-constexpr int row_bytes = 162;
-constexpr int band_first_row = 368;
-constexpr int band_text_line = 382 - band_first_row;
-constexpr int text_rows = 18;
-constexpr int glyph_width = 13;
-constexpr int width_pixels = 320;
+constexpr int row_bytes = cube_row_bytes;
+constexpr int band_text_line = scroller_text_row - band_first_row;
+constexpr int text_rows = scroller_glyph_height;
+constexpr int glyph_width = scroller_glyph_width;
+constexpr int width_pixels = cube_screen_width;
+constexpr int dot_area_rows = cube_screen_lines - cube_split_line - 1;  // the lines after the split
 
 struct Snapshot {
     CubeBlock cube;
@@ -119,28 +120,32 @@ TEST_F(DotCubeTest, LastsSceneFramesAndSetsNoModeThroughTheBios) {
 TEST_F(DotCubeTest, UnchainsModeThirteenInPlaceWithASplitAtLine32) {
     const Snapshot& first = at(1);
     const pc::vga::Registers& registers = rig_->registers();
-    EXPECT_EQ(registers.sequencer[4] & 0x0C, 0x04);  // Chain 4 off
-    EXPECT_EQ(registers.graphics[5] & 0x10, 0);
-    EXPECT_EQ(registers.graphics[6] & 0x02, 0);
-    EXPECT_EQ(registers.crtc[0x14] & 0x40, 0);
-    EXPECT_EQ(registers.crtc[0x17] & 0x40, 0x40);
-    EXPECT_EQ(registers.crtc[0x09] & 0x1F, 0);
+    const std::uint8_t memory_mode = registers.sequencer[vga::seq_memory_mode];
+    EXPECT_FALSE(memory_mode & vga::memory_mode_chain_4);
+    EXPECT_TRUE(memory_mode & vga::memory_mode_odd_even_off);
+    EXPECT_FALSE(registers.graphics[vga::gc_graphics_mode] & vga::graphics_mode_host_odd_even);
+    EXPECT_FALSE(registers.graphics[vga::gc_miscellaneous_graphics] &
+                 vga::misc_graphics_chain_odd_even);
+    EXPECT_FALSE(registers.crtc[vga::crtc_underline_location] & vga::underline_doubleword);
+    EXPECT_TRUE(registers.crtc[vga::crtc_mode_control] & vga::mode_control_byte_mode);
+    EXPECT_EQ(registers.crtc[vga::crtc_maximum_scan_line] & vga::scan_line_count, 0);
     // The set-up picture: grey lines, the band, the panel and its clean copy.
     for (int x : {0, 100, 161}) {
         EXPECT_EQ(first.planes[2][offset_of(4 * x, 0)], 18);
-        EXPECT_EQ(first.planes[1][static_cast<std::uint16_t>(379 * row_bytes + x)], 18);
+        EXPECT_EQ(first.planes[1][static_cast<std::uint16_t>(band_line_row * row_bytes + x)], 18);
         EXPECT_EQ(first.planes[3][static_cast<std::uint16_t>(400 * row_bytes + x)], 1);
     }
-    for (int k : {0, 1, 2, 287})
+    for (int k : {0, 1, 2, panel_rows - 1})
         for (int byte : {10, 34, 90, 114})
-            EXPECT_EQ(first.planes[k % 4][static_cast<std::uint16_t>((80 + k) * row_bytes + byte)],
+            EXPECT_EQ(first.planes[k % 4][static_cast<std::uint16_t>(
+                          (panel_top_row + k) * row_bytes + byte)],
                       40 + k / 2);
     EXPECT_EQ(first.planes[0][static_cast<std::uint16_t>(200 * row_bytes + 35)], 17);
 }
 
 TEST_F(DotCubeTest, FirstFrameDrawsEveryDotAtTheCentre) {
     const Snapshot& first = at(1);
-    const std::uint16_t centre = offset_of(160, 180);
+    const std::uint16_t centre = offset_of(dot_centre_x, dot_centre_row);
     for (int k = 0; k < 256; ++k) {
         EXPECT_EQ(first.cube.dot_erase_records[k].offset, centre);
         EXPECT_EQ(first.cube.dot_erase_records[k].map_mask, 1);
@@ -181,10 +186,10 @@ TEST_F(DotCubeTest, ErasingRestoresTheBackgroundAndThePanel) {
             dots.insert({std::countr_zero(static_cast<unsigned>(r.map_mask)), r.offset});
     int differing = 0;
     for (int plane = 0; plane < 4; ++plane)
-        for (int row = 1; row < 367; ++row)
-            for (int byte = 0; byte < 80; ++byte) {
+        for (int row = 1; row < dot_area_rows; ++row)
+            for (int byte = 0; byte < clean_copy_bytes; ++byte) {
                 const auto o = static_cast<std::uint16_t>(row * row_bytes + byte);
-                if (s.planes[plane][o] == s.planes[0][o + 80]) continue;
+                if (s.planes[plane][o] == s.planes[0][o + clean_copy_bytes]) continue;
                 ++differing;
                 EXPECT_TRUE(dots.contains({plane, o})) << "plane " << plane << " offset " << o;
             }
@@ -242,8 +247,8 @@ TEST_F(DotCubeTest, FadeToWhiteLeavesColoursZeroAnd255Alone) {
 
 // Bar i in closing frame f is max(0, min(64 - 4i - f, 32)) pixels wide.
 TEST_F(DotCubeTest, ClosingBarsNarrowAndDarkenFromTheRight) {
-    EXPECT_EQ(2 * rig_->registers().crtc[0x13], 0);
-    EXPECT_EQ(rig_->registers().line_compare(), 0x3FF);
+    EXPECT_EQ(rig_->registers().crtc[vga::crtc_offset], 0);
+    EXPECT_EQ(rig_->registers().line_compare(), vga::line_compare_none);
     EXPECT_EQ(rig_->display_start(), 0);
     for (int f : {0, 63}) {
         SCOPED_TRACE(f);

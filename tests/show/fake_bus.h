@@ -11,6 +11,7 @@
 
 #include "platform/bus.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 
 namespace show_test {
 
@@ -98,18 +99,18 @@ class FakeBus {
 
     std::uint8_t in8(std::uint16_t port) {
         ++now_us;
-        if (port != 0x3DA) return 0xFF;
+        if (port != vga::input_status_1_port) return 0xFF;
         const bool retrace = in_retrace();
         if (retrace && !last_read_retrace_) frames.push_back(dac);
         last_read_retrace_ = retrace;
-        return retrace ? 0x08 : 0x00;
+        return retrace ? vga::status_vertical_retrace : 0x00;
     }
 
     void out8(std::uint16_t port, std::uint8_t value) {
         ++now_us;
         ports_written.push_back(port);
-        if (port == 0x3C8) dac_byte_ = 3 * value;
-        if (port == 0x3C9) {
+        if (port == vga::dac_write_index_port) dac_byte_ = 3 * value;
+        if (port == vga::dac_data_port) {
             dac[dac_byte_] = value;
             dac_byte_ = (dac_byte_ + 1) % 768;
         }

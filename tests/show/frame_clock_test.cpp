@@ -59,7 +59,7 @@ TEST(LoadPalette, WritesTheFirstCountBytesFromColourZero) {
     load_palette(palette.data(), 96);
     for (std::size_t i = 0; i < 768; ++i) EXPECT_EQ(bus.dac[i], i < 96 ? palette[i] : 50) << i;
     ASSERT_EQ(bus.ports_written.size(), 97u);
-    EXPECT_EQ(bus.ports_written[0], 0x3C8);
+    EXPECT_EQ(bus.ports_written[0], vga::dac_write_index_port);
 }
 
 }  // namespace

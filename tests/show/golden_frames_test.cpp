@@ -16,11 +16,12 @@
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
+#include "host/outputs/show_frames.h"
+#include "host/outputs/sound_hash.h"
 #include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
-#include "pc/sound.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -68,60 +69,20 @@ const ChosenFrame chosen_frames[] = {
     {"bouncing_logo_last", 5490},
 };
 
-constexpr std::uint64_t fnv_offset = 0xcbf29ce484222325ull;
-constexpr std::uint64_t fnv_prime = 0x100000001b3ull;
-
-// Every sample the card produced, in order.
-class SoundHash final : public pc::SoundSink {
+// Every show frame, kept for the checks and for pictures of a mismatch.
+class KeptShowFrames {
   public:
-    void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t,
-                 std::int64_t) override {
-        for (std::size_t i = 0; i < 2 * frames; ++i) {
-            const auto v = static_cast<std::uint16_t>(left_right[i]);
-            for (int b = 0; b < 2; ++b) {
-                hash_ ^= static_cast<std::uint8_t>(v >> (8 * b));
-                hash_ *= fnv_prime;
-            }
-        }
-        sample_frames_ += frames;
-    }
-    std::uint64_t hash() const { return hash_; }
-    std::uint64_t sample_frames() const { return sample_frames_; }
-
-  private:
-    std::uint64_t hash_ = fnv_offset;
-    std::uint64_t sample_frames_ = 0;
-};
-
-// Keeps every frame from the show's start on; the show starts with the
-// second switch to mode 13h (the launcher's comes first).
-class ShowFrames final : public pc::FrameSink {
-  public:
-    void mode_set(std::uint8_t mode) {
-        if (mode == 0x13 && ++mode_13h_sets_ == 2) show_start_ = last_number_ + 1;
-        if (mode == 0x03 && show_start_ && !show_end_) show_end_ = last_number_;
-    }
-    bool wants_frame(std::uint64_t number) override {
-        last_number_ = number;
-        return show_start_.has_value();
-    }
-    void frame(const pc::Frame& frame) override {
-        last_number_ = frame.number;
-        if (show_start_ && frame.number >= *show_start_) frames_.push_back(frame);
-    }
+    KeptShowFrames()
+        : numbering_([this](std::uint64_t, const pc::Frame& f) { frames_.push_back(f); }) {}
+    host::ShowFrames& numbering() { return numbering_; }
     // Show frame n, if the run got that far.
     const pc::Frame* show_frame(std::uint64_t n) const {
         return n >= 1 && n <= frames_.size() ? &frames_[n - 1] : nullptr;
     }
-    std::optional<std::uint64_t> frames_of_show() const {
-        if (!show_start_ || !show_end_) return std::nullopt;
-        return *show_end_ - *show_start_ + 1;
-    }
+    std::optional<std::uint64_t> frames_of_show() const { return numbering_.frames_of_show(); }
 
   private:
-    int mode_13h_sets_ = 0;
-    std::uint64_t last_number_ = 0;
-    std::optional<std::uint64_t> show_start_, show_end_;
+    host::ShowFrames numbering_;
     std::vector<pc::Frame> frames_;
 };
 
@@ -129,19 +90,20 @@ struct IntroRun {
     std::uint8_t launcher_return_code = 0xFF;
     std::optional<std::uint8_t> show_return_code;
     std::string text;
-    ShowFrames frames;
-    SoundHash sound;
+    KeptShowFrames frames;
+    host::SoundHash sound;
 };
 
 void run_intro(IntroRun& run) {
     test_support::TempFolder drive;
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
-    pc::Pc pc(pc::PcOptions{drive.path(), 0x220, host::intro_programs()});
+    pc::Pc pc(pc::PcOptions{
+        .drive_folder = drive.path(), .gus_port = 0x220, .programs = host::intro_programs()});
     host::KeyScript keys("Y2", 0);
     pc.bios().set_text_listener([&](char c) { run.text += c; });
-    pc.bios().set_mode_listener([&](std::uint8_t mode) { run.frames.mode_set(mode); });
-    pc.vga().set_frame_sink(&run.frames);
+    pc.bios().set_mode_listener([&](std::uint8_t mode) { run.frames.numbering().mode_set(mode); });
+    pc.vga().set_frame_sink(&run.frames.numbering());
     if (pc.gf1()) pc.gf1()->set_sound_sink(&run.sound);
     pc.set_service(10'000'000'000, [&](pc::Time now) {
         if (pc.gf1()) pc.gf1()->render_until(now);

@@ -16,6 +16,7 @@
 #include "pc/frame.h"
 #include "pc/pc.h"
 #include "platform/platform.h"
+#include "platform/vga_ports.h"
 #include "tests/support/support.h"
 
 namespace show_test {
@@ -42,7 +43,7 @@ class SceneRig final : public pc::FrameSink {
         });
         pc_.set_port_log([this](const pc::Pc::PortAccess& access) {
             if (on_port) on_port(access);
-            if (!access.write || access.port != 0x3C8) return;
+            if (!access.write || access.port != vga::dac_write_index_port) return;
             dac_index_writes.push_back({frames() + 1, static_cast<std::uint8_t>(access.value)});
         });
         pc_.vga().set_frame_sink(this);
@@ -84,8 +85,8 @@ class SceneRig final : public pc::FrameSink {
     // A sequencer register set as a program would, but outside its bus: no
     // bus cycle, no port log.
     void write_sequencer(std::uint8_t index, std::uint8_t value) {
-        pc_.vga().write_port(0x3C4, index, pc_.now());
-        pc_.vga().write_port(0x3C5, value, pc_.now());
+        pc_.vga().write_port(vga::sequencer_index_port, index, pc_.now());
+        pc_.vga().write_port(vga::sequencer_data_port, value, pc_.now());
     }
 
     // Sets every byte of the four planes, as a sentinel that tells drawn
@@ -93,15 +94,15 @@ class SceneRig final : public pc::FrameSink {
     // its ports but outside the program's bus, and are left as they were.
     void fill_planes(std::uint8_t value) {
         pc::Vga& adapter = pc_.vga();
-        const std::uint8_t index = adapter.read_port(0x3C4, pc_.now());
-        const std::uint8_t map_mask = registers().sequencer[pc::vga::seq_map_mask];
-        const std::uint8_t memory_mode = registers().sequencer[pc::vga::seq_memory_mode];
-        write_sequencer(pc::vga::seq_map_mask, 0x0F);
-        write_sequencer(pc::vga::seq_memory_mode, memory_mode & ~0x08);  // Chain 4 off
+        const std::uint8_t index = adapter.read_port(vga::sequencer_index_port, pc_.now());
+        const std::uint8_t map_mask = registers().sequencer[vga::seq_map_mask];
+        const std::uint8_t memory_mode = registers().sequencer[vga::seq_memory_mode];
+        write_sequencer(vga::seq_map_mask, vga::map_mask_all_planes);
+        write_sequencer(vga::seq_memory_mode, memory_mode & ~vga::memory_mode_chain_4);
         adapter.fill_memory(0, value, pc::vga::VideoMemory::plane_bytes);
-        write_sequencer(pc::vga::seq_map_mask, map_mask);
-        write_sequencer(pc::vga::seq_memory_mode, memory_mode);
-        adapter.write_port(0x3C4, index, pc_.now());
+        write_sequencer(vga::seq_map_mask, map_mask);
+        write_sequencer(vga::seq_memory_mode, memory_mode);
+        adapter.write_port(vga::sequencer_index_port, index, pc_.now());
     }
 
     // Called at the start of frame n's retrace. on_frame also gets the

@@ -13,12 +13,13 @@
 
 #include "show/show_image.h"
 #include "show/textured_ball/ball_routines.h"
+#include "show/video_mode_registers.h"
 #include "tests/show/scene_rig.h"
 
 namespace {
 
-constexpr int screen_width = 320;
-constexpr int screen_rows = 282;
+constexpr int screen_width = tweaked_screen_width;
+constexpr int screen_rows = tweaked_screen_rows;
 
 using show_test::SceneRig;
 
@@ -28,6 +29,12 @@ struct Shown {
     std::uint16_t display_start = 0;
     SceneRig::Palette dac{};
     std::vector<std::uint8_t> pixels;
+
+    std::uint8_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y * screen_width + x)];
+    }
+    // Table entry (x, y) of the ball area.
+    std::uint8_t ball_at(int x, int y) const { return at(ball_area_left + x, ball_area_top + y); }
 };
 
 const BallTableBlock& tables() {
@@ -146,36 +153,38 @@ TEST_F(TexturedBallTest, RunsIn561FramesOfTheTweakedModeAt57_8Hz) {
     const auto& crtc = rig_->registers().crtc;
     // Vertical total 62h with bit 8 from Overflow bit 0 and bit 9 from bit 5,
     // plus two; the line is mode 13h's 800 dots of the 28.322 MHz clock.
-    const int overflow = crtc[0x07];
-    const int scan_lines = (crtc[0x06] | (overflow & 1) << 8 | (overflow >> 5 & 1) << 9) + 2;
+    const int overflow = crtc[vga::crtc_overflow];
+    const int scan_lines =
+        (crtc[vga::crtc_vertical_total] | (overflow & 1) << 8 | (overflow >> 5 & 1) << 9) + 2;
     EXPECT_EQ(scan_lines, 612);
-    EXPECT_EQ(rig_->registers().misc_output >> 2 & 3, 1);  // clock select 1: 28.322 MHz
+    const int clock_select =
+        (rig_->registers().misc_output & vga::misc_clock_select) >> vga::misc_clock_select_shift;
+    EXPECT_EQ(clock_select, 1);  // 28.322 MHz
     const double frames_per_second = 28.322e6 / 800 / scan_lines;
     EXPECT_NEAR(frames_per_second, 57.8, 0.05);
-    EXPECT_EQ(crtc[0x13], 0x52);         // 164-byte rows
-    EXPECT_EQ(crtc[0x09] & 0x1F, 1);     // each row on two scan lines
-    EXPECT_EQ(crtc[0x11] & 0x80, 0x80);  // protect set again
+    EXPECT_EQ(2 * crtc[vga::crtc_offset], ball_row_bytes);
+    EXPECT_EQ(crtc[vga::crtc_maximum_scan_line] & vga::scan_line_count, 1);  // two lines a row
+    EXPECT_TRUE(crtc[vga::crtc_vertical_retrace_end] & vga::retrace_end_protect);  // set again
 }
 
 // Frame 1 draws into the right page with both offsets 0; the next retrace
-// shows it. Entry (x, y) lies at page pixel (80 + x, 40 + y).
+// shows it.
 TEST_F(TexturedBallTest, FirstFrameIsDrawnIntoTheRightPageAndShownNext) {
     const Shown& shown = frame(2);
     ASSERT_EQ(shown.pixels.size(), static_cast<std::size_t>(screen_width * screen_rows));
     EXPECT_EQ(shown.display_start, right_page);
     for (int y = 0; y < ball_table_rows; ++y)
         for (int x = 0; x < ball_table_columns; ++x)
-            ASSERT_EQ(shown.pixels[static_cast<std::size_t>((40 + y) * 320 + 80 + x)],
-                      ball_colour(x, y, 0, 0))
-                << x << "," << y;
-    EXPECT_EQ(shown.pixels[40 * 320 + 80], 255);              // entry (0, 0): outside the disc
-    EXPECT_EQ(shown.pixels[194 * 320 + 239], 255);            // entry (159, 154)
-    EXPECT_NE(shown.pixels[(40 + 77) * 320 + 80 + 77], 255);  // the centre
+            ASSERT_EQ(shown.ball_at(x, y), ball_colour(x, y, 0, 0)) << x << "," << y;
+    constexpr int last_x = ball_table_columns - 1, last_y = ball_table_rows - 1;
+    EXPECT_EQ(shown.ball_at(0, 0), 255);  // outside the disc
+    EXPECT_EQ(shown.ball_at(last_x, last_y), 255);
+    EXPECT_NE(shown.ball_at(ball_centre_column, ball_centre_column), 255);
     // Just outside the ball area the page is black.
-    EXPECT_EQ(shown.pixels[40 * 320 + 79], 0);
-    EXPECT_EQ(shown.pixels[40 * 320 + 240], 0);
-    EXPECT_EQ(shown.pixels[39 * 320 + 80], 0);
-    EXPECT_EQ(shown.pixels[195 * 320 + 239], 0);
+    EXPECT_EQ(shown.ball_at(-1, 0), 0);
+    EXPECT_EQ(shown.ball_at(last_x + 1, 0), 0);
+    EXPECT_EQ(shown.ball_at(0, -1), 0);
+    EXPECT_EQ(shown.ball_at(last_x, last_y + 1), 0);
 }
 
 TEST_F(TexturedBallTest, PagesAlternateAndAVisiblePageAlwaysHoldsTheBall) {
@@ -184,22 +193,24 @@ TEST_F(TexturedBallTest, PagesAlternateAndAVisiblePageAlwaysHoldsTheBall) {
         const Shown& shown = frame(n);
         ASSERT_EQ(shown.display_start, n % 2 == 0 ? right_page : left_page) << "frame " << n;
         if (colours_0_to_31_black(shown.dac)) continue;
-        ASSERT_NE(shown.pixels[(40 + 77) * 320 + 80 + 77], 255) << "frame " << n;
-        ASSERT_NE(shown.pixels[(40 + 77) * 320 + 80 + 77], 0) << "frame " << n;
+        const std::uint8_t centre = shown.ball_at(ball_centre_column, ball_centre_column);
+        ASSERT_NE(centre, 255) << "frame " << n;
+        ASSERT_NE(centre, 0) << "frame " << n;
     }
 }
 
-// Pixel x of a banner row lies at page pixel 4 + x of row 220 + y, in both pages.
+// The banner stands in both pages.
 TEST_F(TexturedBallTest, BannerStandsInBothPages) {
     for (const std::uint16_t page : {left_page, right_page})
         for (int y = 0; y < banner_rows; ++y)
             for (int x = 0; x < screen_width; ++x) {
-                const bool in_banner = x >= 4 && x < 316;
-                ASSERT_EQ(pixel(page, x, 220 + y), in_banner ? tables().banner[y][x - 4] : 0)
+                const bool in_banner = x >= banner_left && x < banner_left + banner_row_bytes;
+                ASSERT_EQ(pixel(page, x, banner_top + y),
+                          in_banner ? tables().banner[y][x - banner_left] : 0)
                     << "page " << page << " " << x << "," << y;
             }
-    EXPECT_EQ(pixel(left_page, 160, 219), 0);
-    EXPECT_EQ(pixel(left_page, 160, 265), 0);
+    EXPECT_EQ(pixel(left_page, 160, banner_top - 1), 0);
+    EXPECT_EQ(pixel(left_page, 160, banner_top + banner_rows), 0);
 }
 
 TEST_F(TexturedBallTest, FadesTouchOnlyColours0To31) {
@@ -240,7 +251,8 @@ TEST_F(TexturedBallTest, OffsetsWrapTheTextureAt128) {
         draw_ball();
         for (int y = 0; y < ball_table_rows; ++y)
             for (int x = 0; x < ball_table_columns; ++x)
-                ASSERT_EQ(pixel(left_page, 80 + x, 40 + y), ball_colour(x, y, c.same_u, c.same_v))
+                ASSERT_EQ(pixel(left_page, ball_area_left + x, ball_area_top + y),
+                          ball_colour(x, y, c.same_u, c.same_v))
                     << c.u_offset << "/" << c.v_offset << " at " << x << "," << y;
     }
 }

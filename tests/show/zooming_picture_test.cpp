@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "show/show_image.h"
+#include "show/video_mode_registers.h"
+#include "show/zooming_picture/zoom_geometry.h"
 #include "show/zooming_picture/zoom_window.h"
 #include "tests/show/scene_rig.h"
 
@@ -25,14 +27,18 @@ const std::uint8_t* zoom_picture() {
     return show_image.first_zooming_picture_block.zoom_picture;
 }
 
-constexpr int row_bytes = 164;
-constexpr std::uint16_t pages[2] = {0, 82};
+constexpr int row_bytes = zoom_row_bytes;
+constexpr int screen_rows = tweaked_screen_rows;
 
 using show_test::SceneRig;
 
 // Pixel (x, y) of the page at `page`.
 std::uint8_t pixel(const SceneRig& rig, std::uint16_t page, int x, int y) {
     return rig.plane_byte(x % 4, static_cast<std::uint16_t>(page + row_bytes * y + x / 4));
+}
+// Pixel (x, y) of the window on the page at `page`.
+std::uint8_t window_pixel(const SceneRig& rig, std::uint16_t page, int x, int y) {
+    return pixel(rig, page, zoom_window_left + x, zoom_window_top + y);
 }
 
 // Picture coordinate of window position n at zoom z, worked out the plain way.
@@ -64,8 +70,9 @@ class ZoomTablesTest : public testing::Test {
 
 TEST_F(ZoomTablesTest, UnscaledShowsThePictureShiftedToItsCentre) {
     build(256);
-    for (int x = 0; x < 192; ++x) EXPECT_EQ(column_entry(x), (x + 32) % 256) << x;
-    for (int y = 0; y < 200; ++y) EXPECT_EQ(second_block().zoom_row_table[y], 256 * (y + 28)) << y;
+    for (int x = 0; x < zoom_window_columns; ++x) EXPECT_EQ(column_entry(x), (x + 32) % 256) << x;
+    for (int y = 0; y < zoom_window_rows; ++y)
+        EXPECT_EQ(second_block().zoom_row_table[y], 256 * (y + 28)) << y;
 }
 
 TEST_F(ZoomTablesTest, TwiceTheSizeRoundsNegativeProductsDown) {
@@ -81,13 +88,15 @@ TEST_F(ZoomTablesTest, TwiceTheSizeRoundsNegativeProductsDown) {
 TEST_F(ZoomTablesTest, EveryZoomOfTheSceneMatchesTheFlooredScaleAndWraps) {
     for (int zoom : {128, 200, 255, 256, 257, 390, 639, 884}) {
         build(static_cast<std::int16_t>(zoom));
-        for (int x = 0; x < 192; ++x)
-            ASSERT_EQ(column_entry(x), expected_coordinate(x - 96, zoom)) << zoom << " " << x;
-        for (int y = 0; y < 200; ++y)
-            ASSERT_EQ(second_block().zoom_row_table[y], 256 * expected_coordinate(y - 100, zoom))
+        for (int x = 0; x < zoom_window_columns; ++x)
+            ASSERT_EQ(column_entry(x), expected_coordinate(x - window_centre_column, zoom))
+                << zoom << " " << x;
+        for (int y = 0; y < zoom_window_rows; ++y)
+            ASSERT_EQ(second_block().zoom_row_table[y],
+                      256 * expected_coordinate(y - window_centre_row, zoom))
                 << zoom << " " << y;
-        EXPECT_EQ(column_entry(96), 128);
-        EXPECT_EQ(second_block().zoom_row_table[100], 256 * 128);
+        EXPECT_EQ(column_entry(window_centre_column), 128);
+        EXPECT_EQ(second_block().zoom_row_table[window_centre_row], 256 * 128);
     }
     // At 639 the window's columns cover nearly two copies side by side.
     build(639);
@@ -103,26 +112,26 @@ struct Seen {
     std::int16_t zoom_factor;
     std::int16_t zoom_base;
     std::vector<int> white_rows;  // rows of page 0 whose column 100 is white
-    bool bar_intact;              // bar rows 159..278 are colour 252 in both pages
+    bool bar_intact;              // the bar's rows are colour 252 in both pages
     bool window_as_expected;      // the shown page's window shows the picture at zoom_factor
     std::uint8_t row_65_column_100;
-    std::uint8_t centre_pixel;  // window pixel (96, 100) of the shown page
+    std::uint8_t centre_pixel;  // the window's centre on the shown page
 };
 
 bool bar_intact(const SceneRig& rig) {
-    for (std::uint16_t page : pages)
-        for (int y = 159; y <= 281; ++y)
+    for (std::uint16_t page : zoom_pages)
+        for (int y = bar_first_row; y < screen_rows; ++y)
             for (int x = 160; x < 256; ++x)
                 if (pixel(rig, page, x, y) != 252) return false;
     return true;
 }
 
 bool window_shows_picture(const SceneRig& rig, std::uint16_t page, int zoom) {
-    for (int y = 0; y < 200; ++y) {
-        const int v = expected_coordinate(y - 100, zoom);
-        for (int x = 0; x < (y < 114 ? 192 : 144); ++x)
-            if (pixel(rig, page, 16 + x, 45 + y) !=
-                zoom_picture()[256 * v + expected_coordinate(x - 96, zoom)])
+    for (int y = 0; y < zoom_window_rows; ++y) {
+        const int v = expected_coordinate(y - window_centre_row, zoom);
+        for (int x = 0; x < (y < 114 ? zoom_window_columns : 144); ++x)
+            if (window_pixel(rig, page, x, y) !=
+                zoom_picture()[256 * v + expected_coordinate(x - window_centre_column, zoom)])
                 return false;
     }
     return true;
@@ -146,9 +155,8 @@ class ZoomingPictureSceneTest : public testing::Test {
                       false,
                       false,
                       pixel(*rig_, 0, 100, 65),
-                      // Window pixel (96, 100) is page pixel (112, 145).
-                      pixel(*rig_, display_start, 112, 145)};
-            for (int y = 0; y < 282; ++y)
+                      window_pixel(*rig_, display_start, window_centre_column, window_centre_row)};
+            for (int y = 0; y < screen_rows; ++y)
                 if (pixel(*rig_, 0, 100, y) == 255) seen.white_rows.push_back(y);
             seen.bar_intact = bar_intact(*rig_);
             const bool zooming = n > 143 && n <= 983;
@@ -191,7 +199,7 @@ TEST_F(ZoomingPictureSceneTest, LastsItsFramesAndLeavesTheScreenAsTheNextSceneEx
     EXPECT_EQ(frames_.size(), 1063u);
     EXPECT_EQ(rig_->modes, std::vector<std::uint8_t>{0x13});
     EXPECT_EQ(rig_->display_start(), 0);
-    EXPECT_EQ(rig_->registers().sequencer[0x02] & 0x0F, 0x0F);  // Map Mask
+    EXPECT_EQ(rig_->registers().sequencer[vga::seq_map_mask], vga::map_mask_all_planes);
     EXPECT_TRUE(std::all_of(rig_->dac().begin(), rig_->dac().end(), [](auto v) { return v == 0; }));
 }
 
@@ -242,7 +250,7 @@ TEST_F(ZoomingPictureSceneTest, ZoomCurveSwingsAboutAGrowingBase) {
 TEST_F(ZoomingPictureSceneTest, EveryZoomFrameShowsThePageJustDrawn) {
     for (int f = 1; f <= 840; ++f) {
         const Seen& seen = frame(zoom_frame(f));
-        ASSERT_EQ(seen.display_start, f % 2 == 1 ? 82 : 0) << f;
+        ASSERT_EQ(seen.display_start, f % 2 == 1 ? zoom_right_page : zoom_left_page) << f;
         ASSERT_TRUE(seen.window_as_expected) << f;
         ASSERT_EQ(seen.centre_pixel, zoom_picture()[128 * 256 + 128]) << f;
         ASSERT_TRUE(seen.bar_intact) << f;
@@ -251,7 +259,7 @@ TEST_F(ZoomingPictureSceneTest, EveryZoomFrameShowsThePageJustDrawn) {
 
 TEST_F(ZoomingPictureSceneTest, ShutterOpensDownwardsOvershootsAndSettles) {
     // Frames 64..143 are the steps k = 0..79.
-    for (int k = 0; k < 80; ++k) {
+    for (int k = 0; k < shutter_steps; ++k) {
         const Seen& seen = frame(64 + k);
         const int bottom = bottom_line(k);
         std::vector<int> expected;
@@ -274,15 +282,15 @@ TEST_F(ZoomingPictureSceneTest, SplitBackgroundAtRow65IsRepaintedOnlyWhileOpenin
     EXPECT_EQ(frame(64 + 9).row_65_column_100, 253);
     // Closing: k = 80 at frame 984, so k = 8 at frame 1056; nothing repaints it.
     EXPECT_EQ(frame(1056).row_65_column_100, 254);
-    EXPECT_EQ(pixel(*rig_, 0, 100, 65), 254);
-    EXPECT_EQ(pixel(*rig_, 82, 211, 65), 254);
-    EXPECT_EQ(pixel(*rig_, 82, 79, 65), 253);
+    EXPECT_EQ(pixel(*rig_, zoom_left_page, 100, 65), 254);
+    EXPECT_EQ(pixel(*rig_, zoom_right_page, 211, 65), 254);
+    EXPECT_EQ(pixel(*rig_, zoom_right_page, 79, 65), 253);
 }
 
 TEST_F(ZoomingPictureSceneTest, ClosingCollapsesTheWindowUpwards) {
     // k = 80 first: bottom line at 244 and top line at 48 over the last picture.
     EXPECT_EQ(frame(984).white_rows, (std::vector<int>{48, 244}));
-    for (int k = 80; k >= 1; --k) {
+    for (int k = shutter_steps; k >= 1; --k) {
         const Seen& seen = frame(1064 - k);
         ASSERT_EQ(seen.white_rows.back(), bottom_line(k)) << k;
         ASSERT_TRUE(seen.bar_intact) << k;

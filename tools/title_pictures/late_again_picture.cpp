@@ -235,8 +235,9 @@ Picture make_late_again_picture(const FontFiles& fonts) {
             s = {mix(s.colour, pal.ramp(r.gold).at(ct), coverage_of(cd - 4.0, 0.45)), -1, 0};
         }
 
-        // The glass catches the light in a soft band across the upper left.
-        double band = std::exp(-std::pow((du + dv * 0.9 + 58) / 16.0, 2)) * 0.35;
+        // The glass catches the light in a soft band across the upper left;
+        // the numerals under it keep their ink, so that all twelve are one colour.
+        double band = std::exp(-std::pow((du + dv * 0.9 + 58) / 16.0, 2)) * 0.35 * (1 - num);
         if (band > 0.01) s = {mix(s.colour, {63, 63, 63}, band), -1, 0};
         return s;
     };

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/launcher/module_builder.h"
@@ -88,7 +90,7 @@ TEST(Modplay, GivesALongFileNameADosNameInAPrivateFolder) {
     EXPECT_EQ(folder.files(), std::vector<std::string>{"a song with a long name.mod"});
 }
 
-TEST(Modplay, BadFilesEndWithAClearError) {
+TEST(Modplay, BadCommandLinesEndWithAClearError) {
     TempFolder folder;
     const struct {
         std::vector<std::string> arguments;
@@ -100,6 +102,11 @@ TEST(Modplay, BadFilesEndWithAClearError) {
         {{}, 2, "expected a module file"},
         {{"X.MOD", "--seconds", "0"}, 2, "--seconds"},
         {{"X.MOD", "--gus-port", "270"}, 2, "--gus-port"},
+        {{"X.MOD", "--gus", "200"}, 2, "--gus"},
+        {{"X.MOD", "--repeat", "-1"}, 2, "--repeat"},
+        {{"X.MOD", "--repeat", "1", "--seconds", "3"}, 2, "give one"},
+        {{"X.MOD", "--wav", "-", "--trace"}, 2, "--trace"},
+        {{"-", "-"}, 2, "standard input"},
         {{"X.MOD", "--bogus"}, 2, "unknown option"},
     };
     for (const auto& c : cases) {
@@ -109,18 +116,153 @@ TEST(Modplay, BadFilesEndWithAClearError) {
     }
 }
 
-TEST(Modplay, AnyBytesPlayWithoutACrash) {
-    TempFolder folder;
+// What the player cannot play is refused with the reason, before any sound.
+TEST(Modplay, RefusesWhatItCannotPlayAndSaysWhat) {
+    auto with_text = [](std::size_t size, std::size_t at, std::string text) {
+        std::vector<std::uint8_t> bytes(size, 0);
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    std::vector<std::uint8_t> noise(5000);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<std::uint8_t>(i * 151 + 7);
+    auto cut = [](std::vector<std::uint8_t> bytes, std::size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    const auto song = breaking_song().bytes();  // header, 2 patterns, 400 sample bytes
     const struct {
         const char* name;
-        std::size_t size;
-    } cases[] = {{"EMPTY.MOD", 0}, {"TINY.MOD", 37}, {"NOISE.MOD", 5000}};
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", {}, "empty file"},
+        {"tiny", std::vector<std::uint8_t>(37, 1), "too short for a module header (37 bytes"},
+        {"xm", with_text(3000, 0, "Extended Module: song"), "an XM module"},
+        {"s3m", with_text(3000, 44, "SCRM"), "an S3M module"},
+        {"it", with_text(3000, 0, "IMPM"), "an IT module"},
+        {"med", with_text(3000, 0, "MMD1"), "a MED module (MMD1)"},
+        {"12 channels", with_text(3000, 1080, "12CH"), "a 12-channel module"},
+        {"noise", noise, "not a module"},
+        {"no sample data", ModuleBuilder().song({0}).bytes(), "its samples hold no data"},
+        {"cut in the patterns", cut(song, 1084 + 1500), "ends inside pattern 1 of 2"},
+        {"cut after the patterns", cut(song, 1084 + 2048), "ends after its patterns"},
+    };
+    TempFolder folder;
     for (const auto& c : cases) {
-        std::ofstream file(folder.path() / c.name, std::ios::binary);
-        for (std::size_t i = 0; i < c.size; ++i) file.put(static_cast<char>(i * 151 + 7));
-        file.close();
-        const RunResult r =
-            run(modplay(), {(folder.path() / c.name).string(), "--seconds", "3", "--wav", wav()});
-        EXPECT_EQ(r.exit_code, 0) << c.name << r.err;
+        SCOPED_TRACE(c.name);
+        const auto file = folder.path() / "BAD.MOD";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+        const RunResult r = run(modplay(), {file.string(), "--wav", wav()});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_NE(r.err.find("BAD.MOD: cannot play it: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("position"), std::string::npos) << "it played: " << r.err;
     }
+}
+
+TEST(Modplay, PlaysADamagedModuleWithOneWarning) {
+    TempFolder folder;
+    auto bytes = breaking_song().bytes();
+    bytes.resize(bytes.size() - 100);
+    const auto file = folder.path() / "CUT.MOD";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const RunResult r = run(modplay(), {file.string(), "--quiet", "--wav", wav()});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(lines(r.err),
+              std::vector<std::string>{"modplay: " + file.string() +
+                                       ": damaged, playing what is there: the file ends 100 "
+                                       "bytes short: 1 sample from sample 1 on is cut short or "
+                                       "missing"});
+}
+
+TEST(Modplay, InfoDescribesTheModule) {
+    TempFolder folder;
+    ModuleBuilder m("", 4);
+    m.song({0, 1, 0})
+        .sample(2, {.words = 50, .finetune = 15, .volume = 40, .loop_start = 10, .loop_length = 20})
+        .sample(3, {.words = 30, .volume = 64});
+    m.write(folder.path() / "OLD.MOD");
+    const RunResult r = run(modplay(), {"--info", (folder.path() / "OLD.MOD").string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto text = lines(r.out);
+    ASSERT_EQ(text.size(), 9u) << r.out;
+    EXPECT_EQ(text[2], "form:     15-sample, 15 samples");
+    EXPECT_EQ(text[3], "channels: 4");
+    EXPECT_EQ(text[4], "song:     3 positions, 2 patterns");
+    // The loop start counts bytes in this form, the loop length words.
+    EXPECT_EQ(text[7],
+              "   2                             100          10           40      40        -1");
+    EXPECT_EQ(text[8],
+              "   3                              60           -            -      64         0");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+TEST(Modplay, SaysItsVersion) {
+    const RunResult r = run(modplay(), {"--version"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out.rfind("modplay, ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("version"), std::string::npos) << r.out;
+}
+
+// Standard input in, standard output out: the same sound as from files, in
+// a WAV stream whose header gives the longest length.
+TEST(Modplay, PlaysFromStandardInputToStandardOutput) {
+    TempFolder folder;
+    const auto bytes = breaking_song().bytes();
+    breaking_song().write(folder.path() / "SONG.MOD");
+    const auto sound = folder.path() / "SONG.WAV";
+    const RunResult from_file = run(modplay(), {(folder.path() / "SONG.MOD").string(), "-q",
+                                                "--gus", "240", "--wav", sound.string()});
+    ASSERT_EQ(from_file.exit_code, 0) << from_file.err;
+    const RunResult piped =
+        run(modplay(), {"-", "--quiet", "--wav", "-"}, std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(piped.exit_code, 0) << piped.err;
+    EXPECT_TRUE(piped.err.empty()) << piped.err;
+    std::ifstream in(sound, std::ios::binary);
+    const std::string file_bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(file_bytes.size(), 44u);
+    ASSERT_EQ(piped.out.size(), file_bytes.size());
+    EXPECT_EQ(piped.out.substr(44), file_bytes.substr(44));
+    // The data size a stream cannot know, as sox writes it to a pipe.
+    EXPECT_EQ(piped.out.substr(40, 4), std::string("\x00\xF0\xFF\x7F", 4));
+}
+
+// Several modules play one after the other into one WAV; one that cannot
+// play is skipped with its message, and the run ends with exit 1.
+TEST(Modplay, PlaysSeveralModulesOneAfterTheOther) {
+    TempFolder folder;
+    breaking_song().write(folder.path() / "A.MOD");
+    std::ofstream(folder.path() / "B.MOD").put('x');
+    const auto one = folder.path() / "ONE.WAV", both = folder.path() / "BOTH.WAV";
+    const RunResult single =
+        run(modplay(), {(folder.path() / "A.MOD").string(), "--trace", "--wav", one.string()});
+    ASSERT_EQ(single.exit_code, 0) << single.err;
+    const RunResult r =
+        run(modplay(), {(folder.path() / "A.MOD").string(), (folder.path() / "B.MOD").string(),
+                        (folder.path() / "A.MOD").string(), "--trace", "--wav", both.string()});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("B.MOD: cannot play it"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, single.out + single.out);
+    EXPECT_EQ(std::filesystem::file_size(both) - 44, 2 * (std::filesystem::file_size(one) - 44));
+}
+
+// --repeat plays the song's loop again: the break on row 6 goes back to
+// position 0 each time.
+TEST(Modplay, RepeatPlaysTheLoopAgain) {
+    TempFolder folder;
+    breaking_song().write(folder.path() / "SONG.MOD");
+    const RunResult once =
+        run(modplay(), {(folder.path() / "SONG.MOD").string(), "--trace", "--wav", wav()});
+    const RunResult thrice = run(modplay(), {(folder.path() / "SONG.MOD").string(), "--repeat", "2",
+                                             "--trace", "--quiet", "--wav", wav()});
+    ASSERT_EQ(thrice.exit_code, 0) << thrice.err;
+    EXPECT_EQ(lines(thrice.out).size(), 3 * lines(once.out).size());
+    EXPECT_EQ(lines(thrice.out)[5].rfind("interrupt 321  position 0  pattern 0  row 0", 0), 0u)
+        << thrice.out;
+    EXPECT_TRUE(thrice.err.empty()) << thrice.err;
 }

@@ -1,0 +1,45 @@
+#include "pc/gf1/line_out.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace pc::gf1 {
+namespace {
+
+constexpr int pole_bits = 30;
+constexpr int output_bits = 14;
+
+}  // namespace
+
+// The RC section sampled at the frame rate: y[n] = a (y[n-1] + x[n] - x[n-1])
+// with a = RC / (RC + T). Only basic operations of doubles go into a, so it
+// is the same on every machine.
+void LineOut::set_rate(std::int64_t rate_numerator, std::int64_t rate_denominator) {
+    rate_numerator_ = rate_numerator;
+    rate_denominator_ = rate_denominator;
+    const double rc_seconds = coupling_farads * input_ohms;
+    const double frame_seconds =
+        static_cast<double>(rate_denominator) / static_cast<double>(rate_numerator);
+    pole_ = std::llround(std::ldexp(rc_seconds / (rc_seconds + frame_seconds), pole_bits));
+}
+
+void LineOut::couple(const std::int16_t* dac, std::int16_t* line, std::size_t frames,
+                     std::int64_t rate_numerator, std::int64_t rate_denominator) {
+    if (rate_numerator != rate_numerator_ || rate_denominator != rate_denominator_)
+        set_rate(rate_numerator, rate_denominator);
+    constexpr std::int64_t half_pole = std::int64_t{1} << (pole_bits - 1);
+    constexpr std::int64_t half_output = std::int64_t{1} << (output_bits - 1);
+    for (std::size_t i = 0; i < 2 * frames; ++i) {
+        Side& side = sides_[i & 1];
+        const std::int32_t input = dac[i];
+        const std::int64_t step = std::int64_t{input - side.last_input} << output_bits;
+        side.last_input = input;
+        // Rounded to nearest, so that a decay settles on zero from either side.
+        side.output = ((side.output + step) * pole_ + half_pole) >> pole_bits;
+        const std::int64_t sample = (side.output + half_output) >> output_bits;
+        line[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(sample, -32768, 32767));
+    }
+}
+
+}  // namespace pc::gf1

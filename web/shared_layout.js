@@ -1,0 +1,61 @@
+// The memory that the page, the worker and the audio worklet share: a header
+// of 32-bit counters, the key bytes on their way to the PC, and the ring of
+// sound on its way to the worklet. Counters only grow; ring positions are
+// counters modulo the ring's size.
+
+export const header = {
+  soundWritten: 0,     // sample frames the worker has put into the ring
+  soundPlayed: 1,      // sample frames taken out by the worklet or the wall clock
+  soundRateMilliHz: 2, // the rate of the sound now in the ring
+  audioPlaying: 3,     // 1 while a worklet takes the sound
+  keysWritten: 4,      // key bytes the page has sent
+  keysTaken: 5,        // key bytes the worker has taken
+  wake: 6,             // bumped whenever the worker may have something to do
+};
+export const headerWords = 8;
+export const keySlots = 64;
+export const soundRingFrames = 1 << 16; // about 1.5 s at the card's fastest rate
+
+const keyBytes = keySlots * 4;
+const soundBytes = soundRingFrames * 2 * 2;
+
+export function sharedMemory() {
+  return new SharedArrayBuffer(headerWords * 4 + keyBytes + soundBytes);
+}
+
+export function views(buffer) {
+  return {
+    header: new Int32Array(buffer, 0, headerWords),
+    keys: new Int32Array(buffer, headerWords * 4, keySlots),
+    sound: new Int16Array(buffer, headerWords * 4 + keyBytes, soundRingFrames * 2),
+  };
+}
+
+// Wakes the worker from its wait.
+export function wake(view) {
+  Atomics.add(view.header, header.wake, 1);
+  Atomics.notify(view.header, header.wake);
+}
+
+// Fills one render quantum (two channels) from the ring, when the sound in it
+// has the rate the output runs at; silence where there is none. Returns the
+// sample frames taken.
+export function playFromRing(view, left, right, rateMilliHz) {
+  const h = view.header;
+  Atomics.store(h, header.audioPlaying, 1);
+  let taken = 0;
+  if (Atomics.load(h, header.soundRateMilliHz) === rateMilliHz) {
+    const played = Atomics.load(h, header.soundPlayed);
+    taken = Math.min(left.length, Atomics.load(h, header.soundWritten) - played);
+    for (let i = 0; i < taken; ++i) {
+      const at = ((played + i) & (soundRingFrames - 1)) * 2;
+      left[i] = view.sound[at] / 32768;
+      right[i] = view.sound[at + 1] / 32768;
+    }
+    Atomics.add(h, header.soundPlayed, taken);
+    wake(view);
+  }
+  left.fill(0, taken);
+  right.fill(0, taken);
+  return taken;
+}

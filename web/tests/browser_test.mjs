@@ -1,0 +1,150 @@
+// The web build in a real browser (the system Chromium, headless), against
+// the native build: a fast run's frame and sound hashes equal the golden
+// file's, and a normal run typed into the page shows the native frame, scaled
+// as the page scales, while its sound plays.
+//
+// node browser_test.mjs PAGE_FOLDER NATIVE_LAUNCHER GOLDEN_FILE  (web.sh --test runs it)
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { launchChromium } from './browser.mjs';
+
+const [pageFolder, launcher, goldenFile] = process.argv.slice(2);
+const serveScript = new URL('../serve.py', import.meta.url).pathname;
+const minute = 60_000;
+
+// name show_frame hash, and "sound - hash".
+function readGolden() {
+  const frames = {};
+  let sound = null;
+  for (const line of readFileSync(goldenFile, 'utf8').split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    const [name, showFrame, hash] = line.split(' ');
+    if (name === 'sound') sound = hash;
+    else frames[showFrame] = { name, hash };
+  }
+  return { frames, sound };
+}
+
+// The native launcher's picture of show frame `showFrame`, as a PNG file: the
+// show's first frame is the first 320-pixel-wide frame of a Y2 run.
+function nativeShowFrame(folder, showFrame) {
+  const start = join(folder, 'start');
+  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--frames', start, '--to', '60'], { stdio: 'ignore' });
+  const first = readdirSync(start).sort().find((name) => readFileSync(join(start, name)).readUInt32BE(16) === 320);
+  assert.ok(first, 'the native run reaches the show within 60 frames');
+  const retrace = Number(first.slice(6, 12)) + showFrame - 1;
+  const file = join(folder, `show_${showFrame}.png`);
+  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--screenshot', `${retrace}:${file}`], { stdio: 'ignore' });
+  return file;
+}
+
+let server, address, browser, work;
+
+before(async () => {
+  work = mkdtempSync(join(tmpdir(), 'krv-web-test-'));
+  server = spawn('python3', [serveScript, pageFolder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  address = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (data) => {
+      const found = /http:\/\/\S+/.exec(String(data));
+      if (found) resolve(found[0]);
+    });
+    server.on('exit', () => reject(new Error('the page server did not start')));
+  });
+  browser = await launchChromium();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+  if (work) rmSync(work, { recursive: true, force: true });
+});
+
+async function openPage(query) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${address}${query}`);
+  const isolated = await page.evaluate(() => window.crossOriginIsolated);
+  assert.equal(isolated, true, 'the server sends the cross-origin isolation headers');
+  return { page, errors };
+}
+
+test('a fast run gives the golden frames and sound', { timeout: 5 * minute }, async () => {
+  const golden = readGolden();
+  const { page, errors } = await openPage('?keys=Y2&fast=1');
+  await page.waitForFunction(() => window.krvTest.done, null, { timeout: 4 * minute, polling: 500 });
+  const run = await page.evaluate(() => ({ frames: window.krvTest.frames, sound: window.krvTest.sound }));
+  for (const [showFrame, { name, hash }] of Object.entries(golden.frames))
+    assert.equal(run.frames[showFrame], hash, `show frame ${showFrame} (${name})`);
+  assert.equal(run.sound, golden.sound, 'the sound hash');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a run typed into the page shows the native frame and plays sound', { timeout: 3 * minute }, async (t) => {
+  // The first title picture, held from show frame 63 to 343.
+  const held = { first: 63, last: 343 };
+  const reference = readFileSync(nativeShowFrame(work, 200)).toString('base64');
+  const { page, errors } = await openPage('');
+  for (const key of ['KeyY', 'Digit2']) {
+    await page.waitForTimeout(500);
+    await page.keyboard.down(key);
+    await page.waitForTimeout(150);
+    await page.keyboard.up(key);
+  }
+  await page.waitForFunction(
+    ({ first, last }) => {
+      const shown = window.krvTest.shown;
+      return shown && shown.showFrame >= first && shown.showFrame <= last;
+    },
+    held, { timeout: minute, polling: 50 });
+  await page.addStyleTag({ content: '#fullscreen { display: none; }' });  // it lies over the canvas
+  const screenshot = (await page.locator('#screen').screenshot()).toString('base64');
+  const stillHeld = await page.evaluate(({ last }) => window.krvTest.shown.showFrame <= last, held);
+  assert.ok(stillHeld, 'the screenshot was taken while the picture was held');
+
+  // The native frame through the page's own sharp scaling, at the canvas's size.
+  const difference = await page.evaluate(async ({ reference, screenshot }) => {
+    const load = async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      return image;
+    };
+    const live = document.getElementById('screen');
+    const pixels = (draw) => {
+      const c = document.createElement('canvas');
+      c.width = live.width;
+      c.height = live.height;
+      draw(c);
+      return c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    };
+    const native = await load(reference);
+    const shot = await load(screenshot);
+    const expected = pixels((c) => window.krvSharpScale(native, c));
+    const seen = pixels((c) => c.getContext('2d').drawImage(shot, 0, 0));
+    let total = 0, largest = 0;
+    for (let i = 0; i < expected.length; i += 4)
+      for (let k = 0; k < 3; ++k) {
+        const d = Math.abs(expected[i + k] - seen[i + k]);
+        total += d;
+        largest = Math.max(largest, d);
+      }
+    return { mean: total / ((expected.length / 4) * 3), largest, size: [shot.width, shot.height, live.width, live.height] };
+  }, { reference, screenshot });
+  t.diagnostic(`canvas ${difference.size[2]}x${difference.size[3]}: mean difference ` +
+               `${difference.mean.toFixed(3)}, largest ${difference.largest}`);
+  assert.equal(difference.size[0], difference.size[2], 'the screenshot has the canvas size');
+  // A small tolerance for the browser's smoothing.
+  assert.ok(difference.mean < 1 && difference.largest < 24, 'the canvas shows the native frame');
+
+  const audio = await page.evaluate(() => ({ ...window.krvTest.audio }));
+  assert.equal(audio.state, 'running', 'the audio context runs');
+  await page.waitForFunction((played) => window.krvTest.audio.played > played, audio.played, { timeout: 10_000 });
+  assert.deepEqual(errors, []);
+  await page.close();
+});

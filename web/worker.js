@@ -1,0 +1,92 @@
+// The worker that runs the PC (late_again.wasm, web_run.cpp). It never
+// returns to its event loop during a run: keys arrive and sound leaves
+// through shared memory; pictures and the end of the run go to the page as
+// messages. The PC's side calls the functions of `krvWorker` (browser.cpp).
+import createLateAgain from './late_again.js';
+import { header, keySlots, soundRingFrames, views } from './shared_layout.js';
+
+let wasm;
+let view;
+const wallClock = { lastMs: undefined, owed: 0 };
+const waitStepMs = 4;
+
+// With no audio playing, the wall clock plays the sound at its rate; a run
+// that fell behind picks up from where it is instead of racing to catch up.
+function playByWallClock() {
+  const h = view.header;
+  const now = performance.now();
+  const last = wallClock.lastMs;
+  wallClock.lastMs = now;
+  if (last === undefined) return;
+  wallClock.owed += ((now - last) * Atomics.load(h, header.soundRateMilliHz)) / 1e6;
+  const queued = Atomics.load(h, header.soundWritten) - Atomics.load(h, header.soundPlayed);
+  const n = Math.min(Math.floor(wallClock.owed), queued);
+  wallClock.owed = n === queued ? 0 : wallClock.owed - n;
+  Atomics.add(h, header.soundPlayed, n);
+}
+
+self.krvWorker = {
+  postFrame(number, showFrame, due, width, height, pixels, palette) {
+    const heap = wasm.HEAPU8;
+    const frame = {
+      type: 'frame', number, showFrame, due, width, height,
+      pixels: heap.slice(pixels, pixels + width * height),
+      palette: heap.slice(palette, palette + 768),
+    };
+    postMessage(frame, [frame.pixels.buffer, frame.palette.buffer]);
+  },
+
+  writeSound(leftRight, frames) {
+    self.krvWorker.waitForSoundQueue(soundRingFrames - frames);
+    const h = view.header;
+    const source = wasm.HEAP16.subarray(leftRight >> 1, (leftRight >> 1) + frames * 2);
+    const written = Atomics.load(h, header.soundWritten);
+    for (let i = 0; i < frames; ++i) {
+      const at = ((written + i) & (soundRingFrames - 1)) * 2;
+      view.sound[at] = source[2 * i];
+      view.sound[at + 1] = source[2 * i + 1];
+    }
+    Atomics.store(h, header.soundWritten, written + frames);
+  },
+
+  setSoundRate(rateHz) {
+    self.krvWorker.waitForSoundQueue(0);
+    Atomics.store(view.header, header.soundRateMilliHz, Math.round(rateHz * 1000));
+    postMessage({ type: 'rate', rateHz });
+  },
+
+  waitForSoundQueue(mostQueued) {
+    const h = view.header;
+    for (;;) {
+      if (Atomics.load(h, header.audioPlaying) === 0) playByWallClock();
+      else wallClock.lastMs = undefined;
+      const queued = Atomics.load(h, header.soundWritten) - Atomics.load(h, header.soundPlayed);
+      if (queued <= mostQueued) return;
+      Atomics.wait(h, header.wake, Atomics.load(h, header.wake), waitStepMs);
+    }
+  },
+
+  takeKeyByte() {
+    const h = view.header;
+    const taken = Atomics.load(h, header.keysTaken);
+    if (taken === Atomics.load(h, header.keysWritten)) return -1;
+    const byte = view.keys[taken % keySlots];
+    Atomics.store(h, header.keysTaken, taken + 1);
+    return byte;
+  },
+
+  postDone(frames, sound, due) {
+    postMessage({ type: 'done', frames: JSON.parse(frames), sound, due });
+  },
+};
+
+self.onmessage = async (event) => {
+  const { memory, keys, fast } = event.data;
+  try {
+    view = views(memory);
+    wasm = await createLateAgain();
+    wasm.ccall('krv_web_run', 'number', ['string', 'number'], [keys, fast ? 1 : 0]);
+  } catch (error) {
+    postMessage({ type: 'error', message: String(error && error.stack ? error.stack : error) });
+  }
+};
