@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "host/run/fatal_signals.h"
 #include "host/run/scan_codes.h"
 
 namespace host {
@@ -37,15 +36,11 @@ TerminalKeys::TerminalKeys() {
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    note_terminal(STDIN_FILENO, saved_);
     raw_ = ::tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-    if (!raw_) forget_terminal();
 }
 
 TerminalKeys::~TerminalKeys() {
-    if (!raw_) return;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-    forget_terminal();
+    if (raw_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
 bool TerminalKeys::offer(pc::Pc& pc) {

@@ -157,7 +157,7 @@ krv_dos_result Dos::read(std::uint16_t handle, void* buffer, std::uint16_t count
     if (f == nullptr) return failed(dos_error::invalid_handle);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(f->fd.get(), static_cast<char*>(buffer) + done, count - done,
+        const ssize_t n = ::pread(f->fd->get(), static_cast<char*>(buffer) + done, count - done,
                                   static_cast<off_t>(f->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failed(dos_error::access_denied);
@@ -175,7 +175,7 @@ krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_
     if (!f->writable) return failed(dos_error::access_denied);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pwrite(f->fd.get(), static_cast<const char*>(buffer) + done,
+        const ssize_t n = ::pwrite(f->fd->get(), static_cast<const char*>(buffer) + done,
                                    count - done, static_cast<off_t>(f->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
@@ -200,7 +200,7 @@ krv_dos_result Dos::seek(std::uint16_t handle, std::uint8_t origin, std::int32_t
     if (f == nullptr) return failed(dos_error::invalid_handle);
     if (origin > 2) return failed(dos_error::invalid_function);
     struct stat status {};
-    if (origin == 2 && ::fstat(f->fd.get(), &status) != 0) return failed(dos_error::access_denied);
+    if (origin == 2 && ::fstat(f->fd->get(), &status) != 0) return failed(dos_error::access_denied);
     const std::int64_t base = origin == 0   ? 0
                               : origin == 1 ? static_cast<std::int64_t>(f->position)
                                             : static_cast<std::int64_t>(status.st_size);

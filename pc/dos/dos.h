@@ -64,7 +64,7 @@ class Dos {
 
   private:
     struct OpenFile {
-        UniqueFd fd;
+        SharedFd fd;
         std::uint16_t owner = 0;
         std::string name;
         bool writable = false;

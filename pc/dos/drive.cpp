@@ -27,6 +27,10 @@ bool name_character(char c) {
            allowed_punctuation.find(c) != std::string_view::npos;
 }
 
+SharedFd share(UniqueFd fd) {
+    return fd ? std::make_shared<const UniqueFd>(std::move(fd)) : nullptr;
+}
+
 }  // namespace
 
 std::uint16_t dos_error_of(int error_number) {
@@ -110,25 +114,19 @@ Drive::Opened Drive::open_entry(const std::string& entry, int flags) const {
         ::openat(directory_.get(), entry.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd) {
         const int error = errno;
-        if (error == ELOOP) return {UniqueFd(), dos_error::access_denied, Trouble::link, error};
-        return {UniqueFd(), dos_error_of(error), Trouble::host_error, error};
+        if (error == ELOOP) return {nullptr, dos_error::access_denied, Trouble::link, error};
+        return {nullptr, dos_error_of(error), Trouble::host_error, error};
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {UniqueFd(), dos_error::access_denied, Trouble::not_a_file, 0};
+        return {nullptr, dos_error::access_denied, Trouble::not_a_file, 0};
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-    return {std::move(fd), 0};
-}
-
-Drive::Opened Drive::shared(const UniqueFd& file) {
-    UniqueFd fd(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
-    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
-    return {std::move(fd), 0};
+    return {share(std::move(fd)), 0};
 }
 
 Drive::Opened Drive::new_private_file() const {
     if (!private_directory_)
-        return {UniqueFd(), dos_error_of(private_directory_error_), Trouble::host_error,
+        return {nullptr, dos_error_of(private_directory_error_), Trouble::host_error,
                 private_directory_error_};
     UniqueFd fd(::openat(private_directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (!fd && errno != ENOSPC && errno != EDQUOT) {
@@ -144,17 +142,17 @@ Drive::Opened Drive::new_private_file() const {
                 break;
         }
     }
-    if (!fd) return {UniqueFd(), dos_error_of(errno), Trouble::host_error, errno};
-    return {std::move(fd), 0};
+    if (!fd) return {nullptr, dos_error_of(errno), Trouble::host_error, errno};
+    return {share(std::move(fd)), 0};
 }
 
 Drive::Opened Drive::open(std::string_view name, bool writable) {
-    if (const auto error = check_name(name)) return {UniqueFd(), error, Trouble::bad_name};
+    if (const auto error = check_name(name)) return {nullptr, error, Trouble::bad_name};
     const std::string canonical = canonical_name(name);
     if (const auto kept = private_files_.find(canonical); kept != private_files_.end())
-        return shared(kept->second);
+        return {kept->second, 0};
     const auto entry = find(canonical);
-    if (!entry) return {UniqueFd(), dos_error::file_not_found, Trouble::missing};
+    if (!entry) return {nullptr, dos_error::file_not_found, Trouble::missing};
     Opened original = open_entry(*entry, O_RDONLY);
     if (original.error || !writable) return original;
     // A change goes into a private copy.
@@ -162,20 +160,20 @@ Drive::Opened Drive::open(std::string_view name, bool writable) {
     if (copy.error) return copy;
     char buffer[65536];
     for (off_t at = 0;;) {
-        const ssize_t n = ::pread(original.fd.get(), buffer, sizeof buffer, at);
+        const ssize_t n = ::pread(original.fd->get(), buffer, sizeof buffer, at);
         if (n == 0) break;
-        if (n < 0 || ::pwrite(copy.fd.get(), buffer, static_cast<std::size_t>(n), at) != n) {
+        if (n < 0 || ::pwrite(copy.fd->get(), buffer, static_cast<std::size_t>(n), at) != n) {
             const int error = n < 0 || errno == 0 ? EIO : errno;
-            return {UniqueFd(), dos_error_of(error), Trouble::host_error, error};
+            return {nullptr, dos_error_of(error), Trouble::host_error, error};
         }
         at += n;
     }
-    private_files_[canonical] = std::move(copy.fd);
-    return shared(private_files_[canonical]);
+    private_files_[canonical] = copy.fd;
+    return copy;
 }
 
 Drive::Opened Drive::create(std::string_view name) {
-    if (const auto error = check_name(name)) return {UniqueFd(), error, Trouble::bad_name};
+    if (const auto error = check_name(name)) return {nullptr, error, Trouble::bad_name};
     const std::string canonical = canonical_name(name);
     // What the name means in the folder still decides: no file can be made
     // where a link, a folder or a device is.
@@ -184,13 +182,13 @@ Drive::Opened Drive::create(std::string_view name) {
             struct stat status {};
             if (::fstatat(directory_.get(), entry->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
                 !S_ISREG(status.st_mode))
-                return {UniqueFd(), dos_error::access_denied,
+                return {nullptr, dos_error::access_denied,
                         S_ISLNK(status.st_mode) ? Trouble::link : Trouble::not_a_file};
         }
     Opened made = new_private_file();
     if (made.error) return made;
-    private_files_[canonical] = std::move(made.fd);
-    return shared(private_files_[canonical]);
+    private_files_[canonical] = made.fd;
+    return made;
 }
 
 std::uint16_t Drive::remove(std::string_view name) {
@@ -212,7 +210,7 @@ void Drive::add_file(std::string_view name, std::span<const std::uint8_t> bytes)
     Opened made = new_private_file();
     std::size_t done = 0;
     while (made.fd && done < bytes.size()) {
-        const ssize_t n = ::write(made.fd.get(), bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(made.fd->get(), bytes.data() + done, bytes.size() - done);
         if (n <= 0) {
             made.error_number = n < 0 ? errno : ENOSPC;
             made.fd.reset();

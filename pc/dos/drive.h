@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -20,6 +21,9 @@
 #include "platform/bus.h"
 
 namespace pc {
+
+// A descriptor that several holders share; it closes with the last of them.
+using SharedFd = std::shared_ptr<const UniqueFd>;
 
 // A program linked into the host rather than kept as a module file (the web
 // build's show): EXEC finds it under its DOS name, ahead of the folder's files.
@@ -49,14 +53,15 @@ class Drive {
     // Why an open failed, for the host's messages.
     enum class Trouble { none, bad_name, missing, link, not_a_file, host_error };
     struct Opened {
-        UniqueFd fd;
+        SharedFd fd;              // null unless opened
         std::uint16_t error = 0;  // the DOS error, 0 when opened
         Trouble trouble = Trouble::none;
         int error_number = 0;  // for host_error: the host's errno
     };
     // A writable open of a folder file first copies it into the private layer.
-    // Opens of a private file share one file description: whoever reads and
-    // writes it keeps a position of its own (pread, pwrite).
+    // Opens of a private file share its one descriptor, which stays open while
+    // a handle holds it: whoever reads and writes it keeps a position of its
+    // own (pread, pwrite).
     Opened open(std::string_view name, bool writable);
     // A new empty file in the private layer, in place of any file of that name.
     Opened create(std::string_view name);
@@ -77,14 +82,13 @@ class Drive {
     Opened open_entry(const std::string& entry, int flags) const;
     // A new unnamed file in the private folder.
     Opened new_private_file() const;
-    static Opened shared(const UniqueFd& file);
 
     std::filesystem::path folder_;
     UniqueFd directory_;
     std::filesystem::path private_folder_;
     UniqueFd private_directory_;
     int private_directory_error_ = 0;
-    std::map<std::string, UniqueFd> private_files_;  // by canonical name
+    std::map<std::string, SharedFd> private_files_;  // by canonical name
     std::set<std::string> hidden_;                   // folder files the programs removed
     std::vector<BuiltInProgram> programs_;
 };

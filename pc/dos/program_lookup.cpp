@@ -36,6 +36,12 @@ std::optional<std::vector<std::uint8_t>> read_all(int fd) {
 
 // A sealed in-memory copy: nothing can change it between the check and the load.
 UniqueFd sealed_copy(const std::vector<std::uint8_t>& bytes) {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly loads no native modules: its programs are all built in.
+    (void)bytes;
+    errno = ENOSYS;
+    return UniqueFd();
+#else
     UniqueFd fd(::memfd_create("program", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (!fd) return fd;
     std::size_t done = 0;
@@ -46,6 +52,7 @@ UniqueFd sealed_copy(const std::vector<std::uint8_t>& bytes) {
     }
     ::fcntl(fd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
     return fd;
+#endif
 }
 
 }  // namespace
@@ -69,13 +76,13 @@ FoundProgram find_program(Drive& drive, std::string_view name, const ProgramDige
         case Drive::Trouble::host_error:
             return refused(opened.error, Kind::program_unreadable, name, opened.error_number);
     }
-    const auto bytes = read_all(opened.fd.get());
+    const auto bytes = read_all(opened.fd->get());
     if (!bytes) return refused(dos_error::access_denied, Kind::program_unreadable, name, errno);
     const auto wanted = digests.find(Drive::canonical_name(name));
     if (wanted == digests.end() || bytes->empty() || sha256(*bytes) != wanted->second)
         return refused(dos_error::invalid_format, Kind::program_unknown, name);
     const UniqueFd copy = sealed_copy(*bytes);
-    if (!copy) return refused(dos_error::not_enough_memory, Kind::program_unreadable, name, errno);
+    if (!copy) return refused(dos_error::invalid_format, Kind::program_unreadable, name, errno);
     auto module = std::make_unique<ProgramModule>(copy.get());
     if (!module->loaded())
         return refused(dos_error::invalid_format, Kind::program_not_loadable, name);

@@ -53,14 +53,14 @@ std::string read_all(const Drive::Opened& opened) {
     std::string text;
     char buffer[64];
     ssize_t n;
-    while ((n = ::pread(opened.fd.get(), buffer, sizeof buffer, static_cast<off_t>(text.size()))) >
+    while ((n = ::pread(opened.fd->get(), buffer, sizeof buffer, static_cast<off_t>(text.size()))) >
            0)
         text.append(buffer, static_cast<std::size_t>(n));
     return text;
 }
 
 void write_text(const Drive::Opened& opened, const std::string& text) {
-    ASSERT_EQ(::write(opened.fd.get(), text.data(), text.size()),
+    ASSERT_EQ(::write(opened.fd->get(), text.data(), text.size()),
               static_cast<ssize_t>(text.size()));
 }
 
