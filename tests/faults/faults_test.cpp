@@ -333,11 +333,15 @@ class DisplayTest : public testing::TestWithParam<DisplayCase> {};
 TEST_P(DisplayTest, NeverWaitsForKeysThatCannotCome) {
     const DisplayCase& c = GetParam();
     TempFolder drive, here;
+    // SDL's video drivers leave what they load to the end of the process,
+    // which a sanitized build reports as leaks.
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("ASAN_OPTIONS=detect_leaks=0");
     // A hang ends with timeout's exit code 124.
     const RunResult result = test_support::run(
         "/usr/bin/timeout",
         {"60", launcher().string(), "--keys", "Y2", "--drive", drive.path().string()}, "",
-        {c.environment, here.path()});
+        {environment, here.path()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     // (SDL's drivers may print lines of their own.)
