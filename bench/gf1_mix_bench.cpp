@@ -8,6 +8,7 @@
 
 #include "host/outputs/resampler.h"
 #include "pc/pc.h"
+#include "platform/gf1_ports.h"
 
 namespace {
 
@@ -24,34 +25,38 @@ class Discard : public pc::SoundSink {
     std::size_t frames_ = 0;
 };
 
+namespace chip = platform::gf1;
+namespace reg = chip::reg;
+
 class Card {
   public:
     explicit Card(int playing_voices)
-        : pc_(pc::PcOptions{std::filesystem::temp_directory_path(), 0x220}), bus_(pc_.bus()) {
-        write8(0x4C, 0x00);
-        write8(0x4C, 0x01);
-        write8(0x0E, 0xD3);  // 20 active voices: 30,870 Hz
-        write8(0x4C, 0x07);
-        bus_->out8(bus_->pc, 0x220, 0x01);
+        : pc_(pc::PcOptions{std::filesystem::temp_directory_path(), base}), bus_(pc_.bus()) {
+        write8(reg::reset, 0x00);
+        write8(reg::reset, chip::reset_bit::run);
+        write8(reg::active_voices, chip::active_voices_fixed | 19);  // 20 voices: 30,870 Hz
+        write8(reg::reset,
+               chip::reset_bit::run | chip::reset_bit::dac_enable | chip::reset_bit::irq_enable);
+        out8(chip::port::mix_control, chip::mix_bit::line_in_off);
         constexpr std::uint32_t loop_bytes = 4096;
         for (std::uint32_t i = 0; i <= loop_bytes; ++i) {
-            write16(0x43, static_cast<std::uint16_t>(i));
-            write8(0x44, 0);
+            write16(reg::dram_io_address_low, static_cast<std::uint16_t>(i));
+            write8(reg::dram_io_address_high, 0);
             const double s = 120 * std::sin(2 * std::numbers::pi * 7 * i / loop_bytes);
-            bus_->out8(bus_->pc, 0x327, static_cast<std::uint8_t>(std::lround(s)));
+            out8(chip::port::dram_io, static_cast<std::uint8_t>(std::lround(s)));
         }
         for (int v = 0; v < playing_voices; ++v) {
-            bus_->out8(bus_->pc, 0x322, static_cast<std::uint8_t>(v));
-            write16(0x01, static_cast<std::uint16_t>(200 + 97 * v));
-            write16(0x02, 0);
-            write16(0x03, 0);
-            write16(0x04, loop_bytes >> 7);
-            write16(0x05, 0);
-            write16(0x0A, 0);
-            write16(0x0B, 0);
-            write16(0x09, 0xD000);
-            write8(0x0C, static_cast<std::uint8_t>(v % 16));
-            write8(0x00, 0x08);
+            out8(chip::port::voice_select, static_cast<std::uint8_t>(v));
+            write16(reg::frequency_control, static_cast<std::uint16_t>(200 + 97 * v));
+            write16(reg::starting_location_high, 0);
+            write16(reg::starting_location_low, 0);
+            write16(reg::end_location_high, loop_bytes >> 7);
+            write16(reg::end_location_low, 0);
+            write16(reg::current_location_high, 0);
+            write16(reg::current_location_low, 0);
+            write16(reg::current_volume, 0xD000);
+            write8(reg::pan_position, static_cast<std::uint8_t>(v % 16));
+            write8(reg::voice_control, chip::voice_bit::loop_enable);
         }
     }
 
@@ -62,13 +67,18 @@ class Card {
     }
 
   private:
+    static constexpr std::uint16_t base = 0x220;
+
+    void out8(std::uint16_t offset, std::uint8_t value) {
+        bus_->out8(bus_->pc, static_cast<std::uint16_t>(base + offset), value);
+    }
     void write8(std::uint8_t index, std::uint8_t value) {
-        bus_->out8(bus_->pc, 0x323, index);
-        bus_->out8(bus_->pc, 0x325, value);
+        out8(chip::port::register_select, index);
+        out8(chip::port::data_high, value);
     }
     void write16(std::uint8_t index, std::uint16_t value) {
-        bus_->out8(bus_->pc, 0x323, index);
-        bus_->out16(bus_->pc, 0x324, value);
+        out8(chip::port::register_select, index);
+        bus_->out16(bus_->pc, base + chip::port::data_low, value);
     }
 
     pc::Pc pc_;

@@ -6,6 +6,7 @@
 #include "launcher/keyboard.h"
 #include "launcher/messages.h"
 #include "launcher/player/player.h"
+#include "platform/dos_psp.h"
 #include "platform/platform.h"
 
 using namespace platform;
@@ -21,7 +22,7 @@ constexpr std::uint8_t port_keys = 6;
 
 constexpr char temporary_file_name[] = "K0RV4N.M0D";
 constexpr char show_program_name[] = "KRV_LA.000";
-constexpr std::uint8_t command_tail_record[3] = {0x00, 0x20, 0x0D};
+constexpr std::uint8_t command_tail_record[3] = {0x00, ' ', psp::command_tail_end};
 
 std::uint8_t gus_chosen = 0;
 std::uint8_t port_code = 0;
@@ -85,9 +86,9 @@ void start_music() {
 void run_show() {
     exec_parameters.environment_segment = 0;
     exec_parameters.command_tail = command_tail_record;
-    const std::uint16_t psp = dos_psp_segment();
-    exec_parameters.first_fcb = far_pointer(psp, 0x005C);
-    exec_parameters.second_fcb = far_pointer(psp, 0x006C);
+    const std::uint16_t psp_segment = dos_psp_segment();
+    exec_parameters.first_fcb = far_pointer(psp_segment, psp::first_fcb);
+    exec_parameters.second_fcb = far_pointer(psp_segment, psp::second_fcb);
     dos_exec(show_program_name, &exec_parameters);
 }
 

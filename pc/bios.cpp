@@ -1,9 +1,20 @@
 #include "pc/bios.h"
 
 #include "pc/pc.h"
+#include "platform/bios_data_area.h"
+#include "platform/keyboard_8042.h"
+#include "platform/pic_8259.h"
 
 namespace pc {
 namespace {
+
+namespace bda = platform::bios_data;
+namespace keyboard = platform::keyboard;
+namespace pic = platform::pic;
+
+constexpr std::uint32_t linear(std::uint16_t bda_offset) {
+    return bda::segment * 16u + bda_offset;
+}
 
 constexpr krv_far_pointer bios_address(std::uint16_t offset) {
     return 0xF000u << 16 | offset;
@@ -29,16 +40,21 @@ constexpr char ascii_of_scan_code[0x3A] = {
 Bios::Bios(Pc& pc) : pc_(pc) {}
 
 void Bios::power_on() {
+    // As the PC/XT BIOS: one 8259, edge triggered, IR0 at INT 08h, everything unmasked.
+    pc_.io_write(pic::command_port, pic::icw1 | pic::icw1_sngl | pic::icw1_ic4);
+    pc_.io_write(pic::data_port, pic::pc_vector_base);
+    pc_.io_write(pic::data_port, pic::icw4_upm);
+    pc_.io_write(pic::data_port, 0x00);
     CodeRegistry& code = pc_.code();
     code.place(timer_handler_address, &Bios::timer_interrupt, this);
     code.place(keyboard_handler_address, &Bios::keyboard_interrupt, this);
     code.place(iret_address, &Bios::no_operation, this);
     ConventionalMemory& memory = pc_.memory();
     for (std::uint32_t vector = 0; vector < 256; ++vector) memory.write32(vector * 4, iret_address);
-    memory.write32(0x08 * 4, timer_handler_address);
-    memory.write32(0x09 * 4, keyboard_handler_address);
-    memory.write16(key_buffer_head, key_buffer_start & 0xFF);
-    memory.write16(key_buffer_tail, key_buffer_start & 0xFF);
+    memory.write32(pic::timer_vector * 4u, timer_handler_address);
+    memory.write32(pic::keyboard_vector * 4u, keyboard_handler_address);
+    memory.write16(linear(bda::buffer_head), bda::kb_buffer);
+    memory.write16(linear(bda::buffer_tail), bda::kb_buffer);
     set_video_mode(0x03);
 }
 
@@ -46,63 +62,63 @@ void Bios::power_on() {
 void Bios::timer_interrupt(void* context) {
     auto& bios = *static_cast<Bios*>(context);
     ConventionalMemory& memory = bios.pc_.memory();
-    std::uint32_t ticks = memory.read32(timer_ticks) + 1;
-    if (ticks >= 0x1800B0) {
+    std::uint32_t ticks = memory.read32(linear(bda::timer_low)) + 1;
+    if (ticks >= bda::ticks_per_day) {
         ticks = 0;
-        memory.segment(0)[timer_overflow] = 1;
+        memory.segment(bda::segment)[bda::timer_ofl] = 1;
     }
-    memory.write32(timer_ticks, ticks);
-    bios.pc_.io_write(Pic::command_port, 0x20);
+    memory.write32(linear(bda::timer_low), ticks);
+    bios.pc_.io_write(pic::command_port, pic::non_specific_eoi);
 }
 
 // INT 9: reads the code, acknowledges it and keeps ASCII keys in the buffer.
 void Bios::keyboard_interrupt(void* context) {
     auto& bios = *static_cast<Bios*>(context);
     Pc& pc = bios.pc_;
-    const std::uint8_t code = pc.io_read(KeyboardController::data_port);
-    const std::uint8_t port_b = pc.io_read(KeyboardController::control_port_b);
-    pc.io_write(KeyboardController::control_port_b, port_b | 0x80);
-    pc.io_write(KeyboardController::control_port_b, port_b);
-    std::uint8_t& flags = pc.memory().segment(0)[keyboard_flags];
-    if (code == 0xE0) {
-        flags |= 0x02;
+    const std::uint8_t code = pc.io_read(keyboard::data_port);
+    const std::uint8_t port_b = pc.io_read(keyboard::port_b);
+    pc.io_write(keyboard::port_b, port_b | keyboard::port_b_clear_keyboard);
+    pc.io_write(keyboard::port_b, port_b);
+    std::uint8_t& flags = pc.memory().segment(bda::segment)[bda::kb_flag_3];
+    if (code == keyboard::extended_prefix) {
+        flags |= bda::lc_e0;
     } else {
-        if (!(code & 0x80)) bios.store_key(code);
-        flags &= static_cast<std::uint8_t>(~0x02);
+        if (!(code & keyboard::break_bit)) bios.store_key(code);
+        flags &= static_cast<std::uint8_t>(~bda::lc_e0);
     }
-    pc.io_write(Pic::command_port, 0x20);
+    pc.io_write(pic::command_port, pic::non_specific_eoi);
 }
 
 void Bios::no_operation(void*) {}
 
 void Bios::store_key(std::uint8_t scan_code) {
     ConventionalMemory& memory = pc_.memory();
-    const bool extended = memory.segment(0)[keyboard_flags] & 0x02;
+    const bool extended = memory.segment(bda::segment)[bda::kb_flag_3] & bda::lc_e0;
     const char ascii =
         scan_code < sizeof ascii_of_scan_code && !extended ? ascii_of_scan_code[scan_code] : 0;
-    const std::uint32_t tail = 0x400 + memory.read16(key_buffer_tail);
-    std::uint32_t next = tail + 2;
-    if (next >= key_buffer_end) next = key_buffer_start;
-    if (next == 0x400u + memory.read16(key_buffer_head)) return;  // buffer full: the key is lost
-    memory.write16(tail,
+    const std::uint16_t tail = memory.read16(linear(bda::buffer_tail));
+    auto next = static_cast<std::uint16_t>(tail + 2);
+    if (next >= bda::kb_buffer_end) next = bda::kb_buffer;
+    if (next == memory.read16(linear(bda::buffer_head))) return;  // buffer full: the key is lost
+    memory.write16(linear(tail),
                    static_cast<std::uint16_t>(scan_code << 8 | static_cast<std::uint8_t>(ascii)));
-    memory.write16(key_buffer_tail, static_cast<std::uint16_t>(next - 0x400));
+    memory.write16(linear(bda::buffer_tail), next);
 }
 
 void Bios::set_video_mode(std::uint8_t mode) {
     pc_.vga().set_mode(mode, pc_.now());
     ConventionalMemory& memory = pc_.memory();
-    memory.segment(0)[video_mode] = mode;
-    memory.write16(cursor_position, 0);
+    memory.segment(bda::segment)[bda::crt_mode] = mode;
+    memory.write16(linear(bda::cursor_posn), 0);
     update_cursor();  // every mode set homes the CRTC cursor; the port writes also let the PC see
                       // the new timing
     if (mode_listener_) mode_listener_(mode);
 }
 
 void Bios::update_cursor() {
-    ConventionalMemory& memory = pc_.memory();
-    const std::uint8_t column = memory.segment(0)[cursor_position];
-    const std::uint8_t row = memory.segment(0)[cursor_position + 1];
+    const std::uint8_t* data = pc_.memory().segment(bda::segment);
+    const std::uint8_t column = data[bda::cursor_posn];
+    const std::uint8_t row = data[bda::cursor_posn + 1];
     const auto location = static_cast<std::uint16_t>(row * text_columns + column);
     pc_.io_write(vga::crtc_index_port, vga::crtc_cursor_location_high);
     pc_.io_write(vga::crtc_data_port, static_cast<std::uint8_t>(location >> 8));
@@ -114,10 +130,10 @@ void Bios::update_cursor() {
 // else is stored with the normal attribute; the screen scrolls at the bottom.
 void Bios::teletype(char c) {
     if (listener_) listener_(c);
-    ConventionalMemory& memory = pc_.memory();
-    if (memory.segment(0)[video_mode] != 0x03) return;
-    std::uint8_t column = memory.segment(0)[cursor_position];
-    std::uint8_t row = memory.segment(0)[cursor_position + 1];
+    std::uint8_t* data = pc_.memory().segment(bda::segment);
+    if (data[bda::crt_mode] != 0x03) return;
+    std::uint8_t column = data[bda::cursor_posn];
+    std::uint8_t row = data[bda::cursor_posn + 1];
     Vga& vga = pc_.vga();
     switch (c) {
         case '\a':
@@ -151,8 +167,8 @@ void Bios::teletype(char c) {
             vga.write_text(static_cast<std::uint16_t>(i + 1), blank_attribute);
         }
     }
-    memory.segment(0)[cursor_position] = column;
-    memory.segment(0)[cursor_position + 1] = row;
+    data[bda::cursor_posn] = column;
+    data[bda::cursor_posn + 1] = row;
     update_cursor();
 }
 

@@ -1,5 +1,6 @@
-// The BIOS: its data area, the default IRQ 0 and IRQ 1 handlers, video mode
-// set and teletype output.
+// The BIOS: the interrupt controller's set-up, its data area (the fields in
+// platform/bios_data_area.h), the default IRQ 0 and IRQ 1 handlers, video
+// mode set and teletype output.
 #pragma once
 
 #include <cstdint>
@@ -11,20 +12,10 @@ class Pc;
 
 class Bios {
   public:
-    // BIOS data area, segment 0040h.
-    static constexpr std::uint32_t key_buffer_head = 0x41A;
-    static constexpr std::uint32_t key_buffer_tail = 0x41C;
-    static constexpr std::uint32_t key_buffer_start = 0x41E;
-    static constexpr std::uint32_t key_buffer_end = 0x43E;
-    static constexpr std::uint32_t video_mode = 0x449;
-    static constexpr std::uint32_t cursor_position = 0x450;  // column, then row
-    static constexpr std::uint32_t timer_ticks = 0x46C;
-    static constexpr std::uint32_t timer_overflow = 0x470;
-    static constexpr std::uint32_t keyboard_flags = 0x496;  // bit 1: last code was E0h
-
     explicit Bios(Pc& pc);
 
-    // Fills the vector table and the data area as at power-on.
+    // Sets up the interrupt controller and fills the vector table and the data
+    // area as at power-on.
     void power_on();
 
     void set_video_mode(std::uint8_t mode);

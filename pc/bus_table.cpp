@@ -1,81 +1,131 @@
-// The bus entry points: C functions that forward to the one PC.
+// The bus entry points: what each entry of platform/bus.h does on the one PC.
 #include "pc/pc.h"
 
 namespace pc {
 namespace {
 
-Pc& the(void* pc) {
-    return *static_cast<Pc*>(pc);
+// One function per bus entry, with the entry's name and parameters after the PC.
+namespace entry {
+
+std::uint8_t in8(Pc& pc, std::uint16_t port) {
+    return pc.in8(port);
+}
+std::uint16_t in16(Pc& pc, std::uint16_t port) {
+    return pc.in16(port);
+}
+void out8(Pc& pc, std::uint16_t port, std::uint8_t value) {
+    pc.out8(port, value);
+}
+void out16(Pc& pc, std::uint16_t port, std::uint16_t value) {
+    pc.out16(port, value);
 }
 
+std::uint8_t video_read8(Pc& pc, std::uint16_t offset) {
+    return pc.vga().read_memory(offset);
+}
+void video_write8(Pc& pc, std::uint16_t offset, std::uint8_t value) {
+    pc.vga().write_memory(offset, value);
+}
+void video_write16(Pc& pc, std::uint16_t offset, std::uint16_t value) {
+    pc.vga().write_memory16(offset, value);
+}
+void video_write32(Pc& pc, std::uint16_t offset, std::uint32_t value) {
+    pc.vga().write_memory32(offset, value);
+}
+void video_fill(Pc& pc, std::uint16_t offset, std::uint8_t value, std::uint32_t count) {
+    pc.vga().fill_memory(offset, value, count);
+}
+void video_copy_in(Pc& pc, std::uint16_t offset, const std::uint8_t* source, std::uint32_t count) {
+    pc.vga().copy_to_memory(offset, source, count);
+}
+std::uint8_t text_read8(Pc& pc, std::uint16_t offset) {
+    return pc.vga().read_text(offset);
+}
+void text_write8(Pc& pc, std::uint16_t offset, std::uint8_t value) {
+    pc.vga().write_text(offset, value);
+}
+
+std::uint8_t* memory(Pc& pc, std::uint16_t segment) {
+    return pc.memory().segment(segment);
+}
+krv_far_pointer code_address(Pc& pc, krv_handler handler) {
+    return pc.code().address_of(handler);
+}
+void call_far(Pc& pc, krv_far_pointer target) {
+    pc.call_far(target);
+}
+void disable_interrupts(Pc& pc) {
+    pc.disable_interrupts();
+}
+void enable_interrupts(Pc& pc) {
+    pc.enable_interrupts();
+}
+void pause(Pc& pc) {
+    pc.pause();
+}
+
+void dos_print_string(Pc& pc, const char* text) {
+    pc.dos().print_string(text);
+}
+void dos_set_vector(Pc& pc, std::uint8_t number, krv_far_pointer handler) {
+    pc.dos().set_vector(number, handler);
+}
+krv_far_pointer dos_get_vector(Pc& pc, std::uint8_t number) {
+    return pc.dos().get_vector(number);
+}
+krv_dos_result dos_create(Pc& pc, const char* name, std::uint16_t attributes) {
+    return pc.dos().create(name, attributes);
+}
+krv_dos_result dos_open(Pc& pc, const char* name, std::uint8_t access) {
+    return pc.dos().open(name, access);
+}
+krv_dos_result dos_close(Pc& pc, std::uint16_t handle) {
+    return pc.dos().close(handle);
+}
+krv_dos_result dos_read(Pc& pc, std::uint16_t handle, void* buffer, std::uint16_t count) {
+    return pc.dos().read(handle, buffer, count);
+}
+krv_dos_result dos_write(Pc& pc, std::uint16_t handle, const void* buffer, std::uint16_t count) {
+    return pc.dos().write(handle, buffer, count);
+}
+krv_dos_result dos_delete(Pc& pc, const char* name) {
+    return pc.dos().remove(name);
+}
+krv_dos_result dos_seek(Pc& pc, std::uint16_t handle, std::uint8_t origin, std::int32_t offset) {
+    return pc.dos().seek(handle, origin, offset);
+}
+krv_dos_result dos_allocate(Pc& pc, std::uint16_t paragraphs) {
+    return pc.dos().allocate(paragraphs);
+}
+krv_dos_result dos_free(Pc& pc, std::uint16_t segment) {
+    return pc.dos().free(segment);
+}
+krv_dos_result dos_exec(Pc& pc, const char* name, const krv_exec_parameters* parameters) {
+    return pc.dos().exec(name, parameters);
+}
+void dos_terminate(Pc& pc, std::uint8_t return_code) {
+    pc.dos().terminate(return_code);
+}
+std::uint16_t dos_psp_segment(Pc& pc) {
+    return pc.dos().psp_segment();
+}
+
+void bios_set_mode(Pc& pc, std::uint8_t mode) {
+    pc.bios().set_video_mode(mode);
+}
+
+}  // namespace entry
 }  // namespace
 
 krv_bus make_bus(Pc* pc) {
     krv_bus bus{};
     bus.pc = pc;
-    bus.in8 = [](void* p, std::uint16_t port) { return the(p).in8(port); };
-    bus.in16 = [](void* p, std::uint16_t port) { return the(p).in16(port); };
-    bus.out8 = [](void* p, std::uint16_t port, std::uint8_t v) { the(p).out8(port, v); };
-    bus.out16 = [](void* p, std::uint16_t port, std::uint16_t v) { the(p).out16(port, v); };
-
-    bus.video_read8 = [](void* p, std::uint16_t o) { return the(p).vga().read_memory(o); };
-    bus.video_write8 = [](void* p, std::uint16_t o, std::uint8_t v) {
-        the(p).vga().write_memory(o, v);
+#define KRV_PC_ENTRY(type, name, parameters, arguments)      \
+    bus.name = [](void* p, auto... values) -> type {         \
+        return entry::name(*static_cast<Pc*>(p), values...); \
     };
-    bus.video_write16 = [](void* p, std::uint16_t o, std::uint16_t v) {
-        the(p).vga().write_memory16(o, v);
-    };
-    bus.video_write32 = [](void* p, std::uint16_t o, std::uint32_t v) {
-        the(p).vga().write_memory32(o, v);
-    };
-    bus.video_fill = [](void* p, std::uint16_t o, std::uint8_t v, std::uint32_t n) {
-        the(p).vga().fill_memory(o, v, n);
-    };
-    bus.video_copy_in = [](void* p, std::uint16_t o, const std::uint8_t* s, std::uint32_t n) {
-        the(p).vga().copy_to_memory(o, s, n);
-    };
-    bus.text_read8 = [](void* p, std::uint16_t o) { return the(p).vga().read_text(o); };
-    bus.text_write8 = [](void* p, std::uint16_t o, std::uint8_t v) {
-        the(p).vga().write_text(o, v);
-    };
-
-    bus.memory = [](void* p, std::uint16_t segment) { return the(p).memory().segment(segment); };
-    bus.code_address = [](void* p, krv_handler h) { return the(p).code().address_of(h); };
-    bus.call_far = [](void* p, krv_far_pointer target) { the(p).call_far(target); };
-    bus.disable_interrupts = [](void* p) { the(p).disable_interrupts(); };
-    bus.enable_interrupts = [](void* p) { the(p).enable_interrupts(); };
-    bus.pause = [](void* p) { the(p).pause(); };
-
-    bus.dos_print_string = [](void* p, const char* text) { the(p).dos().print_string(text); };
-    bus.dos_set_vector = [](void* p, std::uint8_t n, krv_far_pointer h) {
-        the(p).dos().set_vector(n, h);
-    };
-    bus.dos_get_vector = [](void* p, std::uint8_t n) { return the(p).dos().get_vector(n); };
-    bus.dos_create = [](void* p, const char* name, std::uint16_t a) {
-        return the(p).dos().create(name, a);
-    };
-    bus.dos_open = [](void* p, const char* name, std::uint8_t a) {
-        return the(p).dos().open(name, a);
-    };
-    bus.dos_close = [](void* p, std::uint16_t h) { return the(p).dos().close(h); };
-    bus.dos_read = [](void* p, std::uint16_t h, void* b, std::uint16_t n) {
-        return the(p).dos().read(h, b, n);
-    };
-    bus.dos_write = [](void* p, std::uint16_t h, const void* b, std::uint16_t n) {
-        return the(p).dos().write(h, b, n);
-    };
-    bus.dos_delete = [](void* p, const char* name) { return the(p).dos().remove(name); };
-    bus.dos_seek = [](void* p, std::uint16_t h, std::uint8_t origin, std::int32_t offset) {
-        return the(p).dos().seek(h, origin, offset);
-    };
-    bus.dos_allocate = [](void* p, std::uint16_t n) { return the(p).dos().allocate(n); };
-    bus.dos_free = [](void* p, std::uint16_t s) { return the(p).dos().free(s); };
-    bus.dos_exec = [](void* p, const char* name, const krv_exec_parameters* b) {
-        return the(p).dos().exec(name, b);
-    };
-    bus.dos_terminate = [](void* p, std::uint8_t code) { the(p).dos().terminate(code); };
-    bus.dos_psp_segment = [](void* p) { return the(p).dos().psp_segment(); };
-    bus.bios_set_mode = [](void* p, std::uint8_t mode) { the(p).bios().set_video_mode(mode); };
+    KRV_BUS_ENTRIES(KRV_PC_ENTRY, KRV_PC_ENTRY)
+#undef KRV_PC_ENTRY
     return bus;
 }
 

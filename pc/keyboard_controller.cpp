@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/keyboard_8042.h"
+
 namespace pc {
+namespace keyboard = platform::keyboard;
 
 void KeyboardController::send(std::uint8_t byte, Time at) {
     queue_.push_back({byte, at});
@@ -22,16 +25,27 @@ bool KeyboardController::run_event(Time now) {
 }
 
 std::uint8_t KeyboardController::read_port(std::uint16_t port, Time now) {
-    if (port == control_port_b) return port_b_;
-    if (output_full_) {
-        output_full_ = false;
-        line_free_at_ = std::max(line_free_at_, now + byte_interval_ps);
+    switch (port) {
+        case keyboard::port_b:
+            return port_b_;
+        case keyboard::status_port:
+            return static_cast<std::uint8_t>(keyboard::status_sys | keyboard::status_inh |
+                                             (output_full_ ? keyboard::status_obf : 0) |
+                                             (last_write_was_command_ ? keyboard::status_a2 : 0));
+        default:
+            if (output_full_) {
+                output_full_ = false;
+                line_free_at_ = std::max(line_free_at_, now + byte_interval_ps);
+            }
+            return output_;
     }
-    return output_;
 }
 
 void KeyboardController::write_port(std::uint16_t port, std::uint8_t value) {
-    if (port == control_port_b) port_b_ = value;
+    if (port == keyboard::port_b)
+        port_b_ = value;
+    else
+        last_write_was_command_ = port == keyboard::status_port;
 }
 
 }  // namespace pc

@@ -1,5 +1,13 @@
-// 8042 keyboard controller: scan-code bytes (set 1) from the keyboard, one per
-// IRQ 1, read at port 60h; port 61h is system control port B.
+// 8042 keyboard controller and system control port B (ports and bits in
+// platform/keyboard_8042.h).
+//
+// Emulated: scan-code bytes (set 1) from the keyboard, one at a time into the
+// output buffer at port 60h, each raising IRQ 1, the next one no sooner than a
+// byte's time on the keyboard's serial line after the last was read; the
+// status register at 64h (OBF, SYS, INH and A2); port 61h as a plain latch.
+// Left out: the 8042's commands and the keyboard's (writes to 60h and 64h
+// change nothing but A2, IBF never sets), scan-code translation, the
+// auxiliary device, and the speaker and parity bits of port B.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +19,6 @@ namespace pc {
 
 class KeyboardController {
   public:
-    static constexpr std::uint16_t data_port = 0x60;
-    static constexpr std::uint16_t control_port_b = 0x61;
     // A byte takes about a millisecond on the keyboard's serial line.
     static constexpr Time byte_interval_ps = 1'000'000'000;
 
@@ -36,8 +42,9 @@ class KeyboardController {
     };
     std::deque<Pending> queue_;
     std::uint8_t output_ = 0;
-    bool output_full_ = false;
-    Time line_free_at_ = 0;  // when the next byte may follow the one read
+    bool output_full_ = false;             // status OBF
+    bool last_write_was_command_ = false;  // status A2
+    Time line_free_at_ = 0;                // when the next byte may follow the one read
     std::uint8_t port_b_ = 0;
 };
 

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/keyboard_8042.h"
+#include "platform/pic_8259.h"
+#include "platform/pit_8253.h"
+
 namespace pc {
+namespace keyboard = platform::keyboard;
+namespace pic = platform::pic;
+namespace pit = platform::pit;
 
 krv_bus make_bus(Pc* pc);
 
@@ -24,16 +31,17 @@ std::uint8_t Pc::io_read(std::uint16_t port) {
     if (Vga::decodes(port)) return vga_.read_port(port, now_);
     if (gf1_ && gf1_->decodes(port)) return gf1_->read_port(port, now_);
     switch (port) {
-        case Pic::command_port:
-        case Pic::mask_port:
+        case pic::command_port:
+        case pic::data_port:
             return pic_.read_port(port);
-        case Pit::channel0_port:
-        case Pit::channel0_port + 1:
-        case Pit::channel0_port + 2:
-        case Pit::control_port:
+        case pit::counter_0_port:
+        case pit::counter_1_port:
+        case pit::counter_2_port:
+        case pit::control_word_port:
             return pit_.read_port(port);
-        case KeyboardController::data_port:
-        case KeyboardController::control_port_b: {
+        case keyboard::data_port:
+        case keyboard::port_b:
+        case keyboard::status_port: {
             const std::uint8_t value = keyboard_.read_port(port, now_);
             reschedule();
             return value;
@@ -54,19 +62,20 @@ void Pc::io_write(std::uint16_t port, std::uint8_t value) {
         return;
     }
     switch (port) {
-        case Pic::command_port:
-        case Pic::mask_port:
+        case pic::command_port:
+        case pic::data_port:
             pic_.write_port(port, value);
             return;
-        case Pit::channel0_port:
-        case Pit::channel0_port + 1:
-        case Pit::channel0_port + 2:
-        case Pit::control_port:
+        case pit::counter_0_port:
+        case pit::counter_1_port:
+        case pit::counter_2_port:
+        case pit::control_word_port:
             pit_.write_port(port, value, now_);
             reschedule();
             return;
-        case KeyboardController::data_port:
-        case KeyboardController::control_port_b:
+        case keyboard::data_port:
+        case keyboard::port_b:
+        case keyboard::status_port:
             keyboard_.write_port(port, value);
             return;
         default:
@@ -154,17 +163,17 @@ void Pc::reschedule() {
 
 void Pc::run_due_events() {
     while (next_due_ <= now_) {
-        const Time pit = pit_.next_event();
-        const Time keyboard = keyboard_.next_event();
-        const Time vga = vga_.next_event();
-        if (pit == next_due_) {
+        const Time timer_due = pit_.next_event();
+        const Time key_due = keyboard_.next_event();
+        const Time retrace_due = vga_.next_event();
+        if (timer_due == next_due_) {
             pit_.run_event();
-            pic_.raise(0);
-        } else if (keyboard == next_due_) {
-            keyboard_.run_event(keyboard);
-            pic_.raise(1);
-        } else if (vga == next_due_) {
-            vga_.run_event(vga);
+            pic_.raise(pic::timer_irq);
+        } else if (key_due == next_due_) {
+            keyboard_.run_event(key_due);
+            pic_.raise(pic::keyboard_irq);
+        } else if (retrace_due == next_due_) {
+            vga_.run_event(retrace_due);
         } else if (next_service_ == next_due_) {
             const Time at = next_service_;
             next_service_ += service_period_;

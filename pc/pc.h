@@ -68,7 +68,6 @@ class Pc {
 
     ConventionalMemory& memory() { return memory_; }
     CodeRegistry& code() { return code_; }
-    Pic& pic() { return pic_; }
     Pit& pit() { return pit_; }
     KeyboardController& keyboard() { return keyboard_; }
     Vga& vga() { return vga_; }

@@ -1,21 +1,28 @@
-// 8253 programmable interval timer, channel 0, which drives IRQ 0.
+// 8253 programmable interval timer (ports and control word bits in
+// platform/pit_8253.h), as far as the PC's interrupts need it.
+//
+// Emulated: counter 0 and its output edges, which raise IRQ 0 every count
+// input clocks, exactly against the virtual clock; a count written as LSB,
+// MSB or LSB then MSB, 0 meaning 65,536. A new count starts at once.
+// Left out: counters 1 and 2 (DRAM refresh and speaker: their ports decode
+// and ignore writes), reading a count back or latching it, BCD counting, and
+// the modes' differences (every mode repeats at the count's rate, as modes 2
+// and 3 do), since the programs only load counter 0 in mode 3.
 #pragma once
 
 #include <cstdint>
 
 #include "pc/time.h"
+#include "platform/pit_8253.h"
 
 namespace pc {
 
 class Pit {
   public:
-    static constexpr std::int64_t input_hz = 1'193'182;
-    static constexpr std::uint16_t channel0_port = 0x40;
-    static constexpr std::uint16_t control_port = 0x43;
-
     // The time of the next output edge, which raises IRQ 0.
     Time next_event() const {
-        return origin_ + periods_to_ps(std::int64_t{divisor_} * (edges_ + 1), input_hz);
+        return origin_ +
+               periods_to_ps(std::int64_t{divisor_} * (edges_ + 1), platform::pit::input_hz);
     }
     void run_event() { ++edges_; }
 
@@ -25,10 +32,10 @@ class Pit {
     std::uint32_t divisor() const { return divisor_; }
 
   private:
-    std::uint32_t divisor_ = 65536;  // a count of 0 means 65,536
-    Time origin_ = 0;                // when the current count was loaded
-    std::int64_t edges_ = 0;         // IRQs since then
-    std::uint8_t access_ = 3;        // control word bits 5-4: 3 = low byte then high byte
+    std::uint32_t divisor_ = 65536;                  // a count of 0 means 65,536
+    Time origin_ = 0;                                // when the current count was loaded
+    std::int64_t edges_ = 0;                         // IRQs since then
+    std::uint8_t load_ = platform::pit::rl_lsb_msb;  // counter 0's RL bits
     bool low_byte_next_ = true;
     std::uint8_t low_byte_ = 0;
 };

@@ -31,62 +31,79 @@ struct krv_exec_parameters {
     krv_far_pointer second_fcb;
 };
 
+// Every entry point of the bus, once. Each entry is
+//   X(return type, name, (parameters after the pc), (the same as arguments))
+// and X_NORETURN marks the one that never returns. The table below, the
+// programs' functions (platform.h), the PC's table and the tests' fake bus
+// are all made from this list.
+#define KRV_BUS_ENTRIES(X, X_NORETURN)                                                             \
+    /* Port I/O. A 16-bit access reaches port and port + 1 in one bus cycle. */                    \
+    X(uint8_t, in8, (uint16_t port), (port))                                                       \
+    X(uint16_t, in16, (uint16_t port), (port))                                                     \
+    X(void, out8, (uint16_t port, uint8_t value), (port, value))                                   \
+    X(void, out16, (uint16_t port, uint16_t value), (port, value))                                 \
+                                                                                                   \
+    /* Video memory at segment A000h, through the VGA's CPU window. Fill and copy behave */        \
+    /* as `rep stosb` and `rep movsb` would, one byte at a time. */                                \
+    X(uint8_t, video_read8, (uint16_t offset), (offset))                                           \
+    X(void, video_write8, (uint16_t offset, uint8_t value), (offset, value))                       \
+    X(void, video_write16, (uint16_t offset, uint16_t value), (offset, value))                     \
+    X(void, video_write32, (uint16_t offset, uint32_t value), (offset, value))                     \
+    X(void, video_fill, (uint16_t offset, uint8_t value, uint32_t count), (offset, value, count))  \
+    X(void, video_copy_in, (uint16_t offset, const uint8_t* source, uint32_t count),               \
+      (offset, source, count))                                                                     \
+                                                                                                   \
+    /* The text buffer at segment B800h. */                                                        \
+    X(uint8_t, text_read8, (uint16_t offset), (offset))                                            \
+    X(void, text_write8, (uint16_t offset, uint8_t value), (offset, value))                        \
+                                                                                                   \
+    /* Conventional memory: the first byte of a segment; 64 KB past it are valid. */               \
+    X(uint8_t*, memory, (uint16_t segment), (segment))                                             \
+                                                                                                   \
+    /* Code addresses. A handler gets a far pointer that can go into the vector table; */          \
+    /* `call_far` runs the handler at a far pointer as `pushf; call far`. */                       \
+    X(krv_far_pointer, code_address, (krv_handler handler), (handler))                             \
+    X(void, call_far, (krv_far_pointer target), (target))                                          \
+                                                                                                   \
+    /* CPU interrupt flag, and the pause that a polling loop makes. */                             \
+    X(void, disable_interrupts, (), ())                                                            \
+    X(void, enable_interrupts, (), ())                                                             \
+    X(void, pause, (), ())                                                                         \
+                                                                                                   \
+    /* DOS, INT 21h, by function; a printed string ends at '$'. */                                 \
+    /* AH=09h */ X(void, dos_print_string, (const char* text), (text))                             \
+    /* AH=25h */ X(void, dos_set_vector, (uint8_t number, krv_far_pointer handler),                \
+                   (number, handler))                                                              \
+    /* AH=35h */ X(krv_far_pointer, dos_get_vector, (uint8_t number), (number))                    \
+    /* AH=3Ch */ X(krv_dos_result, dos_create, (const char* name, uint16_t attributes),            \
+                   (name, attributes))                                                             \
+    /* AH=3Dh */ X(krv_dos_result, dos_open, (const char* name, uint8_t access), (name, access))   \
+    /* AH=3Eh */ X(krv_dos_result, dos_close, (uint16_t handle), (handle))                         \
+    /* AH=3Fh */ X(krv_dos_result, dos_read, (uint16_t handle, void* buffer, uint16_t count),      \
+                   (handle, buffer, count))                                                        \
+    /* AH=40h */ X(krv_dos_result, dos_write,                                                      \
+                   (uint16_t handle, const void* buffer, uint16_t count), (handle, buffer, count)) \
+    /* AH=41h */ X(krv_dos_result, dos_delete, (const char* name), (name))                         \
+    /* AH=42h */ X(krv_dos_result, dos_seek, (uint16_t handle, uint8_t origin, int32_t offset),    \
+                   (handle, origin, offset))                                                       \
+    /* AH=48h */ X(krv_dos_result, dos_allocate, (uint16_t paragraphs), (paragraphs))              \
+    /* AH=49h */ X(krv_dos_result, dos_free, (uint16_t segment), (segment))                        \
+    /* AH=4Bh */ X(krv_dos_result, dos_exec,                                                       \
+                   (const char* name, const krv_exec_parameters* parameters), (name, parameters))  \
+    /* AH=4Ch */ X_NORETURN(void, dos_terminate, (uint8_t return_code), (return_code))             \
+    /* AH=62h */ X(uint16_t, dos_psp_segment, (), ())                                              \
+                                                                                                   \
+    /* BIOS video, INT 10h AH=00h. */                                                              \
+    X(void, bios_set_mode, (uint8_t mode), (mode))
+
+// A parameter list with the PC's pointer in front: KRV_BUS_PARAMETERS (uint16_t port).
+#define KRV_BUS_PARAMETERS(...) (void* pc __VA_OPT__(, ) __VA_ARGS__)
+
 struct krv_bus {
     void* pc;
-
-    // Port I/O. A 16-bit access reaches port and port + 1 in one bus cycle.
-    uint8_t (*in8)(void* pc, uint16_t port);
-    uint16_t (*in16)(void* pc, uint16_t port);
-    void (*out8)(void* pc, uint16_t port, uint8_t value);
-    void (*out16)(void* pc, uint16_t port, uint16_t value);
-
-    // Video memory at segment A000h, through the VGA's CPU window. Fill and
-    // copy behave as `rep stosb` and `rep movsb` would, one byte at a time.
-    uint8_t (*video_read8)(void* pc, uint16_t offset);
-    void (*video_write8)(void* pc, uint16_t offset, uint8_t value);
-    void (*video_write16)(void* pc, uint16_t offset, uint16_t value);
-    void (*video_write32)(void* pc, uint16_t offset, uint32_t value);
-    void (*video_fill)(void* pc, uint16_t offset, uint8_t value, uint32_t count);
-    void (*video_copy_in)(void* pc, uint16_t offset, const uint8_t* source, uint32_t count);
-
-    // The text buffer at segment B800h.
-    uint8_t (*text_read8)(void* pc, uint16_t offset);
-    void (*text_write8)(void* pc, uint16_t offset, uint8_t value);
-
-    // Conventional memory: the first byte of a segment; 64 KB past it are valid.
-    uint8_t* (*memory)(void* pc, uint16_t segment);
-
-    // Code addresses. A handler gets a far pointer that can go into the vector
-    // table; `call_far` runs the handler at a far pointer as `pushf; call far`.
-    krv_far_pointer (*code_address)(void* pc, krv_handler handler);
-    void (*call_far)(void* pc, krv_far_pointer target);
-
-    // CPU interrupt flag, and the pause that a polling loop makes.
-    void (*disable_interrupts)(void* pc);
-    void (*enable_interrupts)(void* pc);
-    void (*pause)(void* pc);
-
-    // DOS, INT 21h, by function.
-    void (*dos_print_string)(void* pc, const char* text);                       // AH=09h, up to '$'
-    void (*dos_set_vector)(void* pc, uint8_t number, krv_far_pointer handler);  // AH=25h
-    krv_far_pointer (*dos_get_vector)(void* pc, uint8_t number);                // AH=35h
-    struct krv_dos_result (*dos_create)(void* pc, const char* name, uint16_t attributes);
-    struct krv_dos_result (*dos_open)(void* pc, const char* name, uint8_t access);
-    struct krv_dos_result (*dos_close)(void* pc, uint16_t handle);
-    struct krv_dos_result (*dos_read)(void* pc, uint16_t handle, void* buffer, uint16_t count);
-    struct krv_dos_result (*dos_write)(void* pc, uint16_t handle, const void* buffer,
-                                       uint16_t count);
-    struct krv_dos_result (*dos_delete)(void* pc, const char* name);
-    struct krv_dos_result (*dos_seek)(void* pc, uint16_t handle, uint8_t origin, int32_t offset);
-    struct krv_dos_result (*dos_allocate)(void* pc, uint16_t paragraphs);
-    struct krv_dos_result (*dos_free)(void* pc, uint16_t segment);
-    struct krv_dos_result (*dos_exec)(void* pc, const char* name,
-                                      const struct krv_exec_parameters* parameters);
-    void (*dos_terminate)(void* pc, uint8_t return_code);  // never returns
-    uint16_t (*dos_psp_segment)(void* pc);                 // AH=62h
-
-    // BIOS video, INT 10h AH=00h.
-    void (*bios_set_mode)(void* pc, uint8_t mode);
+#define KRV_BUS_FIELD(type, name, parameters, arguments) type(*name) KRV_BUS_PARAMETERS parameters;
+    KRV_BUS_ENTRIES(KRV_BUS_FIELD, KRV_BUS_FIELD)
+#undef KRV_BUS_FIELD
 };
 
 // A loadable program module exports these two symbols.

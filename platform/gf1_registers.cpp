@@ -1,82 +1,77 @@
 #include "platform/gf1_registers.h"
 
+#include "platform/gf1_ports.h"
 #include "platform/platform.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint16_t mix_control = 0x000;
-constexpr std::uint16_t interrupt_status = 0x006;
-constexpr std::uint16_t voice_number = 0x102;
-constexpr std::uint16_t register_index = 0x103;
-constexpr std::uint16_t data_low = 0x104;
-constexpr std::uint16_t data_high = 0x105;
-constexpr std::uint16_t dram_data = 0x107;
+namespace port = gf1::port;
 
-constexpr std::uint8_t dram_address_low = 0x43;   // DRAM I/O address bits 15..0
-constexpr std::uint8_t dram_address_high = 0x44;  // DRAM I/O address bits 23..16
-
-std::uint16_t port(std::uint16_t base, std::uint16_t offset) {
+std::uint16_t at(std::uint16_t base, std::uint16_t offset) {
     return static_cast<std::uint16_t>(base + offset);
 }
 
 }  // namespace
 
 void gf1_write_mix_control(std::uint16_t base, std::uint8_t value) {
-    out8(port(base, mix_control), value);
+    out8(at(base, port::mix_control), value);
 }
 
 std::uint8_t gf1_read_interrupt_status(std::uint16_t base) {
-    return in8(port(base, interrupt_status));
+    return in8(at(base, port::irq_status));
 }
 
 void gf1_wait(std::uint16_t base) {
-    for (int i = 0; i < 6; ++i) in8(port(base, mix_control));
+    for (int i = 0; i < 6; ++i) in8(at(base, port::mix_control));
 }
 
 void gf1_select_voice(std::uint16_t base, std::uint8_t voice) {
-    out8(port(base, voice_number), voice);
+    out8(at(base, port::voice_select), voice);
 }
 
 void gf1_write8(std::uint16_t base, std::uint8_t reg, std::uint8_t value) {
-    out8(port(base, register_index), reg);
-    out8(port(base, data_high), value);
+    out8(at(base, port::register_select), reg);
+    out8(at(base, port::data_high), value);
 }
 
 void gf1_write16(std::uint16_t base, std::uint8_t reg, std::uint16_t value) {
-    out8(port(base, register_index), reg);
-    out16(port(base, data_low), value);
+    out8(at(base, port::register_select), reg);
+    out16(at(base, port::data_low), value);
 }
 
 std::uint8_t gf1_read8(std::uint16_t base, std::uint8_t reg) {
-    out8(port(base, register_index), reg);
-    return in8(port(base, data_high));
+    out8(at(base, port::register_select), reg);
+    return in8(at(base, port::data_high));
 }
 
 std::uint16_t gf1_read16(std::uint16_t base, std::uint8_t reg) {
-    out8(port(base, register_index), reg);
-    return in16(port(base, data_low));
+    out8(at(base, port::register_select), reg);
+    return in16(at(base, port::data_low));
 }
 
+// The pair holds the address as a location: shifted over a zero fraction.
 void gf1_write_address(std::uint16_t base, std::uint8_t high_reg, std::uint32_t address) {
-    gf1_write16(base, high_reg, static_cast<std::uint16_t>((address >> 7) & 0x1FFF));
+    const std::uint32_t location = address << gf1::location_fraction_bits;
+    gf1_write16(base, high_reg,
+                static_cast<std::uint16_t>((location >> 16) & gf1::location_high_mask));
     gf1_write16(base, static_cast<std::uint8_t>(high_reg + 1),
-                static_cast<std::uint16_t>((address & 0x7F) << 9));
+                static_cast<std::uint16_t>(location));
 }
 
 std::uint32_t gf1_read_address(std::uint16_t base, std::uint8_t high_reg) {
-    const std::uint32_t high = gf1_read16(base, high_reg) & 0x1FFFu;
+    const std::uint32_t high = gf1_read16(base, high_reg) & gf1::location_high_mask;
     const std::uint32_t low = gf1_read16(base, static_cast<std::uint8_t>(high_reg + 1));
-    return high << 7 | low >> 9;
+    return (high << 16 | low) >> gf1::location_fraction_bits;
 }
 
 void gf1_set_dram_address(std::uint16_t base, std::uint32_t address) {
-    gf1_write16(base, dram_address_low, static_cast<std::uint16_t>(address));
-    gf1_write8(base, dram_address_high, static_cast<std::uint8_t>(address >> 16));
+    gf1_write16(base, gf1::reg::dram_io_address_low, static_cast<std::uint16_t>(address));
+    gf1_write8(base, gf1::reg::dram_io_address_high, static_cast<std::uint8_t>(address >> 16));
 }
 
 void gf1_write_dram(std::uint16_t base, std::uint8_t value) {
-    out8(port(base, dram_data), value);
+    out8(at(base, port::dram_io), value);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The GF1 operations the module player uses, as thin calls over the bus.
-// Every call takes the card's base port B (210h..260h).
+// Every call takes the card's base port B (210h..260h); the ports, register
+// numbers and bits are in gf1_ports.h.
 #pragma once
 
 #include <cstdint>

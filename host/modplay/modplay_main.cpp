@@ -31,10 +31,10 @@
 #include "launcher/modplay_program.h"
 #include "launcher/player/player_data.h"
 #include "pc/pc.h"
+#include "platform/pic_8259.h"
 
 namespace {
 
-constexpr std::uint16_t pic_command_port = 0x20;
 constexpr pc::Time longest_pass_ps = 3600 * pc::picoseconds_per_second;
 constexpr pc::Time speaker_service_ps = 5'000'000'000;     // 5 ms
 constexpr pc::Time most_queued_sound_ps = 50'000'000'000;  // what the speakers lag behind
@@ -145,7 +145,7 @@ int play(const host::ModplayOptions& options, const std::string& name,
     int signal_exit = 0;
     pc::Gf1& card = *pc.gf1();
     pc.set_port_log([&](const pc::Pc::PortAccess& a) {
-        if (a.port != pic_command_port || !a.write) return;
+        if (a.port != platform::pic::command_port || !a.write) return;
         // The sound starts with the music, after the samples are loaded.
         if (watch.interrupts() == 0) card.set_sound_sink(&listener.stage());
         watch.count_interrupt(a.time);

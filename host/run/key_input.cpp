@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "host/run/scan_codes.h"
+#include "platform/keyboard_8042.h"
 
 namespace host {
 namespace {
@@ -15,7 +16,8 @@ constexpr int terminal_poll_ms = 20;
 
 void type_key(pc::Pc& pc, std::uint8_t scan_code, pc::Time at) {
     pc.send_key_bytes({scan_code}, at);
-    pc.send_key_bytes({static_cast<std::uint8_t>(scan_code | 0x80)}, at + key_hold_ps);
+    pc.send_key_bytes({static_cast<std::uint8_t>(scan_code | platform::keyboard::break_bit)},
+                      at + key_hold_ps);
 }
 
 bool KeyScript::offer(pc::Pc& pc) {

@@ -2,8 +2,12 @@
 
 #include <utility>
 
+#include "platform/keyboard_8042.h"
+
 namespace host {
 namespace {
+
+namespace keyboard = platform::keyboard;
 
 struct Set1Key {
     std::uint8_t code;  // make code; the break code is code | 80h
@@ -129,8 +133,9 @@ std::vector<std::uint8_t> set1_bytes(SDL_Scancode key, bool pressed) {
                        : std::vector<std::uint8_t>{0xE0, 0xB7, 0xE0, 0xAA};
     for (const auto& [sdl, set1] : keys) {
         if (sdl != key) continue;
-        const auto code = static_cast<std::uint8_t>(pressed ? set1.code : set1.code | 0x80);
-        if (set1.extended) return {0xE0, code};
+        const auto code =
+            static_cast<std::uint8_t>(pressed ? set1.code : set1.code | keyboard::break_bit);
+        if (set1.extended) return {keyboard::extended_prefix, code};
         return {code};
     }
     return {};

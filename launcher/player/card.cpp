@@ -8,38 +8,29 @@
 #include "launcher/player/player_data.h"
 #include "launcher/player/replay.h"
 #include "launcher/player/tables.h"
+#include "platform/gf1_ports.h"
 #include "platform/gf1_registers.h"
+#include "platform/pic_8259.h"
+#include "platform/pit_8253.h"
 #include "platform/platform.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t pit_channel0_port = 0x40;
-constexpr std::uint16_t pit_control_port = 0x43;
-constexpr std::uint8_t pit_channel0_mode3 = 0x36;    // channel 0, low then high byte, mode 3
-constexpr std::uint16_t timer_divisor = 1193;        // about 1000 interrupts a second
-constexpr std::uint16_t timer_vector_offset = 0x20;  // INT 8 in the vector table
+constexpr std::uint16_t timer_divisor = 1193;  // about 1000 interrupts a second
 constexpr std::uint16_t interrupts_per_bios_tick = 55;
 
-constexpr std::uint8_t voice_control = 0x00;
-constexpr std::uint8_t ramp_rate = 0x06;
-constexpr std::uint8_t current_volume = 0x09;
-constexpr std::uint8_t ramp_control = 0x0D;
-constexpr std::uint8_t active_voices = 0x0E;
-constexpr std::uint8_t dma_control = 0x41;
-constexpr std::uint8_t timer_control = 0x45;
-constexpr std::uint8_t sampling_control = 0x49;
-constexpr std::uint8_t reset = 0x4C;
-constexpr std::uint8_t interrupt_source = 0x8F;
+namespace reg = gf1::reg;
 
-constexpr std::uint8_t voice_stop = 0x03;
-constexpr std::uint8_t ramp_stop = 0x03;
-constexpr std::uint8_t twenty_voices = 0xD3;  // C0h + 20 - 1
-constexpr std::uint8_t line_out_on = 0x01;
-constexpr std::uint8_t line_out_off = 0x03;
 constexpr int used_voices = 20;
-constexpr int all_voices = 32;
+constexpr std::uint8_t twenty_voices = gf1::active_voices_fixed | (used_voices - 1);
+constexpr std::uint8_t fastest_ramp = gf1::ramp_step_mask;  // step 63 every frame
+// Running, with the DAC and the card's interrupts on.
+constexpr std::uint8_t reset_running =
+    gf1::reset_bit::run | gf1::reset_bit::dac_enable | gf1::reset_bit::irq_enable;
+constexpr std::uint8_t line_out_on = gf1::mix_bit::line_in_off;
+constexpr std::uint8_t line_out_off = gf1::mix_bit::line_in_off | gf1::mix_bit::line_out_off;
 
 void build_pitch_table() {
     for (std::uint32_t p = 108; p < pitch_table_entries; ++p) {
@@ -49,48 +40,48 @@ void build_pitch_table() {
 }
 
 void clear_card_interrupts() {
-    gf1_read8(gus_base, dma_control);
-    gf1_read8(gus_base, sampling_control);
-    gf1_read8(gus_base, interrupt_source);
+    gf1_read8(gus_base, reg::dma_control);
+    gf1_read8(gus_base, reg::sampling_control);
+    gf1_read8(gus_base, reg::read | reg::irq_source);
 }
 
 void silence_voice(int voice) {
     gf1_select_voice(gus_base, static_cast<std::uint8_t>(voice));
-    gf1_write8(gus_base, voice_control, voice_stop);
-    gf1_write8(gus_base, ramp_control, ramp_stop);
+    gf1_write8(gus_base, reg::voice_control, gf1::voice_bit::halt);
+    gf1_write8(gus_base, reg::volume_control, gf1::volume_bit::halt);
 }
 
 void program_timer(std::uint16_t divisor) {
-    out8(pit_control_port, pit_channel0_mode3);
-    out8(pit_channel0_port, static_cast<std::uint8_t>(divisor));
-    out8(pit_channel0_port, static_cast<std::uint8_t>(divisor >> 8));
+    out8(pit::control_word_port, pit::sc_counter_0 | pit::rl_lsb_msb | pit::mode_3);
+    out8(pit::counter_0_port, static_cast<std::uint8_t>(divisor));
+    out8(pit::counter_0_port, static_cast<std::uint8_t>(divisor >> 8));
 }
 
 std::uint8_t* timer_vector() {
-    return memory(0) + timer_vector_offset;
+    return memory(0) + 4 * pic::timer_vector;  // 4 bytes a vector at 0000:0000
 }
 
 }  // namespace
 
 void card_init() {
     build_pitch_table();
-    gf1_write8(gus_base, reset, 0x00);
+    gf1_write8(gus_base, reg::reset, 0x00);
     gf1_wait(gus_base);
-    gf1_write8(gus_base, reset, 0x01);
+    gf1_write8(gus_base, reg::reset, gf1::reset_bit::run);
     gf1_wait(gus_base);
-    gf1_write8(gus_base, dma_control, 0x00);
-    gf1_write8(gus_base, timer_control, 0x00);
-    gf1_write8(gus_base, sampling_control, 0x00);
-    gf1_write8(gus_base, active_voices, twenty_voices);
+    gf1_write8(gus_base, reg::dma_control, 0x00);
+    gf1_write8(gus_base, reg::timer_control, 0x00);
+    gf1_write8(gus_base, reg::sampling_control, 0x00);
+    gf1_write8(gus_base, reg::active_voices, twenty_voices);
     gf1_read_interrupt_status(gus_base);
     clear_card_interrupts();
-    for (int voice = all_voices - 1; voice >= 0; --voice) silence_voice(voice);
+    for (int voice = gf1::voice_count - 1; voice >= 0; --voice) silence_voice(voice);
     clear_card_interrupts();
-    gf1_write8(gus_base, reset, 0x07);
+    gf1_write8(gus_base, reg::reset, reset_running);
     for (int voice = 0; voice < used_voices; ++voice) {
         gf1_select_voice(gus_base, static_cast<std::uint8_t>(voice));
-        gf1_write8(gus_base, ramp_rate, 0x3F);
-        gf1_write16(gus_base, current_volume, volume_table[0]);
+        gf1_write8(gus_base, reg::volume_ramp_rate, fastest_ramp);
+        gf1_write16(gus_base, reg::current_volume, volume_table[0]);
     }
 }
 
@@ -106,6 +97,8 @@ void upload_sample(const std::uint8_t* bytes, std::uint16_t count, std::uint32_t
         gf1_set_dram_address(gus_base, address + i);
         gf1_write_dram(gus_base, bytes[i]);
     }
+    // The card interpolates each byte toward the next one: a copy of the last
+    // byte just past the end gives it one to interpolate toward.
     gf1_set_dram_address(gus_base, address + count);
     gf1_write_dram(gus_base, bytes[count - 1]);
 }

@@ -19,13 +19,6 @@ std::uint16_t max_period(const ChannelRecord& channel) {
     return period_table[channel.finetune][0];
 }
 
-std::uint8_t high_nibble(std::uint8_t param) {
-    return static_cast<std::uint8_t>(param >> 4);
-}
-std::uint8_t low_nibble(std::uint8_t param) {
-    return static_cast<std::uint8_t>(param & 0x0F);
-}
-
 void slide_up(ChannelRecord& channel, std::uint8_t amount) {
     const int period = channel.period - amount;
     channel.period =
@@ -53,6 +46,9 @@ void vibrato(ChannelRecord& channel, std::uint8_t depth, std::uint8_t speed_bits
     channel.vibrato_position = static_cast<std::uint8_t>(channel.vibrato_position + speed_bits / 4);
     const int s = vibrato_table[(channel.vibrato_position / 4) & 31];
     const auto delta = static_cast<std::uint16_t>(s * depth / 128);
+    // The first half of the cycle (bit 7 clear) lowers the period: this
+    // player's vibrato swings up in pitch first, the mirror of ProTracker's,
+    // and its songs are heard that way.
     auto p = static_cast<std::uint16_t>(
         (channel.vibrato_position & 0x80) == 0 ? channel.period - delta : channel.period + delta);
     p = std::clamp(p, min_period(channel), max_period(channel));
@@ -107,16 +103,16 @@ void set_speed_or_tempo(std::uint8_t param) {
 void run_row_extended(ChannelRecord& channel, std::uint8_t param) {
     const std::uint8_t y = low_nibble(param);
     switch (high_nibble(param)) {
-        case 0x1:
+        case extended_fine_slide_up:
             slide_up(channel, y);
             break;
-        case 0x2:
+        case extended_fine_slide_down:
             slide_down(channel, y);
             break;
-        case 0xA:
+        case extended_fine_volume_up:
             volume_up(channel, y);
             break;
-        case 0xB:
+        case extended_fine_volume_down:
             volume_down(channel, y);
             break;
         default:
@@ -128,15 +124,15 @@ void run_tick_extended(ChannelRecord& channel, std::uint8_t param) {
     const std::uint8_t y = low_nibble(param);
     if (channel.tick_in_row != y) return;
     switch (high_nibble(param)) {
-        case 0x9:  // retrigger
+        case extended_retrigger:
             channel.tick_in_row = 0;
             channel.trigger = start_note;
             break;
-        case 0xC:  // note cut
+        case extended_note_cut:
             channel.period = 0;
             channel.frequency = 0;
             break;
-        case 0xD:  // note delay
+        case extended_note_delay:
             channel.trigger = start_note;
             channel.vibrato_position = 0;
             channel.period = channel.target_period;
@@ -155,36 +151,36 @@ void set_frequency(ChannelRecord& channel, std::uint16_t period) {
 
 void run_row_effect(ChannelRecord& channel, std::uint8_t effect, std::uint8_t param) {
     switch (effect) {
-        case 0x0:
+        case effect_arpeggio:
             set_arpeggio(channel, param);
             break;
-        case 0x3:
+        case effect_tone_portamento:
             if (param == 0) param = channel.porta_speed;
             channel.porta_speed = param;
             channel.effect_param = param;
             break;
-        case 0x4:
+        case effect_vibrato:
             set_vibrato(channel, param);
             break;
-        case 0x9:
+        case effect_sample_offset:
             set_sample_offset(channel, param);
             break;
-        case 0xB:
+        case effect_position_jump:
             player.row = 63;
             player.order_position = param;
             break;
-        case 0xC:
+        case effect_set_volume:
             channel.volume = std::min<std::uint16_t>(param, highest_volume);
             break;
-        case 0xD:
+        case effect_pattern_break:
             player.row = 63;
             player.break_row = static_cast<std::uint16_t>(
                 std::min(10 * high_nibble(param) + low_nibble(param), 63));
             break;
-        case 0xE:
+        case effect_extended:
             run_row_extended(channel, param);
             break;
-        case 0xF:
+        case effect_speed_or_tempo:
             set_speed_or_tempo(param);
             break;
         default:
@@ -195,36 +191,36 @@ void run_row_effect(ChannelRecord& channel, std::uint8_t effect, std::uint8_t pa
 void run_tick_effect(ChannelRecord& channel) {
     const std::uint8_t param = channel.effect_param;
     switch (channel.effect) {
-        case 0x0:
+        case effect_arpeggio:
             if (param != 0) set_frequency(channel, channel.arpeggio_periods[channel.arpeggio_step]);
             break;
-        case 0x1:
+        case effect_slide_up:
             slide_up(channel, param);
             break;
-        case 0x2:
+        case effect_slide_down:
             slide_down(channel, param);
             break;
-        case 0x3:
+        case effect_tone_portamento:
             glide(channel, param);
             break;
-        case 0x4:
+        case effect_vibrato:
             vibrato(channel, low_nibble(param), static_cast<std::uint8_t>(param & 0xF0));
             break;
-        case 0x5:
+        case effect_tone_portamento_slide:
             volume_slide(channel, param);
             glide(channel, channel.porta_speed);
             break;
-        case 0x6:
+        case effect_vibrato_slide:
             volume_slide(channel, param);
             vibrato(channel, channel.vibrato_depth, channel.vibrato_speed);
             break;
-        case 0xA:
+        case effect_volume_slide:
             if (high_nibble(param) != 0)
                 volume_up(channel, high_nibble(param));
             else
                 volume_down(channel, low_nibble(param));
             break;
-        case 0xE:
+        case effect_extended:
             run_tick_extended(channel, param);
             break;
         default:

@@ -6,6 +6,46 @@
 
 #include "launcher/player/player_data.h"
 
+// The effect of a cell: bits 3-0 of its third byte, the parameter in the
+// fourth.
+enum Effect : std::uint8_t {
+    effect_arpeggio = 0x0,               // 0xy: the note, +x and +y semitones in turn
+    effect_slide_up = 0x1,               // 1xx: period down by xx each tick
+    effect_slide_down = 0x2,             // 2xx: period up by xx each tick
+    effect_tone_portamento = 0x3,        // 3xx: glide toward the note by xx each tick
+    effect_vibrato = 0x4,                // 4xy: speed x, depth y
+    effect_tone_portamento_slide = 0x5,  // 5xy: glide on, and volume slide by x - y
+    effect_vibrato_slide = 0x6,          // 6xy: vibrato on, and volume slide by x - y
+    effect_tremolo = 0x7,                // 7xy: ignored
+    effect_set_panning = 0x8,            // 8xx: ignored
+    effect_sample_offset = 0x9,          // 9xx: start xx * 256 bytes in
+    effect_volume_slide = 0xA,           // Axy: volume up by x, or down by y, each tick
+    effect_position_jump = 0xB,          // Bxx: next row from order position xx
+    effect_set_volume = 0xC,             // Cxx: volume xx, at most 63
+    effect_pattern_break = 0xD,          // Dxy: next pattern from row 10x + y
+    effect_extended = 0xE,               // Exy: sub-effect x (below) with y
+    effect_speed_or_tempo = 0xF,         // Fxx: ticks per row below 32, else tempo
+};
+
+// The sub-effects of Exy, by x; the others are ignored.
+enum ExtendedEffect : std::uint8_t {
+    extended_fine_slide_up = 0x1,     // E1y: period down by y once
+    extended_fine_slide_down = 0x2,   // E2y: period up by y once
+    extended_retrigger = 0x9,         // E9y: restart the note every y ticks
+    extended_fine_volume_up = 0xA,    // EAy: volume up by y once
+    extended_fine_volume_down = 0xB,  // EBy: volume down by y once
+    extended_note_cut = 0xC,          // ECy: silence on tick y
+    extended_note_delay = 0xD,        // EDy: start the note on tick y
+};
+
+// The two halves of a parameter xy.
+inline std::uint8_t high_nibble(std::uint8_t param) {
+    return static_cast<std::uint8_t>(param >> 4);
+}
+inline std::uint8_t low_nibble(std::uint8_t param) {
+    return static_cast<std::uint8_t>(param & 0x0F);
+}
+
 // frequency <- pitch_table[period].
 void set_frequency(ChannelRecord& channel, std::uint16_t period);
 

@@ -6,6 +6,7 @@
 #include "launcher/player/player.h"
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
+#include "platform/gf1_ports.h"
 #include "platform/gf1_registers.h"
 #include "platform/platform.h"
 
@@ -18,10 +19,8 @@ constexpr std::uint8_t seek_from_start = 0;
 constexpr std::uint8_t error_cannot_open = 1;
 constexpr std::uint8_t error_no_memory = 3;
 constexpr std::uint16_t staging_paragraphs = 0x1000;
-constexpr std::uint32_t card_memory_bytes = 1u << 20;
 // The 16-bit length field and the staging buffer hold this much of a sample.
 constexpr std::uint32_t longest_sample = 0xFFFE;
-constexpr std::uint8_t pan_register = 0x0C;
 
 constexpr std::uint16_t header_31_bytes = 1084;
 constexpr std::uint16_t header_15_bytes = 600;
@@ -132,7 +131,7 @@ void load_samples(std::uint16_t handle, std::uint16_t staging, std::uint32_t fil
         std::uint32_t bytes = words > 2 ? 2 * words : 0;
         if (bytes > longest_sample) bytes = longest_sample;
         // Room for the sample and the copy of its last byte.
-        const std::uint32_t room = card_memory_bytes - player.dram_next;
+        const std::uint32_t room = gf1::dram_bytes - player.dram_next;
         if (bytes + 1 > room) bytes = room > 1 ? room - 1 : 0;
         player.sample_length[s] = static_cast<std::uint16_t>(bytes);
         if (bytes != 0) {
@@ -152,7 +151,7 @@ void load_samples(std::uint16_t handle, std::uint16_t staging, std::uint32_t fil
 void write_pan_positions() {
     for (int v = 0; v < player.channel_count; ++v) {
         gf1_select_voice(gus_base, static_cast<std::uint8_t>(v));
-        gf1_write8(gus_base, pan_register, pan_table[v]);
+        gf1_write8(gus_base, gf1::reg::pan_position, pan_table[v]);
     }
 }
 

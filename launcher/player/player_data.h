@@ -23,7 +23,7 @@ struct ChannelRecord {
     std::uint16_t loop_length;
     std::uint16_t sample_end;
     std::uint16_t period;
-    std::uint8_t effect;
+    std::uint8_t effect;  // an Effect (effects.h)
     std::uint8_t effect_param;
     std::uint8_t vibrato_position;
     std::uint8_t vibrato_depth;
@@ -36,7 +36,7 @@ struct ChannelRecord {
     std::uint16_t arpeggio_periods[3];
     std::uint16_t arpeggio_step;
     std::uint16_t trigger;
-    std::uint16_t voice_mode;  // 00h play once, 08h loop
+    std::uint16_t voice_mode;  // GF1 Voice Control: 00h play once, 08h loop
     std::uint16_t start_offset;
 };
 

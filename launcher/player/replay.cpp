@@ -6,21 +6,18 @@
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
 #include "launcher/player/voice_steps.h"
+#include "platform/gf1_ports.h"
+#include "platform/pic_8259.h"
 #include "platform/platform.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t pic_command_port = 0x20;
-constexpr std::uint8_t end_of_interrupt = 0x20;
 constexpr std::uint16_t interrupts_per_bios_tick = 55;
 constexpr std::uint16_t rows_per_pattern = 64;
 constexpr std::uint8_t no_restart_from = 120;
-
-constexpr std::uint8_t effect_tone_portamento = 0x3;
-constexpr std::uint8_t effect_tone_portamento_slide = 0x5;
-constexpr std::uint8_t effect_extended = 0xE;
+constexpr std::uint8_t play_once = 0x00;
 
 // Moves a far pointer on, keeping its offset below 64 KB.
 FarPointer advance(FarPointer pointer, std::uint32_t bytes) {
@@ -57,9 +54,9 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
     channel.sample_end = player.sample_length[s - 1];
     channel.loop_start = player.sample_loop_start[s - 1];
     channel.loop_length = player.sample_loop_length[s - 1];
-    channel.voice_mode = 0x00;
+    channel.voice_mode = play_once;
     if (channel.loop_length > 2) {
-        channel.voice_mode = 0x08;
+        channel.voice_mode = gf1::voice_bit::loop_enable;
         if (channel.loop_start + channel.loop_length <= channel.sample_end)
             channel.sample_end =
                 static_cast<std::uint16_t>(channel.loop_start + channel.loop_length);
@@ -69,7 +66,7 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
 void take_note(ChannelRecord& channel, std::uint16_t p, std::uint8_t e, std::uint8_t x) {
     channel.target_period = period_table[channel.finetune][note_of(p)];
     if (e == effect_tone_portamento || e == effect_tone_portamento_slide) return;
-    if (e == effect_extended && x >= 0xD1 && x <= 0xDF) {
+    if (e == effect_extended && high_nibble(x) == extended_note_delay && low_nibble(x) != 0) {
         channel.trigger = trigger_none;  // note delay: tick x AND 0Fh starts it
         return;
     }
@@ -93,8 +90,14 @@ void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
     channel.arpeggio_step = 0;
     channel.effect = e;
     channel.effect_param = x;
-    const bool cut_or_delay = e == effect_extended && x >= 0xC0 && x <= 0xDF;
-    if (e >= 7 && !cut_or_delay) set_frequency(channel, channel.period);
+    // Effects 0..6 set the pitch on their own ticks, so the row leaves the
+    // frequency to them, and an empty cell, being arpeggio 00, keeps what
+    // offset the row before left. From 7 up the frequency goes back to the
+    // period, which ends a vibrato or arpeggio offset; note cut and note delay
+    // leave the old note sounding as it is until their tick.
+    const bool cut_or_delay = e == effect_extended && (high_nibble(x) == extended_note_cut ||
+                                                       high_nibble(x) == extended_note_delay);
+    if (e >= effect_tremolo && !cut_or_delay) set_frequency(channel, channel.period);
     run_row_effect(channel, e, x);
     channel.tick_in_row = 0;
 }
@@ -133,7 +136,7 @@ void tick() {
 }  // namespace
 
 void timer_interrupt() {
-    out8(pic_command_port, end_of_interrupt);
+    out8(pic::command_port, pic::non_specific_eoi);
     enable_interrupts();
     ++player.interrupts_since_tick;
     const std::uint32_t before = player.tick_accumulator;

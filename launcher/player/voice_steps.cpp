@@ -6,27 +6,19 @@
 #include "launcher/player/player.h"
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
+#include "platform/gf1_ports.h"
 #include "platform/gf1_registers.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint8_t voice_control = 0x00;
-constexpr std::uint8_t frequency_control = 0x01;
-constexpr std::uint8_t loop_start_high = 0x02;
-constexpr std::uint8_t end_high = 0x04;
-constexpr std::uint8_t ramp_start = 0x07;
-constexpr std::uint8_t ramp_end = 0x08;
-constexpr std::uint8_t current_volume = 0x09;
-constexpr std::uint8_t play_position_high = 0x0A;
-constexpr std::uint8_t read_play_position_high = 0x8A;
-constexpr std::uint8_t ramp_control = 0x0D;
+namespace reg = gf1::reg;
 
-constexpr std::uint8_t voice_stop = 0x03;
-constexpr std::uint8_t ramp_stop = 0x03;
+constexpr std::uint8_t voice_stop = gf1::voice_bit::halt;
+constexpr std::uint8_t ramp_stop = gf1::volume_bit::halt;
 constexpr std::uint8_t ramp_up = 0x00;
-constexpr std::uint8_t ramp_down = 0x40;
+constexpr std::uint8_t ramp_down = gf1::volume_bit::decreasing;
 
 std::uint16_t card_level(std::uint16_t volume) {
     return volume_table[(volume * player.master_volume + 32) >> 6];
@@ -45,22 +37,24 @@ void select_voice(int c) {
 }
 
 void set_play_position(const ChannelRecord& channel) {
-    gf1_write_address(gus_base, play_position_high, channel.sample_start + channel.start_offset);
+    gf1_write_address(gus_base, reg::current_location_high,
+                      channel.sample_start + channel.start_offset);
     gf1_wait(gus_base);
 }
 
 void set_end_and_loop(const ChannelRecord& channel) {
-    gf1_write_address(gus_base, end_high, channel.sample_start + channel.sample_end);
-    gf1_write_address(gus_base, loop_start_high, channel.sample_start + channel.loop_start);
+    gf1_write_address(gus_base, reg::end_location_high, channel.sample_start + channel.sample_end);
+    gf1_write_address(gus_base, reg::starting_location_high,
+                      channel.sample_start + channel.loop_start);
 }
 
 void restart_voice(const ChannelRecord& channel) {
-    gf1_write8(gus_base, voice_control, voice_stop);
+    gf1_write8(gus_base, reg::voice_control, voice_stop);
     gf1_wait(gus_base);
     set_play_position(channel);
     if (sample_changed(channel)) {
         set_end_and_loop(channel);
-        gf1_write8(gus_base, voice_control, voice_stop);
+        gf1_write8(gus_base, reg::voice_control, voice_stop);
     }
 }
 
@@ -70,8 +64,8 @@ void restart_voice(const ChannelRecord& channel) {
 void swap_voice_sample(ChannelRecord& channel) {
     const bool takes_over = channel.previous_sample_number != 0 && channel.sample_end != 0;
     if (takes_over) {
-        const auto playing =
-            static_cast<std::uint16_t>(gf1_read_address(gus_base, read_play_position_high));
+        const auto playing = static_cast<std::uint16_t>(
+            gf1_read_address(gus_base, reg::read | reg::current_location_high));
         const auto old_start =
             static_cast<std::uint16_t>(player.sample_address[channel.previous_sample_number - 1]);
         auto reached = static_cast<std::uint16_t>(playing - old_start);
@@ -81,7 +75,7 @@ void swap_voice_sample(ChannelRecord& channel) {
     }
     set_play_position(channel);
     set_end_and_loop(channel);
-    gf1_write8(gus_base, voice_control,
+    gf1_write8(gus_base, reg::voice_control,
                takes_over ? static_cast<std::uint8_t>(channel.voice_mode) : voice_stop);
     gf1_wait(gus_base);
 }
@@ -103,15 +97,15 @@ void move_voice(ChannelRecord& channel) {
 void ramp_volume(const ChannelRecord& channel) {
     const std::uint16_t old_level = card_level(channel.previous_volume);
     const std::uint16_t new_level = card_level(channel.volume);
-    gf1_write8(gus_base, ramp_control, ramp_stop);
+    gf1_write8(gus_base, reg::volume_control, ramp_stop);
     if (high_byte(old_level) == high_byte(new_level)) {
-        gf1_write16(gus_base, current_volume, new_level);
+        gf1_write16(gus_base, reg::current_volume, new_level);
         return;
     }
     const bool rising = old_level < new_level;
-    gf1_write8(gus_base, ramp_start, high_byte(rising ? old_level : new_level));
-    gf1_write8(gus_base, ramp_end, high_byte(rising ? new_level : old_level));
-    gf1_write8(gus_base, ramp_control, rising ? ramp_up : ramp_down);
+    gf1_write8(gus_base, reg::volume_ramp_start, high_byte(rising ? old_level : new_level));
+    gf1_write8(gus_base, reg::volume_ramp_end, high_byte(rising ? new_level : old_level));
+    gf1_write8(gus_base, reg::volume_control, rising ? ramp_up : ramp_down);
 }
 
 bool about_to_move(const ChannelRecord& channel) {
@@ -129,10 +123,10 @@ void ramp_down_step() {
         if (!about_to_move(channel)) continue;
         const std::uint16_t level = card_level(channel.previous_volume);
         channel.previous_volume = 0;
-        gf1_write8(gus_base, ramp_control, ramp_stop);
-        gf1_write8(gus_base, ramp_start, high_byte(volume_table[0]));
-        gf1_write8(gus_base, ramp_end, high_byte(level));
-        gf1_write8(gus_base, ramp_control, ramp_down);
+        gf1_write8(gus_base, reg::volume_control, ramp_stop);
+        gf1_write8(gus_base, reg::volume_ramp_start, high_byte(volume_table[0]));
+        gf1_write8(gus_base, reg::volume_ramp_end, high_byte(level));
+        gf1_write8(gus_base, reg::volume_control, ramp_down);
     }
 }
 
@@ -142,13 +136,13 @@ void voice_update_step() {
         select_voice(c);
         move_voice(channel);
         ramp_volume(channel);
-        gf1_write16(gus_base, frequency_control, channel.frequency);
+        gf1_write16(gus_base, reg::frequency_control, channel.frequency);
     }
     for (int c = 0; c < player.channel_count; ++c) {
         ChannelRecord& channel = player.channel_records[c];
         if (channel.trigger == start_note) {
             select_voice(c);
-            gf1_write8(gus_base, voice_control, static_cast<std::uint8_t>(channel.voice_mode));
+            gf1_write8(gus_base, reg::voice_control, static_cast<std::uint8_t>(channel.voice_mode));
             gf1_wait(gus_base);
         }
         channel.trigger = trigger_none;

@@ -61,21 +61,22 @@ std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragr
 
     std::memcpy(pc_.memory().segment(environment_block.segment), environment, sizeof environment);
     std::uint8_t* prefix = pc_.memory().segment(psp);
-    std::memset(prefix, 0, 256);
-    prefix[0] = 0xCD;  // INT 20h
-    prefix[1] = 0x20;
-    const auto end = static_cast<std::uint16_t>(psp + paragraphs);
-    prefix[2] = static_cast<std::uint8_t>(end);
-    prefix[3] = static_cast<std::uint8_t>(end >> 8);
-    prefix[0x16] = static_cast<std::uint8_t>(parent);
-    prefix[0x17] = static_cast<std::uint8_t>(parent >> 8);
-    prefix[0x2C] = static_cast<std::uint8_t>(environment_block.segment);
-    prefix[0x2D] = static_cast<std::uint8_t>(environment_block.segment >> 8);
+    std::memset(prefix, 0, platform::psp::bytes);
+    auto put_word = [prefix](std::uint16_t offset, std::uint16_t value) {
+        prefix[offset] = static_cast<std::uint8_t>(value);
+        prefix[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    put_word(platform::psp::int_20h, 0x20CD);  // the INT 20h instruction, CD 20
+    put_word(platform::psp::memory_end_segment, static_cast<std::uint16_t>(psp + paragraphs));
+    put_word(platform::psp::parent_psp, parent);
+    put_word(platform::psp::environment_segment, environment_block.segment);
+    std::uint8_t* tail = prefix + platform::psp::command_tail;
     if (command_tail != nullptr)
-        std::memcpy(prefix + 0x80, command_tail,
-                    std::min<std::size_t>(2u + static_cast<std::uint8_t>(command_tail[0]), 0x80));
+        std::memcpy(tail, command_tail,
+                    std::min<std::size_t>(2u + static_cast<std::uint8_t>(command_tail[0]),
+                                          platform::psp::command_tail_bytes));
     else
-        prefix[0x81] = 0x0D;
+        tail[1] = platform::psp::command_tail_end;
 
     current_psp_ = psp;
     std::uint8_t return_code = 0;

@@ -13,6 +13,7 @@
 #include "pc/dos/memory_arena.h"
 #include "pc/dos/program_lookup.h"
 #include "platform/bus.h"
+#include "platform/dos_psp.h"
 
 namespace pc {
 
@@ -27,7 +28,7 @@ class Dos {
   public:
     static constexpr std::uint16_t launcher_paragraphs = 0x0FFF;
     static constexpr std::uint16_t environment_paragraphs = 0x0010;
-    static constexpr std::uint16_t psp_paragraphs = 0x0010;
+    static constexpr std::uint16_t psp_paragraphs = platform::psp::bytes / 16;
     static constexpr std::size_t handles_per_program = 20;
 
     Dos(Pc& pc, Drive drive, ProgramDigests programs);

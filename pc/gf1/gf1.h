@@ -1,5 +1,20 @@
 // The Gravis UltraSound's GF1 synthesizer at one base port: 32 voices over
 // 1 MB of sample memory, computed on demand up to the current virtual time.
+//
+// Emulated: the port and register interface (platform/gf1_ports.h), card
+// memory through the DRAM port, the active voice count and the output rate
+// that follows from it, each voice's 8-bit sample playback with
+// interpolation toward the next byte, loops (forward and bidirectional,
+// either direction), the logarithmic volume and its ramps, the pan, the
+// reset, DAC enable and line out switches, and the line out's AC coupling
+// (line_out.h).
+//
+// Left out, since no program here uses them: interrupts (IRQ Source always
+// reads "none pending" and the card never raises its line), DMA, the AdLib
+// timers, 16-bit samples, the volume ramp's rollover, sampling (recording),
+// MIDI, the joystick port and the line and microphone inputs; their registers
+// read back what was written, or 0. Every write takes effect at once: the few
+// microseconds the card needs after a voice write cost nothing here.
 #pragma once
 
 #include <array>
@@ -7,6 +22,7 @@
 #include <vector>
 
 #include "pc/gf1/line_out.h"
+#include "pc/gf1/registers.h"
 #include "pc/gf1/voice.h"
 #include "pc/sound.h"
 #include "pc/time.h"
@@ -22,11 +38,13 @@ class Gf1 {
 
     explicit Gf1(std::uint16_t base_port);
 
-    std::uint16_t base_port() const { return base_; }
     // B+0..B+0Fh and B+100h..B+10Fh.
     bool decodes(std::uint16_t port) const {
         const auto d = static_cast<std::uint16_t>(port - base_);
-        return d < 0x10 || (d >= 0x100 && d < 0x110);
+        const auto in_block = [d](std::uint16_t first) {
+            return d >= first && d < first + gf1::chip::ports_per_block;
+        };
+        return in_block(gf1::chip::low_ports) || in_block(gf1::chip::high_ports);
     }
 
     // Every access first brings the output up to `now`, so that what it
@@ -48,25 +66,22 @@ class Gf1 {
 
   private:
     std::uint16_t read_register();
-    std::uint16_t register_value(std::uint8_t index);
     void write_register(std::uint16_t word);
-    void write_voice_register(gf1::Voice& voice, std::uint8_t index, std::uint16_t word);
+    gf1::Voice& selected_voice() { return voices_[voice_select_ & gf1::chip::voice_number_mask]; }
+    std::uint8_t& dram_byte() {
+        return dram_[registers_.dram_address & (gf1::chip::dram_bytes - 1)];
+    }
     void mix(std::size_t frames, int voices);
 
     std::uint16_t base_;
     std::vector<std::uint8_t> dram_;  // 1 MB of signed 8-bit samples
-    std::array<gf1::Voice, 32> voices_{};
+    std::array<gf1::Voice, gf1::chip::voice_count> voices_{};
 
-    std::uint8_t mix_control_ = 0;       // B+0 Mix Control
-    std::uint8_t voice_select_ = 0;      // B+102h Voice Select
-    std::uint8_t register_select_ = 0;   // B+103h Register Select
-    std::uint8_t data_low_ = 0;          // B+104h: latched until B+105h is written
-    std::uint8_t active_voices_ = 0xCD;  // 0Eh Active Voices: 14 at power-on
-    std::uint8_t dma_control_ = 0;       // 41h DMA Control
-    std::uint32_t dram_address_ = 0;     // 43h/44h DRAM I/O Address
-    std::uint8_t timer_control_ = 0;     // 45h Timer Control
-    std::uint8_t sampling_control_ = 0;  // 49h Sampling Control
-    std::uint8_t reset_ = 0;             // 4Ch Reset: held in reset at power-on
+    std::uint8_t mix_control_ = 0;      // B+0 Mix Control
+    std::uint8_t voice_select_ = 0;     // B+102h Voice Select
+    std::uint8_t register_select_ = 0;  // B+103h Register Select
+    std::uint8_t data_low_ = 0;         // B+104h: latched until B+105h is written
+    gf1::GlobalRegisters registers_;
 
     Time rate_origin_ = 0;  // when frame 0 at the current rate began
     std::int64_t frames_since_origin_ = 0;

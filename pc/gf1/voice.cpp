@@ -16,6 +16,8 @@ StereoGain gains_of(std::uint16_t level, std::uint8_t pan) {
             static_cast<std::int32_t>(volume * pan_gain_right(pan) / unity_gain)};
 }
 
+constexpr int fraction_bits = chip::location_fraction_bits;
+
 // A full-scale sample at unity gain comes out at 1/4 of the 16-bit range, so
 // that four voices at full volume never clip.
 constexpr int output_shift = fraction_bits + 16 - 6;
@@ -35,7 +37,7 @@ void Voice::play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t
             const std::int32_t fraction = position & ((1 << fraction_bits) - 1);
             const std::int32_t here = static_cast<std::int8_t>(dram[address]);
             const std::int32_t next =
-                static_cast<std::int8_t>(dram[(address + 1) & (dram_bytes - 1)]);
+                static_cast<std::int8_t>(dram[(address + 1) & (chip::dram_bytes - 1)]);
             const std::int64_t sample = here * (1 << fraction_bits) + (next - here) * fraction;
             left_right[2 * i] += static_cast<std::int32_t>(sample * gain.left >> output_shift);
             left_right[2 * i + 1] += static_cast<std::int32_t>(sample * gain.right >> output_shift);
@@ -51,22 +53,22 @@ void Voice::play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t
 // Register 06h: bits 5-0 the step, bits 7-6 how often it is taken (every 1,
 // 8, 64 or 512 frames).
 void Voice::step_ramp() {
-    const unsigned frames_per_step = 1u << (3 * (ramp_rate >> 6));
+    const unsigned frames_per_step = 1u << (3 * (ramp_rate >> chip::ramp_rate_shift));
     if (++frames_since_ramp_step < frames_per_step) return;
     frames_since_ramp_step = 0;
 
-    const int step = ramp_rate & 0x3F;
-    const int low = ramp_start << 4;
-    const int high = ramp_end << 4;
-    const bool down = ramp_control & control_bit::backward;
+    const int step = ramp_rate & chip::ramp_step_mask;
+    const int low = ramp_start << chip::volume_level_shift;
+    const int high = ramp_end << chip::volume_level_shift;
+    const bool down = ramp_control & chip::volume_bit::decreasing;
     int level = down ? volume - step : volume + step;
     const int overshoot = down ? low - level : level - high;
     if (overshoot >= 0) {
-        if (!(ramp_control & control_bit::loop)) {
+        if (!(ramp_control & chip::volume_bit::loop_enable)) {
             level = down ? low : high;
-            ramp_control |= control_bit::stopped;
-        } else if (ramp_control & control_bit::bidirectional) {
-            ramp_control ^= control_bit::backward;
+            ramp_control |= chip::volume_bit::stopped;
+        } else if (ramp_control & chip::volume_bit::bidirectional) {
+            ramp_control ^= chip::volume_bit::decreasing;
             level = down ? low + overshoot : high - overshoot;
         } else {
             level = down ? high - overshoot : low + overshoot;
@@ -80,15 +82,15 @@ void Voice::step_position() {
     const std::int64_t increment = frequency >> 1;
     const std::int64_t start = loop_start;
     const std::int64_t end = loop_end;
-    const bool backward = control & control_bit::backward;
+    const bool backward = control & chip::voice_bit::decreasing;
     std::int64_t p = backward ? position - increment : position + increment;
     const std::int64_t overshoot = backward ? start - p : p - end;
     if (overshoot >= 0) {
-        if (!(control & control_bit::loop)) {
+        if (!(control & chip::voice_bit::loop_enable)) {
             p = backward ? start : end;
-            control |= control_bit::stopped;
-        } else if (control & control_bit::bidirectional) {
-            control ^= control_bit::backward;
+            control |= chip::voice_bit::stopped;
+        } else if (control & chip::voice_bit::bidirectional) {
+            control ^= chip::voice_bit::decreasing;
             p = backward ? start + overshoot : end - overshoot;
         } else {
             p = backward ? end - overshoot : start + overshoot;

@@ -32,7 +32,6 @@ struct ScanTiming {
 class ScanClock {
   public:
     void retime(const ScanTiming& timing, Time now);
-    const ScanTiming& timing() const { return timing_; }
 
     // The first start of vertical retrace at or after `t`.
     Time next_retrace_start(Time t) const;

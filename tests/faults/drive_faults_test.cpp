@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "tests/faults/fault_rig.h"
-#include "tests/faults/started_program.h"
+#include "tests/support/printed_name.h"
+#include "tests/support/started_program.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DriveCase{"HoldsTheModuleName", Folder::holds_the_module_name, false},
                     DriveCase{"PrivateFolderFull", Folder::writable, true},
                     DriveCase{"ReadOnlyAndPrivateFolderFull", Folder::read_only, true}),
-    [](const auto& test) { return std::string(test.param.what); });
+    test_support::printed_name);
 
 // Runs on one folder at the same time never meet: each plays the same music.
 TEST(Faults, ConcurrentRunsOnOneFolderAllPlayTheSameMusic) {

@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "tests/faults/fault_rig.h"
-#include "tests/faults/started_program.h"
+#include "tests/support/printed_name.h"
+#include "tests/support/started_program.h"
 #include "tests/support/support.h"
 
 #ifdef KRV_HAVE_X11
@@ -76,6 +77,10 @@ struct StopCase {
     bool in_the_show;
 };
 
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class StopSignalTest : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopSignalTest, EndsCleanlyWithOneMessage) {
@@ -113,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, StopSignalTest,
                                          StopCase{"TerminateInTheDialogue", SIGTERM, false},
                                          StopCase{"InterruptInTheShow", SIGINT, true},
                                          StopCase{"TerminateInTheShow", SIGTERM, true}),
-                         [](const auto& test) { return std::string(test.param.what); });
+                         test_support::printed_name);
 
 #ifdef KRV_HAVE_X11
 // An Xvfb server on a free display, and a client connection to it for acting
@@ -124,11 +129,9 @@ class XServer {
         : server_("/usr/bin/Xvfb",
                   {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, -1, {}) {
         // The server picks a free display and writes its number on stdout
-        // (its stderr may have lines before that).
-        std::string number;
-        while (number.find('\n') == std::string::npos && server_.wait_for_text("\n", 30))
-            number = server_.out_so_far();
-        if (number.find('\n') == std::string::npos) return;
+        // (on stderr it complains about each display that is taken).
+        if (!server_.wait_for_out("\n", 30)) return;
+        const std::string number = server_.out_so_far();
         name_ = ":" + number.substr(0, number.find('\n'));
         display_ = XOpenDisplay(name_.c_str());
     }
@@ -361,6 +364,6 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{
             "OffscreenAskedFor", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, false},
         DisplayCase{"DummyAskedFor", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, false}),
-    [](const auto& test) { return std::string(test.param.what); });
+    test_support::printed_name);
 
 }  // namespace

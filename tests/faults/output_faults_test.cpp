@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "tests/faults/fault_rig.h"
-#include "tests/faults/started_program.h"
+#include "tests/support/printed_name.h"
+#include "tests/support/started_program.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"RecordIntoTheNullDevice", "--record", Target::null_device, 2,
                                not_seekable},
                     TargetCase{"RecordIntoAFifo", "--record", Target::fifo, 2, not_seekable}),
-    [](const auto& test) { return std::string(test.param.what); });
+    test_support::printed_name);
 
 // `--wav -`: the sound goes to standard output as a WAV stream, the text the
 // PC prints to stderr; a reader that goes away ends the run with one line.
@@ -192,7 +193,7 @@ TEST_P(KilledRunTest, LeavesNoPartialFile) {
 INSTANTIATE_TEST_SUITE_P(Faults, KilledRunTest,
                          testing::Values(KilledCase{"Wav", "--wav"},
                                          KilledCase{"Recording", "--record"}),
-                         [](const auto& test) { return std::string(test.param.what); });
+                         test_support::printed_name);
 
 // modplay killed outright leaves nothing either: not its sound, not the copy
 // of a module whose name is no DOS name.
@@ -259,6 +260,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"ScreenshotIntoAFolder",
                               {"--headless", "--screenshot", "5:FOLDER"},
                               "--screenshot: FOLDER is not a file name"}),
-    [](const auto& test) { return std::string(test.param.what); });
+    test_support::printed_name);
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "tests/faults/fault_rig.h"
-#include "tests/faults/started_program.h"
+#include "tests/support/printed_name.h"
+#include "tests/support/started_program.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"AnotherModule", Show::other_module,
                  "is not the show that was built with this launcher"},
         ShowCase{"AFolder", Show::folder, "is not a regular file"}),
-    [](const auto& test) { return std::string(test.param.what); });
+    test_support::printed_name);
 
 // A fatal signal in the middle of a run: the process dies of it, with the
 // terminal as it was and no file left, whatever was being written.
@@ -119,6 +120,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, FatalSignalTest,
                          testing::Values(FatalCase{"SegmentationFault", SIGSEGV},
                                          FatalCase{"BusError", SIGBUS},
                                          FatalCase{"Abort", SIGABRT}),
-                         [](const auto& test) { return std::string(test.param.what); });
+                         test_support::printed_name);
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "platform/bios_data_area.h"
 #include "platform/platform.h"
 #include "tests/support/support.h"
 
 namespace {
+
+namespace bios_data = platform::bios_data;
 
 constexpr pc::Time millisecond = 1'000'000'000;
 
@@ -58,8 +61,9 @@ TEST(KeyboardInterrupt, SwallowsKeysAndGivesThemBackWhenUnhooked) {
         auto bios_keys = [&] {
             pc::ConventionalMemory& m = pc.memory();
             std::string keys;
-            for (std::uint32_t at = 0x400u + m.read16(pc::Bios::key_buffer_head);
-                 at != 0x400u + m.read16(pc::Bios::key_buffer_tail); at += 2)
+            const std::uint32_t data = bios_data::segment * 16u;
+            for (std::uint32_t at = data + m.read16(data + bios_data::buffer_head);
+                 at != data + m.read16(data + bios_data::buffer_tail); at += 2)
                 keys += static_cast<char>(m.read16(at) & 0xFF);
             return keys;
         };

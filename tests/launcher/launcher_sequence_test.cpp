@@ -8,6 +8,7 @@
 #include "host/run/built_show.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
+#include "platform/pit_8253.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -32,7 +33,8 @@ std::string run_launcher(const std::filesystem::path& drive, const std::vector<B
             if (c != '\r') text += c;
         });
         pc.set_port_log([&](const pc::Pc::PortAccess& access) {
-            const bool timer = access.port >= 0x40 && access.port <= 0x43;
+            const bool timer = access.port >= platform::pit::counter_0_port &&
+                               access.port <= platform::pit::control_word_port;
             const bool card = access.port >= 0x210 && access.port < 0x370;
             if (access.write && (timer || card)) touched = true;
         });

@@ -32,7 +32,7 @@ TEST(SetVolume, IsLimitedTo63) {
         int volume;
     } cases[] = {{0x40, 63}, {0x3F, 63}, {0x20, 32}, {0x00, 0}, {0xFF, 63}};
     for (const auto& c : cases) {
-        PlayerHarness run(note_with(0xC, c.param));
+        PlayerHarness run(note_with(effect_set_volume, c.param));
         run.start();
         run.run_to_tick(0);
         EXPECT_EQ(run.channel(0).volume, c.volume) << int{c.param};
@@ -52,7 +52,7 @@ TEST(PatternBreak, StartsTheNextPatternAtTheDecimalRow) {
         int row;
     } cases[] = {{0x32, 32}, {0x5F, 63}, {0x99, 63}, {0x0A, 10}, {0x00, 0}};
     for (const auto& c : cases) {
-        PlayerHarness run(note_with(0xD, c.param));
+        PlayerHarness run(note_with(effect_pattern_break, c.param));
         run.start();
         run.run_to_tick(0);
         EXPECT_EQ(player.row, 64);
@@ -64,9 +64,9 @@ TEST(PatternBreak, StartsTheNextPatternAtTheDecimalRow) {
 
 TEST(PositionJump, GoesToThePositionWithOrWithoutABreakRow) {
     for (bool with_break : {false, true}) {
-        ModuleBuilder m = note_with(0xF, 1);
-        m.cell(0, 10, 1, {.effect = 0xB, .param = 0x05});
-        if (with_break) m.cell(0, 10, 2, {.effect = 0xD, .param = 0x10});
+        ModuleBuilder m = note_with(effect_speed_or_tempo, 1);
+        m.cell(0, 10, 1, {.effect = effect_position_jump, .param = 0x05});
+        if (with_break) m.cell(0, 10, 2, {.effect = effect_pattern_break, .param = 0x10});
         PlayerHarness run(m);
         run.start();
         run.run_to_tick(10);
@@ -78,7 +78,7 @@ TEST(PositionJump, GoesToThePositionWithOrWithoutABreakRow) {
 }
 
 TEST(SetSpeed, ChangesTicksPerRowFromTheCurrentRow) {
-    PlayerHarness run(note_with(0xF, 0x03));
+    PlayerHarness run(note_with(effect_speed_or_tempo, 0x03));
     run.start();
     run.run_to_tick(0);
     EXPECT_EQ(player.speed, 3);
@@ -97,7 +97,7 @@ TEST(SetSpeed, TempoSetsTheTickRate) {
     } cases[] = {{0x06, 6, 50}, {0x7D, 6, 50},  {0x82, 6, 52}, {0x96, 6, 60},
                  {0x20, 6, 12}, {0xFF, 6, 102}, {0x00, 6, 50}, {0x1F, 31, 50}};
     for (const auto& c : cases) {
-        PlayerHarness run(note_with(0xF, c.param));
+        PlayerHarness run(note_with(effect_speed_or_tempo, c.param));
         run.start();
         run.run_to_tick(0);
         EXPECT_EQ(player.speed, c.speed) << int{c.param};
@@ -113,22 +113,19 @@ TEST(SampleOffset, StartsThePlayInsideTheSample) {
     } cases[] = {
         {0x00, 1500, 0}, {0x05, 1500, 1280}, {0x20, 1500, 2999}, {0x0C, 1500, 2999}, {0x01, 0, 0}};
     for (const auto& c : cases) {
-        PlayerHarness run(note_with(0x9, c.param, {.words = c.words}));
+        PlayerHarness run(note_with(effect_sample_offset, c.param, {.words = c.words}));
         run.start();
         run.run_to_tick(0);
         EXPECT_EQ(run.channel(0).start_offset, c.offset) << int{c.param};
         run.run_to_voice_update(0);
-        const auto position = run.writes(26, 0, 0x0A);
-        const auto low = run.writes(26, 0, 0x0B);
-        ASSERT_EQ(position.size(), 1u);
-        EXPECT_EQ(std::uint32_t{position[0]} << 7 | low[0] >> 9, c.offset) << int{c.param};
+        EXPECT_EQ(run.address_written(26, 0, reg::current_location_high), c.offset) << int{c.param};
         EXPECT_EQ(run.channel(0).start_offset, 0);
     }
 }
 
 // Which of the ticks 1..5 of row 0 leave a start_note for the voice update.
 std::vector<int> restarting_ticks(std::uint8_t param) {
-    PlayerHarness run(note_with(0xE, param));
+    PlayerHarness run(note_with(effect_extended, param));
     run.start();
     std::vector<int> ticks;
     for (int k = 1; k <= 5; ++k) {
@@ -148,12 +145,12 @@ TEST(NoteDelay, StartsTheNoteOnTickY) {
     EXPECT_EQ(restarting_ticks(0xD2), std::vector<int>{2});
     EXPECT_EQ(restarting_ticks(0xD7), std::vector<int>{});
     EXPECT_EQ(restarting_ticks(0xD0), std::vector<int>{});
-    PlayerHarness run(note_with(0xE, 0xD0));
+    PlayerHarness run(note_with(effect_extended, 0xD0));
     run.start();
     run.run_to_tick(0);
     EXPECT_EQ(run.channel(0).trigger, start_note);
 
-    PlayerHarness delayed(note_with(0xE, 0xD2));
+    PlayerHarness delayed(note_with(effect_extended, 0xD2));
     delayed.start();
     delayed.run_to_tick(0);
     EXPECT_EQ(delayed.channel(0).trigger, trigger_none);
@@ -164,7 +161,7 @@ TEST(NoteDelay, StartsTheNoteOnTickY) {
 }
 
 TEST(NoteCut, StopsThePitchOnTickY) {
-    PlayerHarness run(note_with(0xE, 0xC2));
+    PlayerHarness run(note_with(effect_extended, 0xC2));
     run.start();
     run.run_to_tick(1);
     EXPECT_EQ(run.channel(0).period, c2);
@@ -172,7 +169,7 @@ TEST(NoteCut, StopsThePitchOnTickY) {
     EXPECT_EQ(run.channel(0).period, 0);
     EXPECT_EQ(run.channel(0).frequency, 0);
 
-    PlayerHarness never(note_with(0xE, 0xC0));
+    PlayerHarness never(note_with(effect_extended, 0xC0));
     never.start();
     never.run_to_tick(5);
     EXPECT_EQ(never.channel(0).period, c2);
@@ -186,7 +183,7 @@ TEST(NoteCut, LeavesNoOffsetOnTheLineOut) {
     ModuleBuilder m;
     m.song({0, 1, 2, 3, 4, 5, 6})
         .sample(1, {.words = 32, .loop_start = 0, .loop_length = 32}, square)
-        .cell(0, 0, 0, {.sample = 1, .period = c2, .effect = 0xE, .param = 0xC2});
+        .cell(0, 0, 0, {.sample = 1, .period = c2, .effect = effect_extended, .param = 0xC2});
     PlayerHarness run(m);
     test_gf1::CollectingSink dac, line;
     run.pc->gf1()->set_dac_sink(&dac);
@@ -204,8 +201,8 @@ TEST(NoteCut, LeavesNoOffsetOnTheLineOut) {
 }
 
 TEST(PortamentoUp, AfterANoteCutStartsAgainAtTheHighestPitch) {
-    ModuleBuilder m = note_with(0xE, 0xC1);
-    m.cell(0, 1, 0, {.effect = 0x1, .param = 0x01});
+    ModuleBuilder m = note_with(effect_extended, 0xC1);
+    m.cell(0, 1, 0, {.effect = effect_slide_up, .param = 0x01});
     PlayerHarness run(m);
     run.start();
     run.run_to_tick(6);
@@ -216,15 +213,15 @@ TEST(PortamentoUp, AfterANoteCutStartsAgainAtTheHighestPitch) {
 }
 
 TEST(Portamento, StopsAtTheEndsOfTheFinetuneRow) {
-    PlayerHarness up(note_with(0x1, 0xFF));
+    PlayerHarness up(note_with(effect_slide_up, 0xFF));
     up.start();
     up.run_to_tick(2);
     EXPECT_EQ(up.channel(0).period, 113);
-    PlayerHarness down(note_with(0x2, 0xFF));
+    PlayerHarness down(note_with(effect_slide_down, 0xFF));
     down.start();
     down.run_to_tick(2);
     EXPECT_EQ(down.channel(0).period, 856);
-    PlayerHarness fine(note_with(0xE, 0x15));
+    PlayerHarness fine(note_with(effect_extended, 0x15));
     fine.start();
     fine.run_to_tick(0);
     EXPECT_EQ(fine.channel(0).period, c2 - 5);
@@ -232,7 +229,7 @@ TEST(Portamento, StopsAtTheEndsOfTheFinetuneRow) {
 
 TEST(Arpeggio, TakesItsBaseFromTheNoteOfTheFinetunedPeriod) {
     // Finetune -1: C-2 is 431 in its row, and note_table[431] is B-1.
-    PlayerHarness run(note_with(0x0, 0x37, {.words = 100, .finetune = 15}));
+    PlayerHarness run(note_with(effect_arpeggio, 0x37, {.words = 100, .finetune = 15}));
     run.start();
     run.run_to_tick(0);
     const ChannelRecord& ch = run.channel(0);
@@ -249,7 +246,7 @@ TEST(Arpeggio, TakesItsBaseFromTheNoteOfTheFinetunedPeriod) {
 }
 
 TEST(Vibrato, FirstEffectTickOf4A4) {
-    PlayerHarness run(note_with(0x4, 0xA4));
+    PlayerHarness run(note_with(effect_vibrato, 0xA4));
     run.start();
     run.run_to_tick(1);
     EXPECT_EQ(run.channel(0).vibrato_position, 40);
@@ -258,8 +255,9 @@ TEST(Vibrato, FirstEffectTickOf4A4) {
 }
 
 TEST(Vibrato, RemembersDepthAndSpeed) {
-    ModuleBuilder m = note_with(0x4, 0xA4);
-    m.cell(0, 1, 0, {.effect = 0x4, .param = 0x00}).cell(0, 2, 0, {.effect = 0x6, .param = 0x00});
+    ModuleBuilder m = note_with(effect_vibrato, 0xA4);
+    m.cell(0, 1, 0, {.effect = effect_vibrato, .param = 0x00})
+        .cell(0, 2, 0, {.effect = effect_vibrato_slide, .param = 0x00});
     PlayerHarness run(m);
     run.start();
     run.run_to_tick(6);
@@ -270,8 +268,8 @@ TEST(Vibrato, RemembersDepthAndSpeed) {
 }
 
 TEST(Vibrato, AnEffectOf7OrAboveResetsThePitch) {
-    ModuleBuilder m = note_with(0x4, 0xA4);
-    m.cell(0, 1, 0, {.effect = 0x8, .param = 0x00});
+    ModuleBuilder m = note_with(effect_vibrato, 0xA4);
+    m.cell(0, 1, 0, {.effect = effect_set_panning, .param = 0x00});
     PlayerHarness run(m);
     run.start();
     run.run_to_tick(5);
@@ -282,8 +280,8 @@ TEST(Vibrato, AnEffectOf7OrAboveResetsThePitch) {
 
 TEST(TonePortamento, GlidesWithoutRestartingTheVoice) {
     ModuleBuilder m = note_with(0, 0);
-    m.cell(0, 1, 0, {.period = e2, .effect = 0x3, .param = 0x40})
-        .cell(0, 2, 0, {.period = e2, .effect = 0x3, .param = 0x00});
+    m.cell(0, 1, 0, {.period = e2, .effect = effect_tone_portamento, .param = 0x40})
+        .cell(0, 2, 0, {.period = e2, .effect = effect_tone_portamento, .param = 0x00});
     PlayerHarness run(m);
     run.start();
     run.run_to_tick(6);
@@ -291,7 +289,7 @@ TEST(TonePortamento, GlidesWithoutRestartingTheVoice) {
     EXPECT_EQ(run.channel(0).target_period, e2);
     EXPECT_EQ(run.channel(0).period, c2);
     run.run_to_voice_update(6);
-    EXPECT_TRUE(run.writes(26 + 120, 0, 0x00).empty());
+    EXPECT_TRUE(run.writes(26 + 120, 0, reg::voice_control).empty());
     run.run_to_tick(7);
     EXPECT_EQ(run.channel(0).period, c2 - 0x40);
     run.run_to_tick(8);
@@ -305,9 +303,11 @@ TEST(VolumeSlide, SlidesAndStaysWithinRange) {
         std::uint8_t effect;
         std::uint8_t param;
         int after_two_ticks;
-    } cases[] = {{0xA, 0x20, 36}, {0xA, 0x02, 28}, {0xA, 0x22, 36},
-                 {0x5, 0x21, 34}, {0x6, 0x03, 26}, {0xA, 0xF0, 62},
-                 {0xA, 0x0F, 2},  {0xE, 0xA5, 37}, {0xE, 0xB5, 27}};
+    } cases[] = {{effect_volume_slide, 0x20, 36},  {effect_volume_slide, 0x02, 28},
+                 {effect_volume_slide, 0x22, 36},  {effect_tone_portamento_slide, 0x21, 34},
+                 {effect_vibrato_slide, 0x03, 26}, {effect_volume_slide, 0xF0, 62},
+                 {effect_volume_slide, 0x0F, 2},   {effect_extended, 0xA5, 37},
+                 {effect_extended, 0xB5, 27}};
     for (const auto& c : cases) {
         PlayerHarness run(note_with(c.effect, c.param, {.words = 100, .volume = 32}));
         run.start();

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "launcher/player/effects.h"
 #include "launcher/player/player.h"
 #include "launcher/player/player_data.h"
 #include "pc/pc.h"
+#include "platform/gf1_ports.h"
+#include "platform/pic_8259.h"
 #include "platform/platform.h"
 #include "tests/launcher/module_builder.h"
 #include "tests/support/support.h"
@@ -17,6 +20,9 @@
 namespace test_support {
 
 inline constexpr std::uint16_t test_gus_base = 0x220;
+
+namespace chip = platform::gf1;
+namespace reg = chip::reg;
 
 // One GF1 register access, decoded from the port accesses.
 struct Gf1Access {
@@ -71,6 +77,15 @@ class PlayerHarness {
                 values.push_back(a.value);
         return values;
     }
+    // The card address written to the location pair at `high_reg` of `voice`
+    // during interrupt n; FFFFFFFFh unless each half was written once.
+    std::uint32_t address_written(int n, int voice, std::uint8_t high_reg) const {
+        const auto high = writes(n, voice, high_reg);
+        const auto low = writes(n, voice, static_cast<std::uint8_t>(high_reg + 1));
+        if (high.size() != 1 || low.size() != 1) return 0xFFFFFFFF;
+        const std::uint32_t location = (high[0] & chip::location_high_mask) << 16 | low[0];
+        return location >> chip::location_fraction_bits;
+    }
     bool read_during(int n, int voice, std::uint8_t reg) const {
         for (const Gf1Access& a : gf1)
             if (!a.write && a.interrupt == n && a.voice == voice && a.reg == reg) return true;
@@ -89,19 +104,26 @@ class PlayerHarness {
   private:
     void record(const pc::Pc::PortAccess& a) {
         const auto offset = static_cast<std::uint16_t>(a.port - test_gus_base);
-        if (a.port == 0x20 && a.write && a.value == 0x20) ++interrupts;
-        if (offset == 0x102 && a.write) voice_ = static_cast<std::uint8_t>(a.value);
-        if (offset == 0x103 && a.write) index_ = static_cast<std::uint8_t>(a.value);
-        if (offset == 0x104 || offset == 0x105) {
-            const auto value =
-                offset == 0x105 ? static_cast<std::uint16_t>(a.value & 0xFF) : a.value;
-            if (a.write && index_ == 0x43) dram_address_ = (dram_address_ & 0xFF0000) | value;
-            if (a.write && index_ == 0x44)
+        if (a.port == platform::pic::command_port && a.write &&
+            a.value == platform::pic::non_specific_eoi)
+            ++interrupts;
+        if (offset == chip::port::voice_select && a.write)
+            voice_ = static_cast<std::uint8_t>(a.value);
+        if (offset == chip::port::register_select && a.write)
+            index_ = static_cast<std::uint8_t>(a.value);
+        if (offset == chip::port::data_low || offset == chip::port::data_high) {
+            const auto value = offset == chip::port::data_high
+                                   ? static_cast<std::uint16_t>(a.value & 0xFF)
+                                   : a.value;
+            const bool dram_low = index_ == reg::dram_io_address_low;
+            const bool dram_high = index_ == reg::dram_io_address_high;
+            if (a.write && dram_low) dram_address_ = (dram_address_ & 0xFF0000) | value;
+            if (a.write && dram_high)
                 dram_address_ = (dram_address_ & 0xFFFF) | std::uint32_t{value} << 16;
-            if (index_ != 0x43 && index_ != 0x44)
+            if (!dram_low && !dram_high)
                 gf1.push_back({interrupts, voice_, index_, value, a.write});
         }
-        if (offset == 0x107 && a.write && log_dram)
+        if (offset == chip::port::dram_io && a.write && log_dram)
             dram.push_back({dram_address_, static_cast<std::uint8_t>(a.value)});
     }
 

@@ -28,7 +28,7 @@ std::vector<std::uint8_t> card_bytes(const PlayerHarness& run, std::uint32_t fro
 std::vector<std::uint16_t> pan_writes(const PlayerHarness& run) {
     std::vector<std::uint16_t> pans;
     for (const Gf1Access& a : run.gf1)
-        if (a.write && a.reg == 0x0C) pans.push_back(a.value);
+        if (a.write && a.reg == reg::pan_position) pans.push_back(a.value);
     return pans;
 }
 
@@ -151,7 +151,7 @@ TEST(Loader, MissingBytesOfAShortFileReadAsZero) {
     const auto data = ramp(200, 6);
     ModuleBuilder m;
     m.sample(1, {.words = 100}, data)
-        .cell(0, 63, 3, {.sample = 1, .period = c2, .effect = 0xC, .param = 5});
+        .cell(0, 63, 3, {.sample = 1, .period = c2, .effect = effect_set_volume, .param = 5});
     auto bytes = m.bytes();
     PlayerHarness run(ModuleBuilder{}, false);
     // Garbage where the pattern block will go.

@@ -9,23 +9,10 @@ using namespace test_support;
 
 namespace {
 
-constexpr std::uint8_t voice_control = 0x00;
-constexpr std::uint8_t ramp_start = 0x07;
-constexpr std::uint8_t ramp_end = 0x08;
-constexpr std::uint8_t current_volume = 0x09;
-constexpr std::uint8_t play_position = 0x0A;
-constexpr std::uint8_t end_address = 0x04;
-constexpr std::uint8_t read_play_position = 0x8A;
+constexpr std::uint8_t read_play_position = reg::read | reg::current_location_high;
+constexpr std::uint16_t voice_stop = chip::voice_bit::halt;
+constexpr std::uint16_t play_once = 0x00;
 constexpr int row_1_update = 26 + 120;  // the voice update after row 1
-
-std::uint32_t address_written(const PlayerHarness& run, int n, int voice, std::uint8_t high_reg) {
-    const auto high = run.writes(n, voice, high_reg);
-    const auto low = run.writes(n, voice, static_cast<std::uint8_t>(high_reg + 1));
-    EXPECT_EQ(high.size(), 1u);
-    EXPECT_EQ(low.size(), 1u);
-    if (high.empty() || low.empty()) return 0xFFFFFFFF;
-    return std::uint32_t{high[0]} << 7 | low[0] >> 9;
-}
 
 ModuleBuilder two_samples() {
     ModuleBuilder m;
@@ -44,26 +31,29 @@ TEST(SampleSwap, ASampleWithoutANoteTakesOverWithoutARestart) {
     EXPECT_EQ(run.channel(0).trigger, swap_sample);
     EXPECT_EQ(run.channel(0).volume, 40);
     run.run_to_interrupt(row_1_update);
-    EXPECT_EQ(run.writes(row_1_update - 1, 0, 0x0D), (std::vector<std::uint16_t>{0x03, 0x40}));
+    EXPECT_EQ(run.writes(row_1_update - 1, 0, reg::volume_control),
+              (std::vector<std::uint16_t>{chip::volume_bit::halt, chip::volume_bit::decreasing}));
     EXPECT_TRUE(run.read_during(row_1_update, 0, read_play_position));
-    EXPECT_EQ(run.writes(row_1_update, 0, voice_control), std::vector<std::uint16_t>{0x00});
-    EXPECT_EQ(address_written(run, row_1_update, 0, end_address), player.sample_address[1] + 400);
+    EXPECT_EQ(run.writes(row_1_update, 0, reg::voice_control),
+              std::vector<std::uint16_t>{play_once});
+    EXPECT_EQ(run.address_written(row_1_update, 0, reg::end_location_high),
+              player.sample_address[1] + 400);
 }
 
 TEST(SampleSwap, TheSameSampleAgainOnlySetsTheVolume) {
     ModuleBuilder m = two_samples();
-    m.cell(0, 0, 0, {.sample = 1, .period = c2, .effect = 0xC, .param = 0x10})
+    m.cell(0, 0, 0, {.sample = 1, .period = c2, .effect = effect_set_volume, .param = 0x10})
         .cell(0, 1, 0, {.sample = 1});
     PlayerHarness run(m);
     run.start();
     run.run_to_interrupt(row_1_update);
-    EXPECT_TRUE(run.writes(row_1_update - 1, 0, 0x0D).empty());
+    EXPECT_TRUE(run.writes(row_1_update - 1, 0, reg::volume_control).empty());
     EXPECT_FALSE(run.read_during(row_1_update, 0, read_play_position));
-    EXPECT_TRUE(run.writes(row_1_update, 0, voice_control).empty());
+    EXPECT_TRUE(run.writes(row_1_update, 0, reg::voice_control).empty());
     // From 16 up to 63: a ramp between their card levels.
-    EXPECT_EQ(run.writes(row_1_update, 0, ramp_start),
+    EXPECT_EQ(run.writes(row_1_update, 0, reg::volume_ramp_start),
               std::vector<std::uint16_t>{volume_table[16] >> 8u});
-    EXPECT_EQ(run.writes(row_1_update, 0, ramp_end),
+    EXPECT_EQ(run.writes(row_1_update, 0, reg::volume_ramp_end),
               std::vector<std::uint16_t>{volume_table[63] >> 8});
 }
 
@@ -74,23 +64,24 @@ TEST(SampleSwap, WithNoEarlierSampleTheVoiceIsSetUpButStaysStopped) {
     run.start();
     run.run_to_voice_update(0);
     EXPECT_FALSE(run.read_during(26, 0, read_play_position));
-    EXPECT_EQ(run.writes(26, 0, voice_control), std::vector<std::uint16_t>{0x03});
-    EXPECT_EQ(address_written(run, 26, 0, play_position), player.sample_address[1]);
-    EXPECT_EQ(address_written(run, 26, 0, end_address), player.sample_address[1] + 400);
+    EXPECT_EQ(run.writes(26, 0, reg::voice_control), std::vector<std::uint16_t>{voice_stop});
+    EXPECT_EQ(run.address_written(26, 0, reg::current_location_high), player.sample_address[1]);
+    EXPECT_EQ(run.address_written(26, 0, reg::end_location_high), player.sample_address[1] + 400);
 }
 
 TEST(SampleSwap, ToAnEmptySampleStopsTheVoice) {
     ModuleBuilder m = two_samples();
     m.sample(3, {.words = 0})
         .cell(0, 0, 0, {.sample = 1, .period = c2})
-        .cell(0, 1, 0, {.sample = 3, .effect = 0x9, .param = 0x10});
+        .cell(0, 1, 0, {.sample = 3, .effect = effect_sample_offset, .param = 0x10});
     PlayerHarness run(m);
     run.start();
     run.run_to_tick(6);
     EXPECT_EQ(run.channel(0).start_offset, 0);
     run.run_to_interrupt(row_1_update);
     EXPECT_FALSE(run.read_during(row_1_update, 0, read_play_position));
-    EXPECT_EQ(run.writes(row_1_update, 0, voice_control), std::vector<std::uint16_t>{0x03});
+    EXPECT_EQ(run.writes(row_1_update, 0, reg::voice_control),
+              std::vector<std::uint16_t>{voice_stop});
 }
 
 TEST(Notes, ARestartFadesFirstAndRisesFromNearSilence) {
@@ -100,13 +91,16 @@ TEST(Notes, ARestartFadesFirstAndRisesFromNearSilence) {
     run.start();
     run.run_to_interrupt(row_1_update);
     // Fade: from the card level of 63 down to volume_table[0].
-    EXPECT_EQ(run.writes(row_1_update - 1, 0, ramp_start), std::vector<std::uint16_t>{0x4E});
-    EXPECT_EQ(run.writes(row_1_update - 1, 0, ramp_end), std::vector<std::uint16_t>{0xDF});
+    EXPECT_EQ(run.writes(row_1_update - 1, 0, reg::volume_ramp_start),
+              std::vector<std::uint16_t>{0x4E});
+    EXPECT_EQ(run.writes(row_1_update - 1, 0, reg::volume_ramp_end),
+              std::vector<std::uint16_t>{0xDF});
     // Same sample: the end and loop stay, the voice is stopped once.
-    EXPECT_EQ(run.writes(row_1_update, 0, voice_control), (std::vector<std::uint16_t>{0x03, 0x00}));
-    EXPECT_TRUE(run.writes(row_1_update, 0, end_address).empty());
-    EXPECT_EQ(run.writes(row_1_update, 0, ramp_end), std::vector<std::uint16_t>{0xDF});
-    EXPECT_EQ(run.writes(row_1_update, 0, 0x0D).back(), 0x00);
+    EXPECT_EQ(run.writes(row_1_update, 0, reg::voice_control),
+              (std::vector<std::uint16_t>{voice_stop, play_once}));
+    EXPECT_TRUE(run.writes(row_1_update, 0, reg::end_location_high).empty());
+    EXPECT_EQ(run.writes(row_1_update, 0, reg::volume_ramp_end), std::vector<std::uint16_t>{0xDF});
+    EXPECT_EQ(run.writes(row_1_update, 0, reg::volume_control).back(), 0x00);  // ramp up
 }
 
 TEST(Notes, UnchangedVolumeIsWrittenDirectly) {
@@ -115,7 +109,7 @@ TEST(Notes, UnchangedVolumeIsWrittenDirectly) {
     PlayerHarness run(m);
     run.start();
     run.run_to_voice_update(1);
-    EXPECT_EQ(run.writes(46, 0, current_volume), std::vector<std::uint16_t>{volume_table[63]});
+    EXPECT_EQ(run.writes(46, 0, reg::current_volume), std::vector<std::uint16_t>{volume_table[63]});
 }
 
 TEST(Notes, LoopingSamplesPlayInLoopMode) {
@@ -125,9 +119,9 @@ TEST(Notes, LoopingSamplesPlayInLoopMode) {
     PlayerHarness run(m);
     run.start();
     run.run_to_voice_update(0);
-    EXPECT_EQ(run.writes(26, 0, voice_control).back(), 0x08);
-    EXPECT_EQ(address_written(run, 26, 0, end_address), 120u);
-    EXPECT_EQ(address_written(run, 26, 0, 0x02), 20u);
+    EXPECT_EQ(run.writes(26, 0, reg::voice_control).back(), chip::voice_bit::loop_enable);
+    EXPECT_EQ(run.address_written(26, 0, reg::end_location_high), 120u);
+    EXPECT_EQ(run.address_written(26, 0, reg::starting_location_high), 20u);
 }
 
 TEST(MasterVolume, SixChannelsScaleVolumesBy48) {
@@ -143,11 +137,12 @@ TEST(MasterVolume, SixChannelsScaleVolumesBy48) {
     for (const auto& c : cases) {
         ModuleBuilder m(c.signature, c.channels);
         m.sample(1, {.words = 100})
-            .cell(0, 0, 0, {.sample = 1, .period = c2, .effect = 0xC, .param = c.param});
+            .cell(0, 0, 0,
+                  {.sample = 1, .period = c2, .effect = effect_set_volume, .param = c.param});
         PlayerHarness run(m);
         run.start();
         run.run_to_voice_update(0);
-        EXPECT_EQ(run.writes(26, 0, ramp_end),
+        EXPECT_EQ(run.writes(26, 0, reg::volume_ramp_end),
                   std::vector<std::uint16_t>{static_cast<std::uint16_t>(c.level >> 8)})
             << c.signature;
     }
@@ -160,7 +155,7 @@ TEST(Cells, OutOfRangeValuesStayInsideTheTables) {
     m.sample(15, {.words = 100, .finetune = 8})
         .cell(0, 0, 0, {.sample = 15, .period = 1000})
         .cell(0, 0, 1, {.sample = 20, .period = c2})
-        .cell(0, 0, 2, {.sample = 1, .period = 4095, .effect = 0x0, .param = 0x37});
+        .cell(0, 0, 2, {.sample = 1, .period = 4095, .effect = effect_arpeggio, .param = 0x37});
     PlayerHarness run(m);
     run.start();
     run.run_to_tick(0);

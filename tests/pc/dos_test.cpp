@@ -11,6 +11,7 @@
 #include "pc/dos/sha256.h"
 #include "pc/pc.h"
 #include "platform/platform.h"
+#include "tests/support/printed_name.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                              Kind::program_is_link},
                     ExecCase{"AFolder", ExecFile::folder, true, dos_error::access_denied,
                              Kind::program_not_a_file}),
-    [](const auto& test) { return std::string(test.param.what); });
+    test_support::printed_name);
 
 // A program built into the drive, as the web build's show is.
 int built_in_runs = 0;

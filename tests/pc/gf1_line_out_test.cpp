@@ -7,10 +7,12 @@
 
 #include "pc/gf1/line_out.h"
 #include "tests/pc/gf1_rig.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
 using test_gf1::Gf1Rig;
+namespace chip = test_gf1::chip;
 
 constexpr double rc_seconds = pc::gf1::LineOut::coupling_farads * pc::gf1::LineOut::input_ohms;
 
@@ -30,8 +32,11 @@ TEST_P(Gf1LineOut, HeldOffsetDecaysWithTheTimeConstantAndSettlesOnZero) {
     Gf1Rig rig;
     rig.start_card(GetParam().voices);
     rig.poke(0, std::vector<std::int8_t>(65, 100));
-    const std::size_t first =
-        rig.play(0, {.start = 0, .loop_start = 0, .end = 64, .frequency = 0, .control = 0x08});
+    const std::size_t first = rig.play(0, {.start = 0,
+                                           .loop_start = 0,
+                                           .end = 64,
+                                           .frequency = 0,
+                                           .control = chip::voice_bit::loop_enable});
     rig.run_for(pc::picoseconds_per_second);
     const double rate_hz = rig.line().rate_hz();
     const auto one_rc = first + static_cast<std::size_t>(std::lround(rc_seconds * rate_hz));
@@ -43,7 +48,8 @@ TEST_P(Gf1LineOut, HeldOffsetDecaysWithTheTimeConstantAndSettlesOnZero) {
     EXPECT_TRUE(rig.line().silent_from(settled));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Gf1LineOut, testing::Values(VoiceCount{14}, VoiceCount{32}));
+INSTANTIATE_TEST_SUITE_P(Rates, Gf1LineOut, testing::Values(VoiceCount{14}, VoiceCount{32}),
+                         test_support::printed_name);
 
 // A square wave of 64-byte cycles between 100 and -20 (an offset of 40):
 // the line out takes the offset away and keeps the wave's swing.
@@ -54,7 +60,11 @@ TEST(Gf1LineOut, OffsetSquareWaveLosesItsOffsetNotItsSwing) {
     for (int i = 0; i < 65; ++i) cycle[i] = (i % 64) < 32 ? 100 : -20;
     rig.poke(0, cycle);
     // 2 bytes a frame: a 32-frame cycle, 1378 Hz at 44.1 kHz.
-    rig.play(0, {.start = 0, .loop_start = 0, .end = 64, .frequency = 2048, .control = 0x08});
+    rig.play(0, {.start = 0,
+                 .loop_start = 0,
+                 .end = 64,
+                 .frequency = 2048,
+                 .control = chip::voice_bit::loop_enable});
     rig.run_for(pc::picoseconds_per_second);
     const std::size_t from = rig.line().frames() - 32 * 100;
     double sum = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "platform/gf1_ports.h"
 #include "tests/support/support.h"
 
 namespace test_gf1 {
@@ -40,28 +41,9 @@ class CollectingSink : public pc::SoundSink {
     std::int64_t denominator_ = 1;
 };
 
-// Voice and global register numbers as a program writes them.
-namespace reg {
-inline constexpr std::uint8_t voice_control = 0x00;
-inline constexpr std::uint8_t frequency = 0x01;
-inline constexpr std::uint8_t loop_start = 0x02;
-inline constexpr std::uint8_t loop_end = 0x04;
-inline constexpr std::uint8_t ramp_rate = 0x06;
-inline constexpr std::uint8_t ramp_start = 0x07;
-inline constexpr std::uint8_t ramp_end = 0x08;
-inline constexpr std::uint8_t volume = 0x09;
-inline constexpr std::uint8_t position = 0x0A;
-inline constexpr std::uint8_t pan = 0x0C;
-inline constexpr std::uint8_t ramp_control = 0x0D;
-inline constexpr std::uint8_t active_voices = 0x0E;
-inline constexpr std::uint8_t dma_control = 0x41;
-inline constexpr std::uint8_t dram_address = 0x43;
-inline constexpr std::uint8_t dram_address_high = 0x44;
-inline constexpr std::uint8_t timer_control = 0x45;
-inline constexpr std::uint8_t sampling_control = 0x49;
-inline constexpr std::uint8_t reset = 0x4C;
-inline constexpr std::uint8_t read = 0x80;
-}  // namespace reg
+namespace chip = platform::gf1;
+namespace port = chip::port;
+namespace reg = chip::reg;
 
 inline constexpr std::uint16_t full_volume = 0xFFF0;
 
@@ -80,31 +62,29 @@ class Gf1Rig {
     CollectingSink& sink() { return sink_; }  // the DAC
     CollectingSink& line() { return line_; }  // the line out
 
-    void out8(std::uint16_t offset, std::uint8_t value) {
-        bus_->out8(bus_->pc, port(offset), value);
-    }
+    void out8(std::uint16_t offset, std::uint8_t value) { bus_->out8(bus_->pc, at(offset), value); }
     void out16(std::uint16_t offset, std::uint16_t value) {
-        bus_->out16(bus_->pc, port(offset), value);
+        bus_->out16(bus_->pc, at(offset), value);
     }
-    std::uint8_t in8(std::uint16_t offset) { return bus_->in8(bus_->pc, port(offset)); }
-    std::uint16_t in16(std::uint16_t offset) { return bus_->in16(bus_->pc, port(offset)); }
+    std::uint8_t in8(std::uint16_t offset) { return bus_->in8(bus_->pc, at(offset)); }
+    std::uint16_t in16(std::uint16_t offset) { return bus_->in16(bus_->pc, at(offset)); }
 
-    void select(std::uint8_t voice) { out8(0x102, voice); }
+    void select(std::uint8_t voice) { out8(port::voice_select, voice); }
     void write8(std::uint8_t index, std::uint8_t value) {
-        out8(0x103, index);
-        out8(0x105, value);
+        out8(port::register_select, index);
+        out8(port::data_high, value);
     }
     void write16(std::uint8_t index, std::uint16_t value) {
-        out8(0x103, index);
-        out16(0x104, value);
+        out8(port::register_select, index);
+        out16(port::data_low, value);
     }
     std::uint8_t read8(std::uint8_t index) {
-        out8(0x103, index);
-        return in8(0x105);
+        out8(port::register_select, index);
+        return in8(port::data_high);
     }
     std::uint16_t read16(std::uint8_t index) {
-        out8(0x103, index);
-        return in16(0x104);
+        out8(port::register_select, index);
+        return in16(port::data_low);
     }
     // An address pair (high register first) as the card holds a position:
     // byte address << 9 plus a 9-bit fraction.
@@ -113,15 +93,16 @@ class Gf1Rig {
         write16(static_cast<std::uint8_t>(high_index + 1), static_cast<std::uint16_t>(position));
     }
     std::uint32_t read_position() {
-        const std::uint32_t high = read16(reg::read | reg::position);
-        return (high & 0x1FFF) << 16 | read16(reg::read | (reg::position + 1));
+        const std::uint32_t high = read16(reg::read | reg::current_location_high);
+        return (high & chip::location_high_mask) << 16 |
+               read16(reg::read | reg::current_location_low);
     }
 
     void poke(std::uint32_t address, const std::vector<std::int8_t>& bytes) {
         for (std::int8_t byte : bytes) {
-            write16(reg::dram_address, static_cast<std::uint16_t>(address));
-            write8(reg::dram_address_high, static_cast<std::uint8_t>(address >> 16));
-            out8(0x107, static_cast<std::uint8_t>(byte));
+            write16(reg::dram_io_address_low, static_cast<std::uint16_t>(address));
+            write8(reg::dram_io_address_high, static_cast<std::uint8_t>(address >> 16));
+            out8(port::dram_io, static_cast<std::uint8_t>(byte));
             ++address;
         }
     }
@@ -129,10 +110,12 @@ class Gf1Rig {
     // Reset, run with output on, `voices` active, line out on.
     void start_card(int voices = 20) {
         write8(reg::reset, 0x00);
-        write8(reg::reset, 0x01);
-        write8(reg::active_voices, static_cast<std::uint8_t>(0xC0 | (voices - 1)));
-        write8(reg::reset, 0x07);
-        out8(0x000, 0x01);
+        write8(reg::reset, chip::reset_bit::run);
+        write8(reg::active_voices,
+               static_cast<std::uint8_t>(chip::active_voices_fixed | (voices - 1)));
+        write8(reg::reset,
+               chip::reset_bit::run | chip::reset_bit::dac_enable | chip::reset_bit::irq_enable);
+        out8(port::mix_control, chip::mix_bit::line_in_off);
     }
 
     struct Play {
@@ -147,14 +130,14 @@ class Gf1Rig {
     // Programs a voice and starts it; returns the first frame it plays in.
     std::size_t play(std::uint8_t voice, const Play& p) {
         select(voice);
-        write8(reg::voice_control, 0x03);
-        write8(reg::ramp_control, 0x03);
-        write16(reg::frequency, p.frequency);
-        write_position(reg::loop_start, p.loop_start << 9);
-        write_position(reg::loop_end, p.end << 9);
-        write_position(reg::position, p.start << 9);
-        write16(reg::volume, p.volume);
-        write8(reg::pan, p.pan);
+        write8(reg::voice_control, chip::voice_bit::halt);
+        write8(reg::volume_control, chip::volume_bit::halt);
+        write16(reg::frequency_control, p.frequency);
+        write_position(reg::starting_location_high, p.loop_start << chip::location_fraction_bits);
+        write_position(reg::end_location_high, p.end << chip::location_fraction_bits);
+        write_position(reg::current_location_high, p.start << chip::location_fraction_bits);
+        write16(reg::current_volume, p.volume);
+        write8(reg::pan_position, p.pan);
         write8(reg::voice_control, p.control);
         return sink_.frames();
     }
@@ -173,7 +156,7 @@ class Gf1Rig {
     }
 
   private:
-    std::uint16_t port(std::uint16_t offset) const {
+    std::uint16_t at(std::uint16_t offset) const {
         return static_cast<std::uint16_t>(base_ + offset);
     }
 

@@ -6,11 +6,14 @@
 #include <numbers>
 
 #include "tests/pc/gf1_rig.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
 using test_gf1::full_volume;
 using test_gf1::Gf1Rig;
+namespace chip = test_gf1::chip;
+namespace port = test_gf1::port;
 namespace reg = test_gf1::reg;
 
 std::vector<std::int8_t> sine_period(int length) {
@@ -31,9 +34,11 @@ TEST(Gf1Voice, PitchTableValueForA428PlaysAt8320SamplesPerSecondAt20Voices) {
     auto sine = sine_period(32);
     sine.push_back(sine[0]);  // the byte past the loop end, for interpolation
     rig.poke(0x1000, sine);
-    const std::size_t first = rig.play(
-        0,
-        {.start = 0x1000, .loop_start = 0x1000, .end = 0x1020, .frequency = 276, .control = 0x08});
+    const std::size_t first = rig.play(0, {.start = 0x1000,
+                                           .loop_start = 0x1000,
+                                           .end = 0x1020,
+                                           .frequency = 276,
+                                           .control = chip::voice_bit::loop_enable});
     rig.run_for(2 * pc::picoseconds_per_second);
 
     const auto& sink = rig.sink();
@@ -81,7 +86,8 @@ TEST(Gf1Voice, OneShotVoiceStopsAtItsEndAndFallsSilent) {
         EXPECT_EQ(rig.sink().left(first + i), (10 + 10 * static_cast<int>(i)) * 64) << i;
     EXPECT_TRUE(rig.sink().silent_from(first + 8));
     rig.select(0);
-    EXPECT_EQ(rig.read8(reg::read | reg::voice_control) & 0x01, 0x01);
+    EXPECT_EQ(rig.read8(reg::read | reg::voice_control) & chip::voice_bit::stopped,
+              chip::voice_bit::stopped);
     EXPECT_EQ(rig.read_position(), 108u << 9);
 }
 
@@ -89,8 +95,11 @@ TEST(Gf1Voice, LoopedVoiceWrapsToLoopStartPlusTheOvershoot) {
     Gf1Rig rig;
     rig.start_card(14);
     // 1.5 bytes a frame over a loop of 6 bytes from 204 to 210.
-    const std::size_t first = rig.play(
-        1, {.start = 208, .loop_start = 204, .end = 210, .frequency = 1536, .control = 0x08});
+    const std::size_t first = rig.play(1, {.start = 208,
+                                           .loop_start = 204,
+                                           .end = 210,
+                                           .frequency = 1536,
+                                           .control = chip::voice_bit::loop_enable});
     const std::uint32_t half = 256;
     const std::vector<std::uint32_t> expected = {(209 << 9) + half, (205 << 9),
                                                  (206 << 9) + half, (208 << 9),
@@ -102,7 +111,7 @@ TEST(Gf1Voice, LoopedVoiceWrapsToLoopStartPlusTheOvershoot) {
         ASSERT_EQ(rig.sink().frames() - first, i + 1);
         EXPECT_EQ(position, expected[i]) << "after " << i + 1 << " frames";
     }
-    EXPECT_EQ(rig.read8(reg::read | reg::voice_control), 0x08);  // still playing
+    EXPECT_EQ(rig.read8(reg::read | reg::voice_control), chip::voice_bit::loop_enable);  // playing
 }
 
 TEST(Gf1Voice, OutputInterpolatesTowardTheNextByteByTheFraction) {
@@ -129,14 +138,21 @@ struct PanCase {
     double right;
 };
 
+void PrintTo(const PanCase& pan_case, std::ostream* out) {
+    *out << "pan " << int{pan_case.pan};
+}
+
 class Gf1Pan : public testing::TestWithParam<PanCase> {};
 
 TEST_P(Gf1Pan, SplitsThePowerBetweenTheSides) {
     Gf1Rig rig;
     rig.start_card(14);
     rig.poke(0, constant(64, 17));
-    const std::size_t first = rig.play(
-        0, {.start = 0, .loop_start = 0, .end = 16, .control = 0x08, .pan = GetParam().pan});
+    const std::size_t first = rig.play(0, {.start = 0,
+                                           .loop_start = 0,
+                                           .end = 16,
+                                           .control = chip::voice_bit::loop_enable,
+                                           .pan = GetParam().pan});
     rig.run_frames(8);
     const double full = 64 * 64;
     EXPECT_NEAR(rig.sink().left(first + 4), full * GetParam().left, 1.0);
@@ -146,7 +162,8 @@ TEST_P(Gf1Pan, SplitsThePowerBetweenTheSides) {
 INSTANTIATE_TEST_SUITE_P(Positions, Gf1Pan,
                          testing::Values(PanCase{0, 1.0, 0.0},
                                          PanCase{7, std::sqrt(8.0 / 15), std::sqrt(7.0 / 15)},
-                                         PanCase{15, 0.0, 1.0}));
+                                         PanCase{15, 0.0, 1.0}),
+                         test_support::printed_name);
 
 TEST(Gf1Voice, VolumeLevelIsLogarithmicAt256StepsAnOctave) {
     Gf1Rig rig;
@@ -158,7 +175,7 @@ TEST(Gf1Voice, VolumeLevelIsLogarithmicAt256StepsAnOctave) {
                  {.start = 0,
                   .loop_start = 0,
                   .end = 16,
-                  .control = 0x08,
+                  .control = chip::voice_bit::loop_enable,
                   .volume = static_cast<std::uint16_t>(levels[v] << 4),
                   .pan = static_cast<std::uint8_t>(v == 0 ? 0 : 15)});
     // Voice 0 alone on the left at full scale; each other voice alone on the
@@ -169,7 +186,8 @@ TEST(Gf1Voice, VolumeLevelIsLogarithmicAt256StepsAnOctave) {
     for (std::size_t v = 1; v < levels.size(); ++v) {
         for (std::size_t other = 1; other < levels.size(); ++other) {
             rig.select(static_cast<std::uint8_t>(other));
-            rig.write8(reg::voice_control, other == v ? 0x08 : 0x03);
+            rig.write8(reg::voice_control,
+                       other == v ? chip::voice_bit::loop_enable : chip::voice_bit::halt);
         }
         rig.run_frames(4);
         const double level = rig.sink().right(rig.sink().frames() - 1);
@@ -186,7 +204,7 @@ TEST(Gf1Voice, StoppedVoiceIsSilentAndHoldsItsPosition) {
     rig.play(0, {.start = 0, .loop_start = 0, .end = 900, .frequency = 1024});
     rig.run_frames(10);
     rig.select(0);
-    rig.write8(reg::voice_control, 0x03);
+    rig.write8(reg::voice_control, chip::voice_bit::halt);
     const std::size_t stopped_at = rig.sink().frames();
     const std::uint32_t position = rig.read_position();
     rig.run_frames(50);

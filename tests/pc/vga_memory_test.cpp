@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/pc/vga_driver.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                            v.bus->video_copy_in(v.bus->pc, 0xFFFF, bytes, sizeof bytes);
                        },
                        {{2, 0xFFFF, 7}, {2, 0x0000, 8}, {2, 0x0001, 9}}}),
-    [](const testing::TestParamInfo<AddressingCase>& case_info) { return case_info.param.name; });
+    test_support::printed_name);
 
 TEST(VgaMemory, ChainedReadsComeFromThePlaneOfTheLowBits) {
     VgaDriver vga(0x13);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/pc/vga_driver.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ struct RefreshCase {
     std::int64_t dots_per_frame;
     double rate_hz;
 };
+
+void PrintTo(const RefreshCase& refresh_case, std::ostream* out) {
+    *out << refresh_case.name;
+}
 
 class VgaRefresh : public testing::TestWithParam<RefreshCase> {};
 
@@ -50,11 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefreshCase{"mode_03h", 0x03, nullptr, 28'322'000, 900 * 449, 70.087},
                     RefreshCase{"tweaked_282_rows", 0x13, [](VgaDriver& v) { v.tweak_282_rows(); },
                                 28'322'000, 800 * 612, 57.847}),
-    [](const testing::TestParamInfo<RefreshCase>& case_info) { return case_info.param.name; });
-
-void PrintTo(const RefreshCase& refresh_case, std::ostream* out) {
-    *out << refresh_case.name;
-}
+    test_support::printed_name);
 
 // Polls Input Status 1 once a bus cycle (1 us) from the start of a retrace.
 struct RetraceTrace {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "show/show_image.h"
 #include "show/video_mode_registers.h"
 #include "tests/show/scene_rig.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -130,6 +132,10 @@ struct RowTablesCase {
     std::vector<std::pair<int, int>> row_offsets;  // logo row, texture row
 };
 
+void PrintTo(const RowTablesCase& row_tables_case, std::ostream* out) {
+    *out << "height " << row_tables_case.height;
+}
+
 class BouncingLogoRowTables : public BouncingLogo,
                               public ::testing::WithParamInterface<RowTablesCase> {};
 
@@ -163,11 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RowTablesCase{
                           95,
                           {{0, 13, -2}, {14, 23, -4}, {24, 68, -6}, {69, 78, -4}, {79, 94, -2}},
-                          {{0, 0}, {94, 61}}}));
+                          {{0, 0}, {94, 61}}}),
+    test_support::printed_name);
 
 struct Placement {
     int dev, first_x, phase;
 };
+
+void PrintTo(const Placement& placement, std::ostream* out) {
+    *out << "deviation " << (placement.dev < 0 ? "minus " : "") << std::abs(placement.dev);
+}
 
 class BouncingLogoPlacement : public BouncingLogo,
                               public ::testing::WithParamInterface<Placement> {};
@@ -203,7 +214,8 @@ TEST_P(BouncingLogoPlacement, RowLandsAtItsCentredPlace) {
 
 INSTANTIATE_TEST_SUITE_P(WorkedPlacements, BouncingLogoPlacement,
                          ::testing::Values(Placement{0, 34, 2}, Placement{4, 32, 0},
-                                           Placement{16, 26, 2}, Placement{-6, 37, 1}));
+                                           Placement{16, 26, 2}, Placement{-6, 37, 1}),
+                         test_support::printed_name);
 
 TEST_F(BouncingLogo, RepairCoversTheBandAndLeavesTheFloorRowsRightOfTheStrip) {
     unchain();

@@ -2,11 +2,14 @@
 // at A000h and a vertical retrace that comes every 14,268 us and lasts 60 us,
 // with every port access taking 1 us. Each 0-to-1 change of the retrace bit
 // that the show reads ends one wait_vertical_retrace, so the DAC is captured
-// there as that frame's palette.
+// there as that frame's palette. An entry that the fake does not provide
+// aborts the test with the entry's name.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/bus.h"
@@ -34,12 +37,21 @@ class FakeBus {
 
     FakeBus() {
         bus_.pc = this;
+#define KRV_FAKE_UNSET(type, name, parameters, arguments) \
+    bus_.name = [](void*, auto...) -> type { unset_entry(#name); };
+        KRV_BUS_ENTRIES(KRV_FAKE_UNSET, KRV_FAKE_UNSET)
+#undef KRV_FAKE_UNSET
         bus_.in8 = [](void* pc, std::uint16_t port) { return self(pc).in8(port); };
         bus_.out8 = [](void* pc, std::uint16_t port, std::uint8_t value) {
             self(pc).out8(port, value);
         };
+        // One bus cycle for both bytes, low byte to the port, high byte to the next.
         bus_.out16 = [](void* pc, std::uint16_t port, std::uint16_t value) {
-            self(pc).out8(port, static_cast<std::uint8_t>(value));
+            FakeBus& bus = self(pc);
+            ++bus.now_us;
+            bus.write_port(port, static_cast<std::uint8_t>(value));
+            bus.write_port(static_cast<std::uint16_t>(port + 1),
+                           static_cast<std::uint8_t>(value >> 8));
         };
         bus_.video_copy_in = [](void* pc, std::uint16_t offset, const std::uint8_t* source,
                                 std::uint32_t count) {
@@ -77,8 +89,12 @@ class FakeBus {
     FakeBus(const FakeBus&) = delete;
     FakeBus& operator=(const FakeBus&) = delete;
 
-    bool in_retrace() const { return now_us % period_us < retrace_us; }
-    std::uint64_t retrace_starts_until_now() const { return now_us / period_us; }
+    bool in_retrace() const {
+        return now_us % period_us < retrace_us;
+    }
+    std::uint64_t retrace_starts_until_now() const {
+        return now_us / period_us;
+    }
 
     std::uint64_t now_us = period_us / 2;
     Palette dac{};
@@ -89,7 +105,15 @@ class FakeBus {
     std::vector<std::uint16_t> ports_written;
 
   private:
-    static FakeBus& self(void* pc) { return *static_cast<FakeBus*>(pc); }
+    static FakeBus& self(void* pc) {
+        return *static_cast<FakeBus*>(pc);
+    }
+
+    [[noreturn]] static void unset_entry(const char* name) {
+        std::fprintf(stderr, "FakeBus: the code under test called bus entry %s, which it lacks\n",
+                     name);
+        std::abort();
+    }
 
     void store(std::uint16_t offset, std::uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i)
@@ -108,6 +132,10 @@ class FakeBus {
 
     void out8(std::uint16_t port, std::uint8_t value) {
         ++now_us;
+        write_port(port, value);
+    }
+
+    void write_port(std::uint16_t port, std::uint8_t value) {
         ports_written.push_back(port);
         if (port == vga::dac_write_index_port) dac_byte_ = 3 * value;
         if (port == vga::dac_data_port) {

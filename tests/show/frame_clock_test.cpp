@@ -5,6 +5,7 @@
 
 #include "show/show.h"
 #include "tests/show/fake_bus.h"
+#include "tests/support/printed_name.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ struct WaitCase {
     std::uint64_t returns_at;
     const char* what;
 };
+
+void PrintTo(const WaitCase& wait_case, std::ostream* out) {
+    *out << wait_case.what;
+}
 
 class WaitVerticalRetraceTest : public testing::TestWithParam<WaitCase> {};
 
@@ -40,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WaitCase{FakeBus::retrace_us - 1, 11, "as a retrace ends"},
                     WaitCase{FakeBus::retrace_us, 11, "right after a retrace"},
                     WaitCase{FakeBus::period_us - 2, 11, "just before a retrace"},
-                    WaitCase{FakeBus::period_us - 1, 12, "as a retrace begins"}));
+                    WaitCase{FakeBus::period_us - 1, 12, "as a retrace begins"}),
+    test_support::printed_name);
 
 TEST(WaitVerticalRetrace, TwoCallsAreTwoFrames) {
     FakeBus bus;

@@ -1,14 +1,14 @@
 #include "tests/support/support.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "tests/support/started_program.h"
 
 extern char** environ;
 
@@ -62,75 +62,22 @@ std::vector<std::string> environment_with(const std::vector<std::string>& change
 
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
               const std::string& input, const RunSetting& setting) {
-    int in[2], out[2], err[2];
-    if (::pipe(in) || ::pipe(out) || ::pipe(err)) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    if (!setting.folder.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, setting.folder.c_str());
-    std::vector<std::string> environment = environment_with(setting.environment);
-    std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> args{program.string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    if (input.empty()) return StartedProgram(program, arguments, -1, setting).wait();
+    int in[2];
+    if (::pipe2(in, O_CLOEXEC)) throw std::runtime_error("pipe failed");
+    // The whole input goes into the pipe while this end still holds it open,
+    // so that a program that ends without reading it raises no SIGPIPE here.
+    if (input.size() > static_cast<std::size_t>(::fcntl(in[1], F_GETPIPE_SZ)))
+        throw std::invalid_argument("input longer than a pipe holds");
+    for (std::size_t done = 0; done < input.size();) {
+        const ssize_t n = ::write(in[1], input.data() + done, input.size() - done);
+        if (n <= 0) throw std::runtime_error("cannot write the input");
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(in[1]);
+    StartedProgram started(program, arguments, in[0], setting);
     ::close(in[0]);
-    ::close(out[1]);
-    ::close(err[1]);
-    if (spawned != 0) throw std::runtime_error("cannot start " + program.string());
-
-    RunResult result;
-    std::size_t written = 0;
-    int input_fd = in[1];
-    if (input.empty()) {
-        ::close(input_fd);
-        input_fd = -1;
-    }
-    bool out_open = true, err_open = true;
-    while (out_open || err_open) {
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {input_fd, POLLOUT, 0}};
-        ::poll(fds, input_fd >= 0 ? 3 : 2, -1);
-        char buffer[4096];
-        for (int i = 0; i < 2; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                (i == 0 ? out_open : err_open) = false;
-                fds[i].fd = -1;
-                continue;
-            }
-            (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
-        }
-        if (!out_open) fds[0].fd = -1;
-        if (input_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR))) {
-            const ssize_t n = ::write(input_fd, input.data() + written, input.size() - written);
-            if (n > 0) written += static_cast<std::size_t>(n);
-            if (n <= 0 || written == input.size()) {
-                ::close(input_fd);
-                input_fd = -1;
-            }
-        }
-        if (!out_open && !err_open) break;
-    }
-    if (input_fd >= 0) ::close(input_fd);
-    ::close(out[0]);
-    ::close(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    return started.wait();
 }
 
 std::string in_fresh_process(const std::function<std::string()>& work) {

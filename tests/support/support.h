@@ -45,7 +45,8 @@ struct RunSetting {
 // This process's environment with the changes of RunSetting::environment.
 std::vector<std::string> environment_with(const std::vector<std::string>& changes);
 
-// Runs a program with arguments, standard input from `input`, and waits.
+// Runs a program with arguments, standard input from `input` (at most what
+// a pipe holds, 64 KB), and waits (a StartedProgram, started_program.h).
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
               const std::string& input = "", const RunSetting& setting = {});
 

@@ -13,6 +13,7 @@
 namespace {
 
 using test_gf1::Gf1Rig;
+namespace chip = test_gf1::chip;
 
 TEST(SoundChain, CardToneLandsInTheWavFileAt48kHzWithItsPitch) {
     test_support::TempFolder out;
@@ -28,9 +29,12 @@ TEST(SoundChain, CardToneLandsInTheWavFileAt48kHzWithItsPitch) {
             sine.push_back(
                 static_cast<std::int8_t>(std::lround(100 * std::sin(i * std::numbers::pi / 16))));
         rig.poke(0, sine);
-        rig.play(
-            0,
-            {.start = 0, .loop_start = 0, .end = 32, .frequency = 276, .control = 0x08, .pan = 7});
+        rig.play(0, {.start = 0,
+                     .loop_start = 0,
+                     .end = 32,
+                     .frequency = 276,
+                     .control = chip::voice_bit::loop_enable,
+                     .pan = 7});
         rig.run_for(pc::picoseconds_per_second);
         resampler.flush();
         rig.pc().gf1()->set_sound_sink(nullptr);

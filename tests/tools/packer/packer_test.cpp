@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "tests/support/printed_name.h"
 #include "tests/support/support.h"
 #include "tools/packer/indexed_png.h"
 #include "tools/packer/layouts.h"
@@ -109,6 +110,10 @@ struct Fault {
     const char* message;
 };
 
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.what;
+}
+
 class PackerFaultTest : public PackerTest, public testing::WithParamInterface<Fault> {};
 
 TEST_P(PackerFaultTest, FailsNamingTheFile) {
@@ -191,11 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                           {"rows", "@cut_short.png", "--size", "64x64", "--colours", "0-255"},
                           "cut_short.png",
                           "is not a readable PNG"}),
-    [](const auto& test) {
-        std::string name = test.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    test_support::printed_name);
 
 }  // namespace
