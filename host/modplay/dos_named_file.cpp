@@ -20,8 +20,9 @@ DosNamedFile::DosNamedFile(const std::filesystem::path& file,
     if (copied_) copy_ = bytes;
 }
 
-void DosNamedFile::put_on(pc::Drive& drive) const {
-    if (copied_) drive.add_file(dos_name_, copy_);
+std::vector<pc::PrivateFile> DosNamedFile::private_files() const {
+    if (!copied_) return {};
+    return {{dos_name_, copy_}};
 }
 
 }  // namespace host

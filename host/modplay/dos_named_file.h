@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/dos/drive.h"
+#include "pc/pc_options.h"
 
 namespace host {
 
@@ -21,15 +21,14 @@ class DosNamedFile {
     // The folder for the PC's drive.
     const std::filesystem::path& folder() const { return folder_; }
     const std::string& dos_name() const { return dos_name_; }
-    // Puts the bytes, where they need a DOS name, on the PC's drive; throws
-    // std::runtime_error when the private layer cannot take them.
-    void put_on(pc::Drive& drive) const;
+    // The file for the drive's private layer, where the module needs a DOS name.
+    std::vector<pc::PrivateFile> private_files() const;
 
   private:
     std::filesystem::path folder_;
     std::string dos_name_;
-    std::vector<std::uint8_t> copy_;  // empty when the file is used where it is
-    bool copied_ = false;
+    std::vector<std::uint8_t> copy_;
+    bool copied_ = false;  // false when the file is used where it is
 };
 
 }  // namespace host

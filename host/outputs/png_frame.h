@@ -29,7 +29,7 @@ class PngScreenshotSink final : public pc::FrameSink {
   public:
     PngScreenshotSink(std::filesystem::path path, std::uint64_t frame_number)
         : path_(std::move(path)), frame_number_(frame_number) {}
-    bool wants_frame(std::uint64_t number) override { return number == frame_number_; }
+    bool wants_frame(std::uint64_t number) const override { return number == frame_number_; }
     void frame(const pc::Frame& frame) override;
     bool written() const { return written_; }
 
@@ -45,7 +45,7 @@ class PngFolderSink final : public pc::FrameSink {
   public:
     explicit PngFolderSink(std::filesystem::path folder, std::uint64_t first = 0)
         : folder_(std::move(folder)), first_(first) {}
-    bool wants_frame(std::uint64_t number) override { return number >= first_; }
+    bool wants_frame(std::uint64_t number) const override { return number >= first_; }
     void frame(const pc::Frame& frame) override;
     static std::string file_name(std::uint64_t frame_number);
 

@@ -7,13 +7,13 @@
 namespace host {
 namespace {
 
-std::string text(const pc::DosNotice& notice, const pc::Drive& drive) {
+std::string text(const pc::DosNotice& notice) {
     using Kind = pc::DosNotice::Kind;
     const std::string program = "the show did not run: " + notice.name;
-    const std::string in_drive = program + " in " + drive.folder().string();
+    const std::string in_drive = program + " in " + notice.folder.string();
     switch (notice.kind) {
         case Kind::program_missing:
-            return program + " is not in " + drive.folder().string();
+            return program + " is not in " + notice.folder.string();
         case Kind::program_is_link:
             return in_drive + " is a symbolic link, which is not run";
         case Kind::program_not_a_file:
@@ -26,7 +26,7 @@ std::string text(const pc::DosNotice& notice, const pc::Drive& drive) {
             return in_drive + " is not a program module";
         case Kind::file_not_written:
             return "cannot write " + notice.name + " in the drive's private folder " +
-                   drive.private_folder().string() + " (" + std::strerror(notice.error_number) +
+                   notice.folder.string() + " (" + std::strerror(notice.error_number) +
                    "); the music is off";
     }
     return notice.name;
@@ -39,7 +39,7 @@ void DosMessages::notice(const pc::DosNotice& notice) {
         if (write_fault_told_) return;
         write_fault_told_ = true;
     }
-    std::cerr << "launcher: " << text(notice, drive_) << "\n";
+    std::cerr << "launcher: " << text(notice) << "\n";
 }
 
 }  // namespace host

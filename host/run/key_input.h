@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "pc/pc.h"
+#include "pc/machine.h"
 
 namespace host {
 
@@ -15,17 +15,17 @@ class KeyInput {
     virtual ~KeyInput() = default;
     // The launcher is waiting for a key: send the next one to the keyboard if
     // there is one. False when no key can ever come.
-    virtual bool offer(pc::Pc& pc) = 0;
+    virtual bool offer(pc::Machine& machine) = 0;
 };
 
 // Types a key on the PC's keyboard: press at `at`, release a moment later.
-void type_key(pc::Pc& pc, std::uint8_t scan_code, pc::Time at);
+void type_key(pc::Machine& machine, std::uint8_t scan_code, pc::Time at);
 
 class KeyScript final : public KeyInput {
   public:
     // Keys are typed `delay` after the launcher starts waiting for them.
     KeyScript(std::string keys, pc::Time delay) : keys_(std::move(keys)), delay_(delay) {}
-    bool offer(pc::Pc& pc) override;
+    bool offer(pc::Machine& machine) override;
 
   private:
     std::string keys_;
@@ -40,7 +40,7 @@ class TerminalKeys final : public KeyInput {
     TerminalKeys(const TerminalKeys&) = delete;
     TerminalKeys& operator=(const TerminalKeys&) = delete;
     ~TerminalKeys() override;
-    bool offer(pc::Pc& pc) override;
+    bool offer(pc::Machine& machine) override;
 
   private:
     termios saved_{};
@@ -50,7 +50,7 @@ class TerminalKeys final : public KeyInput {
 // No key will come.
 class NoKeys final : public KeyInput {
   public:
-    bool offer(pc::Pc&) override { return false; }
+    bool offer(pc::Machine&) override { return false; }
 };
 
 }  // namespace host

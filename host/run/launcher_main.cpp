@@ -6,6 +6,7 @@
 #include "host/run/intro_run.h"
 #include "host/run/launcher_options.h"
 #include "host/run/stop_signals.h"
+#include "platform/startup_program.h"
 
 int main(int argc, char** argv) {
     host::LauncherOptions options;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     // A closed pipe is an error of the write, reported like any other.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        return host::run_intro(options);
+        return host::run_intro(options, krv_startup_program);
     } catch (const host::UsageError& error) {
         std::cerr << "launcher: " << error.what() << "\n";
         return 2;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "pc/dos/errors.h"
@@ -40,8 +41,15 @@ Dos::Dos(Pc& pc, Drive drive, ProgramDigests programs)
     files_.resize(first_program_handle);
 }
 
-std::uint8_t Dos::run(krv_program_entry_fn entry) {
-    return start_program(entry, launcher_paragraphs, nullptr);
+std::uint8_t Dos::run(krv_program_entry_fn entry, std::string_view command_tail) {
+    if (command_tail.size() > longest_command_tail)
+        throw std::length_error("a command tail holds at most 126 characters");
+    // The PSP's form: a count, the characters, a CR.
+    char record[longest_command_tail + 2];
+    record[0] = static_cast<char>(command_tail.size());
+    command_tail.copy(record + 1, command_tail.size());
+    record[1 + command_tail.size()] = platform::psp::command_tail_end;
+    return start_program(entry, launcher_paragraphs, record);
 }
 
 std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragraphs,
@@ -245,8 +253,11 @@ void Dos::close_files_of(std::uint16_t owner) {
         if (f.owner == owner) f.fd.reset();
 }
 
-void Dos::notify(const DosNotice& notice) const {
-    if (notice_listener_) notice_listener_(notice);
+void Dos::notify(DosNotice notice) const {
+    if (!notice_listener_) return;
+    notice.folder = notice.kind == DosNotice::Kind::file_not_written ? drive_.private_folder()
+                                                                     : drive_.folder();
+    notice_listener_(notice);
 }
 
 }  // namespace pc

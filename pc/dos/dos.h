@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/dos/dos_notice.h"
@@ -33,9 +34,13 @@ class Dos {
 
     Dos(Pc& pc, Drive drive, ProgramDigests programs);
 
+    // The longest command tail a PSP holds, before its closing CR.
+    static constexpr std::size_t longest_command_tail = platform::psp::command_tail_bytes - 2;
+
     // Starts the program that the user runs (the launcher), as COMMAND.COM
-    // would; returns its return code.
-    std::uint8_t run(krv_program_entry_fn entry);
+    // would, with what the user typed after its name as its command tail
+    // (at most longest_command_tail characters); returns its return code.
+    std::uint8_t run(krv_program_entry_fn entry, std::string_view command_tail = {});
 
     void print_string(const char* text);
     void set_vector(std::uint8_t number, krv_far_pointer handler);
@@ -76,7 +81,7 @@ class Dos {
     OpenFile* file(std::uint16_t handle);
     std::optional<std::uint16_t> free_handle() const;
     void close_files_of(std::uint16_t owner);
-    void notify(const DosNotice& notice) const;
+    void notify(DosNotice notice) const;
 
     Pc& pc_;
     Drive drive_;

@@ -2,6 +2,7 @@
 // program that EXEC would not run, and a file that a program could not write.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace pc {
@@ -19,6 +20,8 @@ struct DosNotice {
     Kind kind;
     std::string name;  // the DOS name, upper case
     int error_number = 0;
+    // The drive's folder for a program, its private folder for a file.
+    std::filesystem::path folder = {};
 };
 
 }  // namespace pc

@@ -261,9 +261,11 @@ TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
     ASSERT_TRUE(x.running()) << "Xvfb did not start";
     StartedProgram launched(launcher(), {"--keys", "Y2", "--drive", drive.path().string()}, -1,
                             {x.environment(), here.path()});
-    ASSERT_TRUE(launched.wait_for_text(closing_line));
+    // The closing line's end comes when the run ends.
+    const std::string closing_text(closing_line, std::strlen(closing_line) - 1);
+    ASSERT_TRUE(launched.wait_for_text(closing_text));
     std::vector<Window> window;
-    while (window.empty() && launched.wait_for_text(closing_line, 0.1))
+    while (window.empty() && launched.wait_for_text(closing_text, 0.1))
         window = x.windows(window_title);
     ASSERT_EQ(window.size(), 1u);
     const std::string saved = writable ? "launcher: screenshot " : "launcher: no screenshot: ";

@@ -106,7 +106,7 @@ TEST(Screenshot, IsTheIndexedFrame) {
     TempFolder out, drive;
     class Keep final : public pc::FrameSink {
       public:
-        bool wants_frame(std::uint64_t n) override { return n == 30; }
+        bool wants_frame(std::uint64_t n) const override { return n == 30; }
         void frame(const pc::Frame& f) override { kept = f; }
         pc::Frame kept;
     } keep;
