@@ -75,6 +75,23 @@ void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps&
 
 }  // namespace
 
+std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, int height) {
+    const IntegerFactors k = sharp_prescale(frame.width, frame.height, width, height);
+    const std::vector<ScaleTap> columns = sharp_taps(frame.width, k.x, width, 1);
+    const std::vector<ScaleTap> rows = sharp_taps(frame.height, k.y, height, 1);
+    const auto pixels = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint8_t> rgb(3 * pixels), plane(pixels), across;
+    std::vector<int> line_of_row;
+    distinct_lines(frame, line_of_row);
+    for (int channel = 0; channel < 3; ++channel) {
+        std::uint8_t colour[256];
+        for (int i = 0; i < 256; ++i) colour[i] = frame.palette[3 * i + channel];
+        scale_plane(frame, colour, columns, rows, line_of_row, across, plane.data(), width);
+        for (std::size_t i = 0; i < pixels; ++i) rgb[3 * i + channel] = plane[i];
+    }
+    return rgb;
+}
+
 void SharpYuvScaler::scale(const pc::Frame& frame, const Rect& area, std::uint8_t* const planes[3],
                            const int strides[3]) {
     prepare(frame, area);

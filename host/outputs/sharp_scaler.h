@@ -12,6 +12,10 @@
 
 namespace host {
 
+// The frame as a person sees it: `width` x `height` RGB pixels, three bytes
+// each, scaled the same sharp way.
+std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, int height);
+
 class SharpYuvScaler {
   public:
     // Writes `area` of the three planes (Y full size, U and V halved).

@@ -14,6 +14,16 @@ namespace {
 // sound device: a few of its pulls, so that a key is answered at once.
 constexpr pc::Time just_in_time_with_sound_ps = 50'000'000'000;  // 50 ms
 
+// F12: a screenshot into the current folder, or one line saying why not.
+void try_screenshot(const pc::Frame& frame) {
+    try {
+        const std::filesystem::path name = save_screenshot(frame);
+        std::cerr << "launcher: screenshot " << name.string() << "\n";
+    } catch (const PngError& error) {
+        std::cerr << "launcher: no screenshot: " << error.what() << "\n";
+    }
+}
+
 }  // namespace
 
 WindowFrontend::WindowFrontend(const WindowSettings& settings)
@@ -45,10 +55,8 @@ void WindowFrontend::look_after_window() {
     if (stop_signal()) throw StopRun{128 + stop_signal()};
     const Window::Events events = window_.poll();
     if (events.quit) throw StopRun{0};
-    if (events.screenshot && playback_->on_screen())
-        std::cerr << "launcher: screenshot " << save_screenshot(*playback_->on_screen()).string()
-                  << "\n";
-    if (events.any_key_pressed) key_pressed_ = true;
+    if (events.screenshot && playback_->on_screen()) try_screenshot(*playback_->on_screen());
+    if (events.pc_key_pressed) key_pressed_ = true;
     if (machine_)
         for (std::uint8_t b : events.key_bytes) machine_->send_key_byte(b, served_at_);
 }

@@ -40,6 +40,7 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     void serve(pc::Machine& machine, pc::Time now) override;
     void program_waits() override { playback_->program_waits(); }
     bool take_key_press() override;
+    bool takes_keys() const override { return window_.takes_keys(); }
 
     // The run ended at `end`: plays and shows what is buffered, then reports.
     void finish(pc::Time end);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "host/run/stop_signals.h"
 #include "launcher/entry.h"
@@ -127,7 +128,8 @@ TEST(PlaybackOnTheLauncher, TheDialogueRunsJustInTimeAndTheShowRunsAhead) {
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
     const std::string result = test_support::in_fresh_process([&] {
-        pc::Machine machine(pc::PcOptions{drive.path(), 0x220});
+        pc::Machine machine(pc::PcOptions{
+            .drive_folder = drive.path(), .gus_port = 0x220, .programs = host::intro_programs()});
         FakeClock clock;
         host::RealTimePlayback playback(
             clock, nullptr, pace, [](const pc::Frame&) {}, [] {},
