@@ -32,7 +32,6 @@ namespace {
 constexpr pc::Time millisecond = 1'000'000'000;
 // How long a fast run keeps the launcher's last screen, for the page to show it.
 constexpr pc::Time fast_last_screen_ps = 100 * millisecond;
-constexpr int stereo_percent = 100;
 constexpr char drive_folder[] = "/drive";  // in emscripten's memory file system
 // The show's module file, as the launcher starts it; here it is built in.
 constexpr char show_name[] = "KRV_LA.000";
@@ -64,7 +63,8 @@ const char* end_name(host::RunOutcome::End end) {
 extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     ::mkdir(drive_folder, 0755);
     pc::Machine machine(pc::PcOptions{
-        drive_folder, 0x220, {{show_name, krv_program_entry, krv_program_image_bytes}}});
+        .drive_folder = drive_folder,
+        .built_in_programs = {{show_name, krv_program_entry, krv_program_image_bytes}}});
     host::KeyScript script(keys, 0);
 
     std::map<std::uint64_t, std::uint64_t> hashes;
@@ -84,7 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     std::optional<host::OutputStage> line_out;
     std::optional<web::PageFrontend> frontend;
     if (!fast) {
-        card_sound.add(&line_out.emplace(ring.emplace(), stereo_percent));
+        card_sound.add(&line_out.emplace(ring.emplace(), host::OutputStage::as_the_card_pans));
         frontend.emplace(*ring);
     }
     machine.set_sound_sink(&card_sound);
