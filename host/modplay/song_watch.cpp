@@ -13,7 +13,9 @@ int rounded_ticks_per_second(std::uint16_t tempo) {
     return static_cast<int>((std::uint32_t{tempo} * 1000 + (1u << 15)) >> 16);
 }
 
-platform::SongPosition read_record(const pc::Machine& machine) {
+}  // namespace
+
+platform::SongPosition read_song_position(const pc::Machine& machine) {
     std::array<std::uint8_t, sizeof(platform::SongPosition)> bytes;
     machine.read_memory(
         std::uint32_t{platform::song_position_segment} * 16 + platform::song_position_offset,
@@ -23,10 +25,8 @@ platform::SongPosition read_record(const pc::Machine& machine) {
     return record;
 }
 
-}  // namespace
-
 std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
-    const platform::SongPosition record = read_record(machine);
+    const platform::SongPosition record = read_song_position(machine);
     if (record.interrupts == 0) return std::nullopt;
     if (!started()) started_ = machine.now();
     if (record.row_ticks == row_ticks_) return std::nullopt;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "host/modplay/song_watch.h"
+#include "launcher/player/effects.h"
 #include "pc/machine.h"
 #include "platform/song_position.h"
 #include "tests/launcher/module_builder.h"
@@ -23,19 +25,9 @@ void write_one_position_song(const std::filesystem::path& file) {
     test_support::ModuleBuilder m;
     m.song({0})
         .sample(1, {.words = 200})
-        .cell(0, 0, 0, {.sample = 1, .period = 428, .effect = 0xF, .param = 3})
-        .cell(0, 2, 1, {.effect = 0xD, .param = 0x05});
+        .cell(0, 0, 0, {.sample = 1, .period = 428, .effect = effect_speed_or_tempo, .param = 3})
+        .cell(0, 2, 1, {.effect = effect_pattern_break, .param = 0x05});
     m.write(file);
-}
-
-platform::SongPosition song_position(const pc::Machine& machine) {
-    std::array<std::uint8_t, sizeof(platform::SongPosition)> bytes;
-    machine.read_memory(
-        std::uint32_t{platform::song_position_segment} * 16 + platform::song_position_offset,
-        bytes);
-    platform::SongPosition record;
-    std::memcpy(&record, bytes.data(), sizeof record);
-    return record;
 }
 
 // Runs MODPLAY with `tail` on a drive holding SONG.MOD, pressing a key once
@@ -53,7 +45,7 @@ std::string run_modplay(const std::string& tail, pc::Time key_at = pc::never) {
             pressed = true;
         });
         const int code = machine.run(krv_modplay_entry, tail);
-        const platform::SongPosition at = song_position(machine);
+        const platform::SongPosition at = host::read_song_position(machine);
         return std::to_string(code) + " after " + std::to_string(machine.now() / (second / 10)) +
                " tenths, passes " + std::to_string(at.passes) + ", position " +
                std::to_string(at.position) + " row " + std::to_string(at.row);
