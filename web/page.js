@@ -36,8 +36,8 @@ function say(text) {
 // As the window scales, by the window's own rule compiled for the page
 // (page_scaling.wasm, host/outputs/frame_scaling.h): the largest 4:3 picture
 // in the page, each pixel first repeated a whole number of times up to at
-// least the picture's size, then scaled smoothly to it.
-// Ready before the first picture is drawn (at the end of this file).
+// least the picture's size, then scaled smoothly to it. The module is ready
+// before the first picture is drawn (at the end of this file).
 const scalingModule = WebAssembly.instantiateStreaming(fetch(new URL('page_scaling.wasm', import.meta.url)));
 let scaling = null;
 const frameCanvas = document.createElement('canvas');
@@ -114,8 +114,7 @@ worker.onmessage = (event) => {
   }
   else if (m.type === 'rate') restartAudio();
   else if (m.type === 'done' && m.end === 'stopped') {
-    frames.length = 0;
-    closeAudio();
+    frames.length = 0;  // at once: what is queued is not shown
     report(m);
   }
   else if (m.type === 'done') doneMessage = m;
