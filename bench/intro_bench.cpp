@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/outputs/frame_hash.h"
+#include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "host/run/run_loop.h"
 #include "launcher/entry.h"
@@ -66,7 +67,8 @@ void WholeIntro(benchmark::State& state) {
     pc::Time virtual_ps = 0;
     for (auto _ : state) {
         // As `launcher --headless --keys Y2` runs it.
-        pc::Machine machine(pc::PcOptions{drive, 0x220});
+        pc::Machine machine(pc::PcOptions{
+            .drive_folder = drive, .gus_port = 0x220, .programs = host::intro_programs()});
         machine.set_frame_sink(&frames);
         machine.set_sound_sink(&sound);
         host::KeyScript keys("Y2", 0);

@@ -13,19 +13,14 @@ Machine::~Machine() = default;
 
 namespace {
 
-// Runs `step`, then hands out the sound up to where it ended. A step that a
-// hook or the service ends by throwing leaves no file that the programs
-// created on the drive.
+// Runs `step`, then hands out the sound up to where it ended. What the
+// programs wrote lives in the drive's private layer, which goes with the PC
+// however a step ends.
 template <typename Step>
 auto run_step(Pc& pc, Step step) {
-    try {
-        const auto result = step();
-        pc.flush_sound();
-        return result;
-    } catch (...) {
-        pc.dos().remove_created_files();
-        throw;
-    }
+    const auto result = step();
+    pc.flush_sound();
+    return result;
 }
 
 }  // namespace
@@ -75,6 +70,10 @@ void Machine::send_key_byte(std::uint8_t byte, Time at) {
 
 bool Machine::keyboard_idle() const {
     return pc_->keyboard().idle();
+}
+
+void Machine::set_notice_listener(std::function<void(const DosNotice&)> listener) {
+    pc_->dos().set_notice_listener(std::move(listener));
 }
 
 void Machine::set_wait_hook(std::function<void()> hook) {

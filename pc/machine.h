@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "pc/dos/dos_notice.h"
 #include "pc/frame.h"
 #include "pc/pc_options.h"
 #include "pc/sound.h"
@@ -30,8 +31,8 @@ class Machine {
 
     // Runs a program as the one the user starts from DOS, with its command
     // tail, and returns its return code. Sound is handed out up to the end.
-    // A run that a hook or the service ends by throwing leaves no file that
-    // the programs created on the drive.
+    // However a run ends (a hook or the service may end it by throwing), the
+    // drive's folder is as it was: the programs only wrote its private layer.
     std::uint8_t run(krv_program_entry_fn program, std::string_view command_tail = {});
     // Lets time run with no program to `until` (the last screen stays); the
     // same for sound and files.
@@ -54,6 +55,9 @@ class Machine {
     void send_key_byte(std::uint8_t byte, Time at);
     // No key byte is still on its way.
     bool keyboard_idle() const;
+
+    // Told why EXEC refused a program and when a file could not be written.
+    void set_notice_listener(std::function<void(const DosNotice&)> listener);
 
     // Called whenever a program waits in a polling loop (for a key, say).
     void set_wait_hook(std::function<void()> hook);

@@ -15,9 +15,12 @@ krv_bus make_bus(Pc* pc);
 
 Pc::Pc(const PcOptions& options)
     : bios_(*this),
-      dos_(*this, Drive(options.drive_folder, options.built_in_programs)),
+      dos_(*this, Drive(options.drive_folder, options.private_folder, options.built_in_programs),
+           options.programs),
       bus_(make_bus(this)) {
     if (options.gus_port) gf1_.emplace(*options.gus_port);
+    for (const PrivateFile& file : options.private_files)
+        dos_.drive().add_file(file.name, file.bytes);
     pit_.set_scheduler(this);
     keyboard_.set_scheduler(this);
     vga_.set_scheduler(this);

@@ -19,6 +19,7 @@ class PageFrontend final : public host::Frontend {
 
     void serve(pc::Machine& machine, pc::Time now) override;
     bool take_key_press() override;
+    bool takes_keys() const override { return true; }
 
   private:
     SoundRing& sound_;

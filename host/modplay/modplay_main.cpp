@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "host/modplay/song_watch.h"
 #include "host/outputs/resampler.h"
 #include "host/outputs/wav_writer.h"
+#include "host/run/fatal_signals.h"
 #include "host/run/key_input.h"
 #include "host/run/launcher_options.h"
 #include "host/run/pacer.h"
@@ -137,7 +139,9 @@ std::string command_tail(const host::ModplayOptions& options, const std::string&
 // 128 + n when signal n stopped it.
 int play(const host::ModplayOptions& options, const std::string& name,
          const host::DosNamedFile& module, Listener& listener) {
-    pc::Machine machine(pc::PcOptions{module.folder(), options.gus_port});
+    pc::Machine machine(pc::PcOptions{.drive_folder = module.folder(),
+                                      .gus_port = options.gus_port,
+                                      .private_files = module.private_files()});
     host::SongWatch watch;
     ProgressLine progress;
     const pc::Time run_ps =
@@ -277,6 +281,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     host::catch_stop_signals();
+    host::catch_fatal_signals();
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return options.info ? print_info(options) : play_all(options);
     } catch (const std::exception& error) {

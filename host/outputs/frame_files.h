@@ -1,5 +1,6 @@
-// Frames written to PNG files: chosen frames (--screenshot), a range of frames
-// into a folder (--frames), and the window's F12 screenshot.
+// Frames written to PNG files: chosen frames as screenshots (--screenshot), a
+// range of raw indexed frames into a folder (--frames), and the window's F12
+// screenshot.
 #pragma once
 
 #include <cstdint>

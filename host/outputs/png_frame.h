@@ -1,6 +1,7 @@
-// Frames as indexed PNG files: 8 bits per pixel with the frame's 256-colour
-// palette, at the frame's own geometry (a pHYs chunk tells viewers the pixel
-// aspect that fills a 4:3 screen).
+// Frames as PNG files, each written as an OutputFile: the raw picture (8-bit
+// indices with the frame's 256-colour palette, at the frame's own geometry; a
+// pHYs chunk tells viewers the pixel aspect that fills a 4:3 screen), or a
+// screenshot as a person sees it (4:3 in square pixels, sharp-scaled, RGB).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,13 @@ struct PngError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws PngError when the file cannot be written.
+inline constexpr int screenshot_width = 1280;
+inline constexpr int screenshot_height = 960;
+
+// The raw indexed picture. Throws PngError when the file cannot be written.
 void write_png(const pc::Frame& frame, const std::filesystem::path& path);
+// The picture at screenshot_width x screenshot_height. Throws PngError.
+void write_screenshot(const pc::Frame& frame, const std::filesystem::path& path);
 
 // Writes one frame, the one with the given number, to a file.
 class PngScreenshotSink final : public pc::FrameSink {

@@ -12,6 +12,20 @@
 
 namespace host {
 
+// For each output position of a line: the two source pixels it blends, and
+// the second one's weight out of 256.
+struct SharpTap {
+    int first, second;
+    int weight;
+};
+// Sample i of `target` samples, each `step` positions wide, centred where the
+// linear scale of the line prescaled `prescale` times puts it.
+std::vector<SharpTap> sharp_taps(int source, int prescale, int target, int step);
+
+// The frame as a person sees it: `width` x `height` RGB pixels, three bytes
+// each, scaled the same sharp way.
+std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, int height);
+
 class SharpYuvScaler {
   public:
     // Writes `area` of the three planes (Y full size, U and V halved).
@@ -19,13 +33,7 @@ class SharpYuvScaler {
                const int strides[3]);
 
   private:
-    // For each output position: the two source pixels it blends, and the
-    // second one's weight out of 256.
-    struct Tap {
-        int first, second;
-        int weight;
-    };
-    static std::vector<Tap> taps(int source, int prescale, int target, int step);
+    using Tap = SharpTap;
     void prepare(const pc::Frame& frame, const Rect& area);
 
     int width_ = 0, height_ = 0, area_width_ = 0, area_height_ = 0;

@@ -23,14 +23,14 @@ bool display_available() {
 
 void TextMirror::text(char c) {
     if (c == '\r') return;
-    std::putchar(c);
+    std::fputc(c, out_);
     line_open_ = c != '\n';
-    if (!line_open_) std::fflush(stdout);
+    if (!line_open_) flush();
 }
 
 void TextMirror::end_line() {
     if (line_open_) text('\n');
-    std::fflush(stdout);
+    flush();
 }
 
 void FrameCounter::samples(const std::int16_t* left_right, std::size_t frames,
@@ -50,7 +50,8 @@ void FrameCounter::pad_to(pc::Time end) {
 }
 
 IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
-    : machine_(machine), record_path_(options.record) {
+    : machine_(machine), text_(options.wav == "-" ? stderr : stdout), record_path_(options.record) {
+    machine.set_notice_listener([this](const pc::DosNotice& n) { dos_messages_.notice(n); });
     machine.set_text_listener([this](char c) { text_.text(c); });
     machine.set_mode_listener([this](std::uint8_t) { text_.end_line(); });
 
@@ -106,14 +107,17 @@ IntroOutputs::~IntroOutputs() {
     machine_.set_sound_sink(nullptr);
     machine_.set_text_listener(nullptr);
     machine_.set_mode_listener(nullptr);
+    machine_.set_notice_listener(nullptr);
 }
 
 void IntroOutputs::service(pc::Time now) {
     if (progress_) progress_->update(recorder_->frames_written(), now);
+    // A line without its end yet (the closing message's last) shows at once.
+    text_.flush();
 }
 
 void IntroOutputs::flush_text() {
-    std::fflush(stdout);
+    text_.flush();
 }
 
 int IntroOutputs::finish(pc::Time end) {

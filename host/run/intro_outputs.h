@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "host/outputs/resampler.h"
 #include "host/outputs/video_recorder.h"
 #include "host/outputs/wav_writer.h"
+#include "host/run/dos_messages.h"
 #include "host/run/frame_fanout.h"
 #include "host/run/launcher_options.h"
 #include "host/run/progress.h"
@@ -22,14 +24,18 @@
 
 namespace host {
 
-// Text the PC prints goes to stdout as it is printed; LF CR is one line
-// break, and a cleared screen starts a new line.
+// Text the PC prints goes to stdout (stderr when the sound goes to stdout)
+// as it is printed; LF CR is one line break, and a cleared screen starts a
+// new line.
 class TextMirror {
   public:
+    explicit TextMirror(std::FILE* out) : out_(out) {}
     void text(char c);
     void end_line();
+    void flush() { std::fflush(out_); }
 
   private:
+    std::FILE* out_;
     bool line_open_ = false;
 };
 
@@ -86,6 +92,7 @@ class IntroOutputs {
   private:
     pc::Machine& machine_;
     TextMirror text_;
+    DosMessages dos_messages_;
     std::unique_ptr<WindowFrontend> window_;
     std::optional<std::filesystem::path> record_path_;
     std::unique_ptr<VideoRecorder> recorder_;

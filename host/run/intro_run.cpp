@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 
+#include "host/run/built_show.h"
 #include "host/run/intro_outputs.h"
 #include "host/run/key_input.h"
 #include "host/run/run_loop.h"
@@ -34,7 +35,8 @@ std::unique_ptr<KeyInput> key_input(const LauncherOptions& options, bool recordi
 }  // namespace
 
 int run_intro(const LauncherOptions& options, krv_program_entry_fn program) {
-    pc::Machine machine(pc::PcOptions{options.drive, options.gus_port});
+    pc::Machine machine(pc::PcOptions{
+        .drive_folder = options.drive, .gus_port = options.gus_port, .programs = intro_programs()});
     IntroOutputs outputs(options, machine);
     const auto keys = key_input(options, outputs.recording(), outputs.frontend() != nullptr);
 

@@ -4,7 +4,11 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "host/outputs/output_file.h"
+#include "host/outputs/video_recorder.h"
 #include "host/run/scan_codes.h"
 
 namespace host {
@@ -48,6 +52,52 @@ void parse_screenshot(std::string_view text, LauncherOptions& options) {
                          " is past the end of the intro (about " +
                          std::to_string(last_frame_of_a_run) + " frames)");
     options.screenshots[*n] = std::filesystem::path(std::string(text.substr(colon + 1)));
+}
+
+// The whole character at `at` of a UTF-8 text, for a message.
+std::string character_at(const std::string& text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return text.substr(at, end - at);
+}
+
+void check_keys(const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!scan_code_of(keys[i]))
+            throw UsageError("--keys: there is no key for '" + character_at(keys, i) + "'");
+}
+
+// A file output: a new name or a regular file, or a stream (a pipe, a
+// character device, "-").
+void check_output(const std::string& option, const std::filesystem::path& file) {
+    switch (output_target(file)) {
+        case OutputTarget::stream:
+            return;
+        case OutputTarget::unusable:
+            check_writable(option, file);  // a folder is no file name
+            throw UsageError(option + ": " + file.string() +
+                             " is neither a regular file nor a pipe or character device");
+        default:
+            check_writable(option, file);
+    }
+}
+
+// Two outputs of one run never write the same file.
+void check_distinct_outputs(const LauncherOptions& options) {
+    std::vector<std::pair<std::string, std::filesystem::path>> outputs;
+    if (options.record) outputs.emplace_back("--record", *options.record);
+    if (options.wav && *options.wav != "-") outputs.emplace_back("--wav", *options.wav);
+    for (const auto& [frame, file] : options.screenshots)
+        outputs.emplace_back("--screenshot", file);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            std::error_code error;
+            const auto a = std::filesystem::weakly_canonical(outputs[i].second, error);
+            const auto b = std::filesystem::weakly_canonical(outputs[j].second, error);
+            if (a == b)
+                throw UsageError(outputs[j].first + ": " + outputs[j].second.string() +
+                                 " is already the file of " + outputs[i].first);
+        }
 }
 
 }  // namespace
@@ -115,11 +165,15 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             if (i + 1 >= argc) throw UsageError(std::string(arg) + ": a value is missing");
             return argv[++i];
         };
-        auto count = [&](std::uint64_t most) {
+        auto count = [&](std::uint64_t least, std::uint64_t most, const char* unit) {
             const std::string text = value();
             const auto n = number_of<std::uint64_t>(text);
-            if (!n || *n > most)
-                throw UsageError(std::string(arg) + ": expected a number, got '" + text + "'");
+            if (!n || *n < least || *n > most)
+                throw UsageError(std::string(arg) + ": expected " +
+                                 (most == UINT64_MAX ? std::string("a number")
+                                                     : std::to_string(least) + " to " +
+                                                           std::to_string(most) + unit) +
+                                 ", got '" + text + "'");
             return *n;
         };
         if (arg == "--help" || arg == "-h") {
@@ -128,9 +182,7 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             options.version = true;
         } else if (arg == "--keys") {
             options.keys = value();
-            for (char c : *options.keys)
-                if (!scan_code_of(c))
-                    throw UsageError(std::string("--keys: there is no key for '") + c + "'");
+            check_keys(*options.keys);
         } else if (arg == "--drive") {
             options.drive = value();
             if (!std::filesystem::is_directory(options.drive))
@@ -145,28 +197,33 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--record") {
             options.record = value();
+            if (!recordable(*options.record))
+                throw UsageError("--record: " + options.record->string() + ": " +
+                                 not_recordable_reason);
             check_writable("--record", *options.record);
         } else if (arg == "--size") {
             parse_size(value(), options);
         } else if (arg == "--fps") {
-            const auto fps = count(240);
-            if (fps == 0) throw UsageError("--fps: expected 1 to 240 frames a second");
-            options.frames_per_second = static_cast<int>(fps);
+            options.frames_per_second = static_cast<int>(count(1, 240, " frames a second"));
         } else if (arg == "--wav") {
             options.wav = value();
-            check_writable("--wav", *options.wav);
+            check_output("--wav", *options.wav);
         } else if (arg == "--screenshot") {
             parse_screenshot(value(), options);
         } else if (arg == "--frames") {
             options.frames = value();
             // The folder is made when it is not there yet.
+            if (std::filesystem::exists(*options.frames) &&
+                !std::filesystem::is_directory(*options.frames))
+                throw UsageError("--frames: " + options.frames->string() +
+                                 " is a file, not a folder");
             check_writable("--frames", std::filesystem::is_directory(*options.frames)
                                            ? *options.frames / "frame.png"
                                            : *options.frames);
         } else if (arg == "--from") {
-            options.frames_from = count(UINT64_MAX);
+            options.frames_from = count(0, UINT64_MAX, "");
         } else if (arg == "--to") {
-            options.frames_to = count(UINT64_MAX);
+            options.frames_to = count(0, UINT64_MAX, "");
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--scale") {
@@ -180,7 +237,8 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             throw UsageError("unknown option '" + std::string(arg) + "' (see --help)");
         }
     }
-    for (const auto& [frame, file] : options.screenshots) check_writable("--screenshot", file);
+    for (const auto& [frame, file] : options.screenshots) check_output("--screenshot", file);
+    check_distinct_outputs(options);
     if (options.frames_from > options.frames_to) throw UsageError("--from: comes after --to");
     if ((options.frames_per_second || options.record_width != 1440 ||
          options.record_height != 1080) &&

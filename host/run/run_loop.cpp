@@ -15,7 +15,10 @@ void show_last_screen(pc::Machine& machine, const RunPlan& plan) {
     }
     plan.frontend->take_key_press();  // keys from before the end do not count
     for (bool key = false; !key;) {
-        key = machine.keyboard_idle() && plan.keys->offer(machine);
+        if (machine.keyboard_idle()) {
+            key = plan.keys->offer(machine);
+            if (!key && !plan.frontend->takes_keys()) return;  // no key can come
+        }
         machine.idle_until(machine.now() + service_period_ps);
         key = plan.frontend->take_key_press() || key;
     }
@@ -31,7 +34,8 @@ RunOutcome run_loop(pc::Machine& machine, const RunPlan& plan) {
     });
     machine.set_wait_hook([&] {
         if (plan.on_wait) plan.on_wait();
-        if (!plan.keys->offer(machine) && !plan.frontend) throw NoMoreKeys{};
+        if (!plan.keys->offer(machine) && !(plan.frontend && plan.frontend->takes_keys()))
+            throw NoMoreKeys{};
     });
     RunOutcome outcome;
     try {

@@ -21,18 +21,22 @@ class Frontend {
     // At every service point: hand the PC the user's keys and hold virtual
     // time to the wall clock. Throws StopRun when the user quits.
     virtual void serve(pc::Machine& machine, pc::Time now) = 0;
-    // Whether the user has pressed a key since the last call.
+    // Whether the user has pressed a key for the PC since the last call.
     virtual bool take_key_press() = 0;
+    // False where no key can be typed (a window that shows nothing): a
+    // program that waits for a key the key input cannot give ends the run.
+    virtual bool takes_keys() const = 0;
 };
 
 struct RunPlan {
     krv_program_entry_fn program = nullptr;
     KeyInput* keys = nullptr;
     // None: the run goes as fast as the host computes, and when the program
-    // waits for a key that the key input cannot give, the run ends.
+    // waits for a key that the key input cannot give, the run ends (as with
+    // a front end that takes no keys).
     Frontend* frontend = nullptr;
     // Without a front end, how long the last screen stays after the program
-    // ends; with one, it stays until a key.
+    // ends; with one, it stays until a key (while one can come).
     pc::Time last_screen_ps = 0;
     std::function<void(pc::Time)> on_service;  // every service point
     std::function<void()> on_wait;             // the program waits for a key

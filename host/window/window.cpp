@@ -1,6 +1,8 @@
 #include "host/window/window.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "host/window/sdl_scan_codes.h"
 
@@ -11,10 +13,41 @@ constexpr char title[] = "<<<Late Again>>> by OMB";
 constexpr int default_width = 1280;
 constexpr int default_height = 960;
 
+bool shows_nothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+bool modifier(SDL_Scancode key) {
+    switch (key) {
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_MODE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Window::Window(bool fullscreen, Scaling scaling) : scaling_(scaling) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    // Where no display opens, SDL falls back to drivers that show nothing.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (shows_nothing(driver)) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked == nullptr || driver != asked) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw NoDisplay("SDL found only its " + driver + " driver");
+        }
+        takes_keys_ = false;
+    }
     SDL_DisplayMode desktop{};
     int width = default_width, height = default_height;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
@@ -142,24 +175,20 @@ Window::Events Window::poll() {
             case SDL_KEYUP: {
                 const bool pressed = event.type == SDL_KEYDOWN;
                 const SDL_Keysym key = event.key.keysym;
-                // Host keys never reach the PC.
-                if (pressed && !event.key.repeat) {
-                    if (key.scancode == SDL_SCANCODE_F11 ||
-                        (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT))) {
-                        toggle_fullscreen();
-                        break;
+                // Host keys never reach the PC, pressed, held or let go.
+                const bool fullscreen_key =
+                    key.scancode == SDL_SCANCODE_F11 ||
+                    (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT));
+                const bool quit_key = key.scancode == SDL_SCANCODE_F9 && (key.mod & KMOD_CTRL);
+                if (fullscreen_key || quit_key || key.scancode == SDL_SCANCODE_F12) {
+                    if (pressed && !event.key.repeat) {
+                        if (fullscreen_key) toggle_fullscreen();
+                        if (quit_key) events.quit = true;
+                        if (key.scancode == SDL_SCANCODE_F12) events.screenshot = true;
                     }
-                    if (key.scancode == SDL_SCANCODE_F12) {
-                        events.screenshot = true;
-                        break;
-                    }
-                    if (key.scancode == SDL_SCANCODE_F9 && (key.mod & KMOD_CTRL)) {
-                        events.quit = true;
-                        break;
-                    }
+                    break;
                 }
-                if (key.scancode == SDL_SCANCODE_F11 || key.scancode == SDL_SCANCODE_F12) break;
-                if (pressed) events.any_key_pressed = true;
+                if (pressed && !modifier(key.scancode)) events.pc_key_pressed = true;
                 const auto bytes = set1_bytes(key.scancode, pressed);
                 events.key_bytes.insert(events.key_bytes.end(), bytes.begin(), bytes.end());
                 break;

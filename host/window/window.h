@@ -22,7 +22,8 @@ struct NoDisplay : std::runtime_error {
 
 class Window {
   public:
-    // Throws NoDisplay when SDL cannot open one.
+    // Throws NoDisplay when SDL cannot open one. SDL's offscreen and dummy
+    // drivers count as no display unless SDL_VIDEODRIVER asks for them.
     Window(bool fullscreen, Scaling scaling);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -30,13 +31,15 @@ class Window {
 
     void show(const pc::Frame& frame);
     void toggle_fullscreen();
+    // False for a window that nobody can type into (offscreen, dummy).
+    bool takes_keys() const { return takes_keys_; }
 
     // What happened in the window since the last look.
     struct Events {
         std::vector<std::uint8_t> key_bytes;  // for the PC's keyboard, in order
         bool quit = false;                    // closed, or Ctrl+F9
         bool screenshot = false;              // F12
-        bool any_key_pressed = false;
+        bool pc_key_pressed = false;          // a key for the PC, not a modifier alone
     };
     Events poll();
 
@@ -53,6 +56,7 @@ class Window {
     void redraw();
 
     Scaling scaling_;
+    bool takes_keys_ = true;
     Owned<SDL_Window> window_;
     Owned<SDL_Renderer> renderer_;
     Owned<SDL_Texture> frame_texture_;      // the frame at its own size

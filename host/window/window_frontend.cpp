@@ -13,6 +13,16 @@ namespace {
 
 constexpr pc::Time most_queued_sound_ps = 50'000'000'000;  // 50 ms
 
+// F12: a screenshot into the current folder, or one line saying why not.
+void try_screenshot(const pc::Frame& frame) {
+    try {
+        const std::filesystem::path name = save_screenshot(frame);
+        std::cerr << "launcher: screenshot " << name.string() << "\n";
+    } catch (const PngError& error) {
+        std::cerr << "launcher: no screenshot: " << error.what() << "\n";
+    }
+}
+
 }  // namespace
 
 WindowFrontend::WindowFrontend(bool fullscreen, Scaling scaling, bool sound)
@@ -35,9 +45,8 @@ void WindowFrontend::frame(const pc::Frame& frame) {
 void WindowFrontend::serve(pc::Machine& machine, pc::Time now) {
     const Window::Events events = window_.poll();
     if (events.quit) throw StopRun{0};
-    if (events.screenshot && shown_)
-        std::cerr << "launcher: screenshot " << save_screenshot(*shown_).string() << "\n";
-    if (events.any_key_pressed) key_pressed_ = true;
+    if (events.screenshot && shown_) try_screenshot(*shown_);
+    if (events.pc_key_pressed) key_pressed_ = true;
     for (std::uint8_t b : events.key_bytes) machine.send_key_byte(b, now);
     pacer_.wait_for(now);
     while (audio_ && audio_->queued_ps() > most_queued_sound_ps)

@@ -27,6 +27,7 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     void frame(const pc::Frame& frame) override;
     void serve(pc::Machine& machine, pc::Time now) override;
     bool take_key_press() override;
+    bool takes_keys() const override { return window_.takes_keys(); }
 
   private:
     Window window_;

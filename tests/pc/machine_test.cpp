@@ -85,12 +85,14 @@ TEST(Machine, HandsOutTheSoundAtEveryServicePointAndAtTheEnd) {
     EXPECT_EQ(sound.frames, due_frames(machine.now())) << "after the last screen";
 }
 
+// The file a program made lives in the drive's private layer: the folder
+// never sees it, while the run goes on or after a hook ended it.
 TEST(Machine, ARunEndedByAHookLeavesNoFileOfTheProgramsBehind) {
     test_support::TempFolder folder;
     pc::Machine machine(pc::PcOptions{folder.path(), std::nullopt});
     struct Stop {};
     machine.set_wait_hook([&] {
-        EXPECT_EQ(folder.files().size(), 1u) << "the program made its file";
+        EXPECT_TRUE(folder.files().empty()) << "the program's file is private";
         throw Stop{};
     });
     EXPECT_THROW(machine.run(file_program), Stop);

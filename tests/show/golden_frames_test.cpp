@@ -17,6 +17,7 @@
 #include "host/outputs/png_frame.h"
 #include "host/outputs/show_frames.h"
 #include "host/outputs/sound_hash.h"
+#include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "host/run/run_loop.h"
 #include "launcher/entry.h"
@@ -98,7 +99,8 @@ void run_intro(IntroRun& run) {
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
     // As `launcher --headless --keys Y2` runs it.
-    pc::Machine machine(pc::PcOptions{drive.path(), 0x220});
+    pc::Machine machine(pc::PcOptions{
+        .drive_folder = drive.path(), .gus_port = 0x220, .programs = host::intro_programs()});
     host::KeyScript keys("Y2", 0);
     machine.set_text_listener([&](char c) { run.text += c; });
     machine.set_mode_listener([&](std::uint8_t mode) { run.frames.numbering().mode_set(mode); });

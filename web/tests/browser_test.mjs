@@ -39,9 +39,11 @@ function nativeShowFrame(folder, showFrame) {
   const first = readdirSync(start).sort().find((name) => readFileSync(join(start, name)).readUInt32BE(16) === 320);
   assert.ok(first, 'the native run reaches the show within 60 frames');
   const retrace = Number(first.slice(6, 12)) + showFrame - 1;
-  const file = join(folder, `show_${showFrame}.png`);
-  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--screenshot', `${retrace}:${file}`], { stdio: 'ignore' });
-  return file;
+  // The raw frame (--frames), not a screenshot, which is already scaled.
+  const frames = join(folder, `show_${showFrame}`);
+  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--frames', frames, '--from', `${retrace}`, '--to', `${retrace}`],
+               { stdio: 'ignore' });
+  return join(frames, `frame_${String(retrace).padStart(6, '0')}.png`);
 }
 
 let server, address, browser, work;

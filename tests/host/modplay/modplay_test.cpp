@@ -229,7 +229,8 @@ TEST(Modplay, PlaysFromStandardInputToStandardOutput) {
     ASSERT_GT(file_bytes.size(), 44u);
     ASSERT_EQ(piped.out.size(), file_bytes.size());
     EXPECT_EQ(piped.out.substr(44), file_bytes.substr(44));
-    EXPECT_EQ(piped.out.substr(40, 4), std::string("\xD3\xFF\xFF\xFF", 4));  // data size
+    // The data size a stream cannot know, as sox writes it to a pipe.
+    EXPECT_EQ(piped.out.substr(40, 4), std::string("\x00\xF0\xFF\x7F", 4));
 }
 
 // Several modules play one after the other into one WAV; one that cannot
