@@ -11,6 +11,7 @@
 #include "host/run/intro_outputs.h"
 #include "host/run/key_input.h"
 #include "host/run/run_loop.h"
+#include "host/run/terminal_keys.h"
 #include "pc/machine.h"
 
 namespace host {

@@ -1,8 +1,6 @@
 // Where the keys that the launcher waits for come from: a key script, or the
-// terminal. Each key is typed as a press and a release.
+// terminal (terminal_keys.h). Each key is typed as a press and a release.
 #pragma once
-
-#include <termios.h>
 
 #include <string>
 
@@ -31,20 +29,6 @@ class KeyScript final : public KeyInput {
     std::string keys_;
     std::size_t next_ = 0;
     pc::Time delay_;
-};
-
-// The controlling terminal without line editing or echo, restored on destruction.
-class TerminalKeys final : public KeyInput {
-  public:
-    TerminalKeys();
-    TerminalKeys(const TerminalKeys&) = delete;
-    TerminalKeys& operator=(const TerminalKeys&) = delete;
-    ~TerminalKeys() override;
-    bool offer(pc::Machine& machine) override;
-
-  private:
-    termios saved_{};
-    bool raw_ = false;
 };
 
 // No key will come.

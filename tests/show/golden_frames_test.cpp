@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iomanip>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -117,20 +116,14 @@ void run_intro(IntroRun& run) {
     run.show_return_code = machine.child_return_code();
 }
 
-std::string hex(std::uint64_t v) {
-    std::ostringstream s;
-    s << std::hex << std::setw(16) << std::setfill('0') << v;
-    return s.str();
-}
-
 // name -> hash, "none" for a frame the run did not reach.
 std::map<std::string, std::string> observed_values(const IntroRun& run) {
     std::map<std::string, std::string> values;
     for (const ChosenFrame& chosen : chosen_frames) {
         const pc::Frame* frame = run.frames.show_frame(chosen.show_frame);
-        values[chosen.name] = frame ? hex(host::frame_hash(*frame)) : "none";
+        values[chosen.name] = frame ? host::hash_digits(host::frame_hash(*frame)) : "none";
     }
-    values["sound"] = hex(run.sound.hash());
+    values["sound"] = host::hash_digits(run.sound.hash());
     return values;
 }
 
