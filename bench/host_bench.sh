@@ -15,11 +15,15 @@
 #      with one of them busy (everything pinned with taskset);
 #   4. recording speed.
 #
-# Usage: bench/host_bench.sh [BUILD_DIR]   (default build/release)
+# Usage: bench/host_bench.sh [BUILD_DIR [PART...]]   (default build/release, all parts)
+# PART is cost, load, alone or record (1 to 4 above), to run only some.
 # Installs Xvfb, PulseAudio, parec and stress-ng with apt-get when missing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/release}
+parts=("${@:2}")
+[ ${#parts[@]} -eq 0 ] && parts=(cost load alone record)
+wanted() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 launcher=$build/bin/launcher
 work=$(mktemp -d)
 pids=()
@@ -134,39 +138,52 @@ window_run() {
 }
 
 all=0-$(($(nproc) - 1))
-servers_up "$all"
-window_run "window, default choices:" "$all" ""
-length=$played
-window_run "window, --scaler sdl on SDL's default renderer:" "$all" "" --scaler sdl
-window_run "window, --scaler sdl on SDL's software renderer:" "$all" SDL_RENDER_DRIVER=software \
-  --scaler sdl
-window_run "window, --scaler own on OpenGL:" "$all" SDL_RENDER_DRIVER=opengl --scaler own
+# The intro's length from power-on to the last key, which every run plays.
+length=85.15
+if wanted cost; then
+  servers_up "$all"
+  window_run "window, default choices:" "$all" ""
+  length=$played
+  window_run "window, --scaler sdl on SDL's default renderer:" "$all" "" --scaler sdl
+  window_run "window, --scaler sdl on SDL's software renderer:" "$all" SDL_RENDER_DRIVER=software \
+    --scaler sdl
+  window_run "window, --scaler own on OpenGL:" "$all" SDL_RENDER_DRIVER=opengl --scaler own
+  servers_down
+fi
 
-echo "under load: stress-ng --cpu $(nproc) on every core"
-stress-ng --cpu "$(nproc)" --timeout 200s >/dev/null 2>&1 &
-stress=$!
-pids+=("$stress")
-window_run "window, default choices, every core busy:" "$all" ""
-kill "$stress"
-wait "$stress" 2>/dev/null || true
-servers_down
+if wanted load; then
+  servers_up "$all"
 
-echo "two cores, one of them busy (stress-ng --cpu 1 on core 0)"
-servers_up 0,1
-taskset -c 0 stress-ng --cpu 1 --timeout 200s >/dev/null 2>&1 &
-stress=$!
-pids+=("$stress")
-window_run "window, default choices, two cores, one busy:" 0,1 ""
-kill "$stress"
-wait "$stress" 2>/dev/null || true
-servers_down
+  echo "under load: stress-ng --cpu $(nproc) on every core"
+  stress-ng --cpu "$(nproc)" --timeout 200s >/dev/null 2>&1 &
+  stress=$!
+  pids+=("$stress")
+  window_run "window, default choices, every core busy:" "$all" ""
+  kill "$stress"
+  wait "$stress" 2>/dev/null || true
+  servers_down
 
-/usr/bin/env time -f "%e %U %S" -o "$work/times" "$launcher" --headless --keys Y2 >/dev/null
-read -r wall user system <"$work/times"
-python3 -c "print(f'the PC alone (headless, no sound computed): {$user + $system:.2f} s CPU, {100 * ($user + $system) / $length:.2f}% of one core over the intro')"
+  echo "two cores, one of them busy (stress-ng --cpu 1 on core 0)"
+  servers_up 0,1
+  taskset -c 0 stress-ng --cpu 1 --timeout 200s >/dev/null 2>&1 &
+  stress=$!
+  pids+=("$stress")
+  window_run "window, default choices, two cores, one busy:" 0,1 ""
+  kill "$stress"
+  wait "$stress" 2>/dev/null || true
+  servers_down
+fi
 
-/usr/bin/env time -f "%e %U %S" -o "$work/times" "$launcher" --record "$work/intro.mp4" \
-  >/dev/null 2>"$work/stderr"
-read -r wall user system <"$work/times"
-recorded=$(sed -n 's/.*frames, \([0-9.]*\) s$/\1/p' "$work/stderr")
-python3 -c "print(f'recording: {$recorded:.1f} s of intro in {$wall:.1f} s, {$recorded / $wall:.1f} times real time, CPU {100 * ($user + $system) / $wall:.0f}%')"
+if wanted alone; then
+  /usr/bin/env time -f "%e %U %S" -o "$work/times" "$launcher" --headless --keys Y2 >/dev/null
+  read -r wall user system <"$work/times"
+  python3 -c "print(f'the PC alone (headless, no sound computed): {$user + $system:.2f} s CPU, {100 * ($user + $system) / $length:.2f}% of one core over the intro')"
+fi
+
+if wanted record; then
+  /usr/bin/env time -f "%e %U %S" -o "$work/times" "$launcher" --record "$work/intro.mp4" \
+    >/dev/null 2>"$work/stderr"
+  read -r wall user system <"$work/times"
+  recorded=$(sed -n 's/.*frames, \([0-9.]*\) s$/\1/p' "$work/stderr")
+  python3 -c "print(f'recording: {$recorded:.1f} s of intro in {$wall:.1f} s, {$recorded / $wall:.1f} times real time, CPU {100 * ($user + $system) / $wall:.0f}%')"
+fi

@@ -30,6 +30,7 @@ AudioOutput::AudioOutput(int wanted_rate_hz, pc::Time most_queued_ps) {
         throw NoSoundDevice(error);
     }
     rate_hz_ = obtained.freq;
+    clock_.emplace(rate_hz_);
     // The device pulls nothing before start(), so the ring can come last.
     ring_.emplace(static_cast<std::size_t>(pc::ps_to_periods(most_queued_ps, rate_hz_)) +
                   4 * static_cast<std::size_t>(obtained.samples));
@@ -71,21 +72,13 @@ void AudioOutput::pull(std::int16_t* left_right, std::size_t frames) {
         ++underrun_count_;
         frames_lost_ += frames - got;
     }
-    const std::lock_guard lock(pull_mutex_);
-    taken_before_ += taken_;
-    taken_ = got;
-    taken_at_ = Clock::now();
+    const std::lock_guard lock(clock_mutex_);
+    clock_->pulled(got, DeviceClock::Clock::now());
 }
 
 pc::Time AudioOutput::now_ps() const {
-    const std::lock_guard lock(pull_mutex_);
-    if (taken_at_ == Clock::time_point{}) return 0;
-    const auto since =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - taken_at_);
-    const auto played = static_cast<std::uint64_t>(
-        pc::ps_to_periods(static_cast<pc::Time>(since.count()) * 1000, rate_hz_));
-    return pc::periods_to_ps(static_cast<std::int64_t>(taken_before_ + std::min(played, taken_)),
-                             rate_hz_);
+    const std::lock_guard lock(clock_mutex_);
+    return clock_->now_ps(DeviceClock::Clock::now());
 }
 
 pc::Time AudioOutput::queued_ps() const {

@@ -1,19 +1,19 @@
 // The sound device: 16-bit stereo that SDL's audio thread pulls from a ring
 // the PC thread fills. The frames the device has taken are the playback
-// clock; while the ring runs dry the device plays silence, the clock stands
-// still and the gap is counted.
+// clock (smoothed: DeviceClock); while the ring runs dry the device plays
+// silence, the clock stands still and the gap is counted.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
+#include "host/window/device_clock.h"
 #include "host/window/playback_clock.h"
 #include "host/window/sound_ring.h"
 #include "pc/sound.h"
@@ -60,7 +60,6 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     Underruns underruns() const;
 
   private:
-    using Clock = std::chrono::steady_clock;
     static void pull(void* self, Uint8* stream, int bytes);
     void pull(std::int16_t* left_right, std::size_t frames);
 
@@ -72,13 +71,9 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     std::atomic<std::uint64_t> underrun_count_ = 0;
     std::atomic<std::uint64_t> frames_lost_ = 0;
 
-    // The last pull: frames taken before it, how many it took, and when.
-    // Between pulls the clock moves on with the wall clock, up to the end of
-    // what that pull took.
-    mutable std::mutex pull_mutex_;
-    std::uint64_t taken_before_ = 0;
-    std::uint64_t taken_ = 0;
-    Clock::time_point taken_at_;
+    // Moved on by the audio thread's pulls, read by the PC thread.
+    mutable std::mutex clock_mutex_;
+    mutable std::optional<DeviceClock> clock_;
 };
 
 }  // namespace host
