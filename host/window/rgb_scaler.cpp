@@ -34,11 +34,17 @@ void RgbScaler::prepare(const pc::Frame& frame, IntegerFactors prescale, int wid
     if (frame.width == frame_width_ && frame.height == frame_height_ && width == width_ &&
         height == height_ && prescale.x == prescale_.x && prescale.y == prescale_.y)
         return;
-    columns_ = sharp_taps(frame.width, prescale.x, width, 1);
+    runs_.clear();
+    for (ScaleTap c : sharp_taps(frame.width, prescale.x, width, 1)) {
+        // Most samples fall inside one source pixel's repeats: nothing to blend.
+        if (c.first == c.second || c.weight == 0) c = {c.first, c.first, 0};
+        if (!runs_.empty() && c.weight == 0 && runs_.back().tap.weight == 0 &&
+            runs_.back().tap.first == c.first)
+            ++runs_.back().count;
+        else
+            runs_.push_back({c, 1});
+    }
     rows_ = sharp_taps(frame.height, prescale.y, height, 1);
-    // Most samples fall inside one source pixel's repeats: nothing to blend.
-    for (ScaleTap& c : columns_)
-        if (c.first == c.second) c.weight = 0;
     frame_width_ = frame.width;
     frame_height_ = frame.height;
     width_ = width;
@@ -62,12 +68,15 @@ void RgbScaler::scale(const pc::Frame& frame, IntegerFactors prescale, int width
         if (line_of_row_[r] != lines) continue;  // a repeat
         const std::uint8_t* source = frame.pixels.data() + r * source_width;
         std::uint32_t* line = across_.data() + static_cast<std::size_t>(lines++) * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            const ScaleTap& c = columns_[x];
+        for (const Run& run : runs_) {
+            const ScaleTap& c = run.tap;
             const std::uint32_t first = colours[source[c.first]];
-            line[x] = c.weight == 0 ? first
-                                    : blend(first, colours[source[c.second]],
-                                            static_cast<std::uint32_t>(c.weight));
+            const std::uint32_t colour =
+                c.weight == 0
+                    ? first
+                    : blend(first, colours[source[c.second]], static_cast<std::uint32_t>(c.weight));
+            // A text mode's columns are mostly single blended samples.
+            for (int i = 0; i < run.count; ++i) *line++ = colour;
         }
     }
     for (const ScaleTap& row : rows_) {

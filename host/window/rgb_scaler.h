@@ -1,9 +1,11 @@
 // Scales an indexed frame into 32-bit XRGB pixels for the window, the way
 // the recording's scaler does: every source pixel repeated a whole number of
 // times, then a linear scale to the target (with factors that reach the
-// target exactly, whole pixels only). The tables for a geometry are kept, so
-// a frame costs one blend across per pixel of a source line and one down
-// per target pixel.
+// target exactly, whole pixels only). The tables for a geometry are kept:
+// across, the samples of a line fall in runs inside one source pixel's
+// repeats (one colour looked up for the run) with a blend between runs, and
+// repeated source lines are scaled across once; down, each target pixel
+// costs a copy or one blend.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,13 @@ class RgbScaler {
 
     int frame_width_ = 0, frame_height_ = 0, width_ = 0, height_ = 0;
     IntegerFactors prescale_;
-    std::vector<ScaleTap> columns_, rows_;
+    // Across: `count` target pixels of one tap, in order along the line.
+    struct Run {
+        ScaleTap tap;
+        int count;
+    };
+    std::vector<Run> runs_;
+    std::vector<ScaleTap> rows_;
     std::vector<std::uint32_t> across_;  // source lines scaled across
     std::vector<int> line_of_row_;       // the line of across_ for each source line
 };
