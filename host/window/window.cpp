@@ -1,5 +1,6 @@
 #include "host/window/window.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -16,6 +17,22 @@ constexpr int default_height = 960;
 
 bool shows_nothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
+}
+
+// The black bars around the picture in a window of that size; the picture
+// covers the rest.
+std::array<SDL_Rect, 4> bars_around(const Rect& picture, int width, int height) {
+    const int right = picture.x + picture.width, bottom = picture.y + picture.height;
+    return {{{0, 0, width, picture.y},
+             {0, bottom, width, height - bottom},
+             {0, picture.y, picture.x, picture.height},
+             {right, picture.y, width - right, picture.height}}};
+}
+
+// 32-bit pixels as the window's scaler writes them: 0xXXRRGGBB.
+bool xrgb(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0x00FF00u &&
+           format->Bmask == 0x0000FFu;
 }
 
 bool modifier(SDL_Scancode key) {
@@ -67,7 +84,7 @@ Window::Window(bool fullscreen, Scaling scaling, WindowScaler scaler) : scaling_
         throw NoDisplay(error);
     }
     create_renderer(scaler);
-    if (!renderer_) {
+    if (!renderer_ && !into_surface()) {
         const std::string error = SDL_GetError();
         window_.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -94,6 +111,17 @@ void Window::create_renderer(WindowScaler scaler) {
         renderer_.reset();
         // Else SDL backs the window's surface with an OpenGL texture again.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        info = {};
+        if (renderer_) SDL_GetRendererInfo(renderer_.get(), &info);
+    }
+    // SDL's software renderer would only copy our picture into the window's
+    // surface: the window scales into that surface itself, when its pixels
+    // are the scaler's.
+    if (own_scaling_ && (!renderer_ || std::string_view(info.name) == "software")) {
+        renderer_.reset();
+        const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        if (surface && xrgb(surface->format)) return;
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
 }
@@ -143,6 +171,10 @@ void Window::show(const pc::Frame& frame) {
 
 void Window::draw() {
     if (shown_.width <= 0) return;
+    if (into_surface()) {
+        draw_into_surface();
+        return;
+    }
     int out_width = 0, out_height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
     if (own_scaling_)
@@ -151,9 +183,9 @@ void Window::draw() {
         draw_by_renderer(out_width, out_height);
 }
 
-void Window::draw_own(int out_width, int out_height) {
+Rect Window::own_area(int out_width, int out_height, IntegerFactors& prescale) const {
     Rect area = picture_area(out_width, out_height);
-    IntegerFactors prescale = sharp_prescale(shown_.width, shown_.height, area.width, area.height);
+    prescale = sharp_prescale(shown_.width, shown_.height, area.width, area.height);
     if (scaling_ == Scaling::nearest) {
         prescale = nearest_factors(shown_.width, shown_.height, out_width, out_height);
         area.width = shown_.width * prescale.x;
@@ -161,6 +193,27 @@ void Window::draw_own(int out_width, int out_height) {
         area.x = (out_width - area.width) / 2;
         area.y = (out_height - area.height) / 2;
     }
+    return area;
+}
+
+void Window::draw_into_surface() {
+    // The surface is made anew when the window's size changes.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface || !xrgb(surface->format)) return;
+    IntegerFactors prescale;
+    const Rect area = own_area(surface->w, surface->h, prescale);
+    const auto bars = bars_around(area, surface->w, surface->h);
+    SDL_FillRects(surface, bars.data(), 4, 0);
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(area.y) * surface->pitch + 4 * area.x;
+    scaler_.scale(shown_, prescale, area.width, area.height,
+                  reinterpret_cast<std::uint32_t*>(pixels), surface->pitch);
+    SDL_UpdateWindowSurface(window_.get());
+}
+
+void Window::draw_own(int out_width, int out_height) {
+    IntegerFactors prescale;
+    const Rect area = own_area(out_width, out_height, prescale);
     ensure_texture(picture_texture_, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, area.width,
                    area.height);
     void* pixels = nullptr;
@@ -202,14 +255,9 @@ void Window::draw_by_renderer(int out_width, int out_height) {
 void Window::present(SDL_Texture* texture, const Rect& target) {
     int out_width = 0, out_height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
-    // Black bars around the picture; the picture covers the rest.
-    const int right = target.x + target.width, bottom = target.y + target.height;
-    const SDL_Rect bars[] = {{0, 0, out_width, target.y},
-                             {0, bottom, out_width, out_height - bottom},
-                             {0, target.y, target.x, target.height},
-                             {right, target.y, out_width - right, target.height}};
+    const auto bars = bars_around(target, out_width, out_height);
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderFillRects(renderer_.get(), bars, 4);
+    SDL_RenderFillRects(renderer_.get(), bars.data(), 4);
     const SDL_Rect to{target.x, target.y, target.width, target.height};
     SDL_RenderCopy(renderer_.get(), texture, nullptr, &to);
     SDL_RenderPresent(renderer_.get());

@@ -1,7 +1,9 @@
 // The intro's window: every frame the VGA hands over, scaled to 4:3, and the
 // keys typed into it. Where SDL's renderer draws in software the window
-// scales each frame itself into a texture of the picture's size, copied 1:1;
-// on a GPU the renderer scales a texture of the frame's size.
+// scales each frame itself, straight into the window's surface (where SDL's
+// software renderer would copy it) or, under OpenGL, into a texture of the
+// picture's size, copied 1:1; on a GPU the renderer scales a texture of the
+// frame's size.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -59,6 +61,11 @@ class Window {
     void create_renderer(WindowScaler scaler);
     // Scales or uploads the frame on the screen for the current window size.
     void draw();
+    // No renderer: the window's surface takes the scaled picture.
+    bool into_surface() const { return own_scaling_ && !renderer_; }
+    void draw_into_surface();
+    // Where the own scaler puts the picture in a window of that size.
+    Rect own_area(int out_width, int out_height, IntegerFactors& prescale) const;
     void draw_own(int out_width, int out_height);
     void draw_by_renderer(int out_width, int out_height);
     // Makes `texture` `width` x `height` (it keeps its size if it has it).
