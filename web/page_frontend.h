@@ -14,8 +14,7 @@ class PageFrontend final : public host::Frontend {
   public:
     explicit PageFrontend(SoundRing& sound) : sound_(sound) {}
 
-    // A program waits for a key (the run's on_wait).
-    void program_waits() { program_waits_ = true; }
+    void program_waits() override { program_waits_ = true; }
 
     void serve(pc::Machine& machine, pc::Time now) override;
     bool take_key_press() override;

@@ -102,9 +102,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     plan.on_service = [](pc::Time) {
         if (web::stop_requested()) throw host::StopRun{0};
     };
-    plan.on_wait = [&] {
-        if (frontend) frontend->program_waits();
-    };
     const host::RunOutcome outcome = host::run_loop(machine, plan);
     // The sound up to the program's end, as the golden test hashes it.
     const std::string sound = host::hash_digits(sound_hash.hash());
