@@ -66,4 +66,48 @@ TEST(RgbScaler, DoubledLinesScaleAsTheirCopies) {
     }
 }
 
+// Against the taps sample by sample, for factors that leave runs of one,
+// two and more samples inside a pixel and blends between them (a text
+// mode's 9 columns into 16, 4 rows twice into 7), every pixel a colour of
+// its own.
+TEST(RgbScaler, EverySampleIsItsTapsBlend) {
+    pc::Frame f;
+    f.width = 9;
+    f.height = 4;
+    for (int i = 0; i < 36; ++i) {
+        f.pixels.push_back(static_cast<std::uint8_t>(i));
+        for (int c = 0; c < 3; ++c)
+            f.palette[static_cast<std::size_t>(3 * i + c)] =
+                static_cast<std::uint8_t>(i * 7 + c * 50);
+    }
+    const auto colour = [&](int x, int y, int c) {
+        return int{f.palette[static_cast<std::size_t>(
+            3 * f.pixels[static_cast<std::size_t>(y * 9 + x)] + c)]};
+    };
+    const auto mix = [](int a, int b, int weight) {
+        return (a * (256 - weight) + b * weight + 128) >> 8;
+    };
+    for (const host::IntegerFactors k : {host::IntegerFactors{1, 2}, host::IntegerFactors{3, 1}}) {
+        const auto out = scaled(f, k, 16, 7);
+        const auto columns = host::sharp_taps(9, k.x, 16, 1);
+        const auto rows = host::sharp_taps(4, k.y, 7, 1);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const host::ScaleTap& cx = columns[static_cast<std::size_t>(x)];
+                const host::ScaleTap& ry = rows[static_cast<std::size_t>(y)];
+                std::uint32_t expected = 0xFF000000u;
+                for (int c = 0; c < 3; ++c) {
+                    const int top = mix(colour(cx.first, ry.first, c),
+                                        colour(cx.second, ry.first, c), cx.weight);
+                    const int bottom = mix(colour(cx.first, ry.second, c),
+                                           colour(cx.second, ry.second, c), cx.weight);
+                    expected |= static_cast<std::uint32_t>(mix(top, bottom, ry.weight))
+                                << (16 - 8 * c);
+                }
+                EXPECT_EQ(out[static_cast<std::size_t>(y * 16 + x)], expected)
+                    << "factors " << k.x << "x" << k.y << " at " << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
