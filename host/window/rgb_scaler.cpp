@@ -30,10 +30,10 @@ void blend_line(const std::uint32_t* top, const std::uint32_t* bottom, std::uint
 
 }  // namespace
 
-void RgbScaler::prepare(const pc::Frame& frame, IntegerFactors prescale, int width, int height) {
+bool RgbScaler::prepare(const pc::Frame& frame, IntegerFactors prescale, int width, int height) {
     if (frame.width == frame_width_ && frame.height == frame_height_ && width == width_ &&
         height == height_ && prescale.x == prescale_.x && prescale.y == prescale_.y)
-        return;
+        return true;
     runs_.clear();
     for (ScaleTap c : sharp_taps(frame.width, prescale.x, width, 1)) {
         // Most samples fall inside one source pixel's repeats: nothing to blend.
@@ -50,48 +50,80 @@ void RgbScaler::prepare(const pc::Frame& frame, IntegerFactors prescale, int wid
     width_ = width;
     height_ = height;
     prescale_ = prescale;
+    return false;
 }
 
-void RgbScaler::scale(const pc::Frame& frame, IntegerFactors prescale, int width, int height,
-                      std::uint32_t* out, int pitch) {
-    prepare(frame, prescale, width, height);
+void RgbScaler::mark_changed_rows(const pc::Frame& frame, bool out_kept) {
+    const auto rows = static_cast<std::size_t>(frame.height);
+    const auto source_width = static_cast<std::size_t>(frame.width);
+    const bool compare = out_kept && kept_ && last_palette_ == frame.palette &&
+                         last_pixels_.size() == frame.pixels.size();
+    row_changed_.assign(rows, !compare);
+    if (compare)
+        for (std::size_t r = 0; r < rows; ++r)
+            row_changed_[r] = !std::equal(frame.pixels.begin() + r * source_width,
+                                          frame.pixels.begin() + (r + 1) * source_width,
+                                          last_pixels_.begin() + r * source_width);
+    last_pixels_ = frame.pixels;
+    last_palette_ = frame.palette;
+    kept_ = true;
+}
+
+const std::uint32_t* RgbScaler::across(const pc::Frame& frame, int row,
+                                       const std::uint32_t (&colours)[256]) {
+    const auto line = static_cast<std::size_t>(line_of_row_[static_cast<std::size_t>(row)]);
+    std::uint32_t* const start = across_.data() + line * static_cast<std::size_t>(width_);
+    if (line_ready_[line]) return start;
+    line_ready_[line] = true;
+    std::uint32_t* out = start;
+    const std::uint8_t* source =
+        frame.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width);
+    for (const Run& run : runs_) {
+        const ScaleTap& c = run.tap;
+        const std::uint32_t first = colours[source[c.first]];
+        const std::uint32_t colour = c.weight == 0 ? first
+                                                   : blend(first, colours[source[c.second]],
+                                                           static_cast<std::uint32_t>(c.weight));
+        // A text mode's columns are mostly single blended samples.
+        for (int i = 0; i < run.count; ++i) *out++ = colour;
+    }
+    return start;
+}
+
+const std::vector<RgbScaler::RowBand>& RgbScaler::scale(const pc::Frame& frame,
+                                                        IntegerFactors prescale, int width,
+                                                        int height, std::uint32_t* out, int pitch,
+                                                        bool out_kept) {
+    // A new geometry has new tables, and nothing in `out` to keep.
+    out_kept = prepare(frame, prescale, width, height) && out_kept;
+    mark_changed_rows(frame, out_kept);
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i)
         colours[i] = 0xFF000000u | std::uint32_t{frame.palette[3 * i]} << 16 |
                      std::uint32_t{frame.palette[3 * i + 1]} << 8 | frame.palette[3 * i + 2];
     const auto w = static_cast<std::size_t>(width);
-    const auto source_width = static_cast<std::size_t>(frame.width);
     distinct_lines(frame, line_of_row_);
     across_.resize(static_cast<std::size_t>(frame.height) * w);
-    int lines = 0;
-    for (std::size_t r = 0; r < line_of_row_.size(); ++r) {
-        if (line_of_row_[r] != lines) continue;  // a repeat
-        const std::uint8_t* source = frame.pixels.data() + r * source_width;
-        std::uint32_t* line = across_.data() + static_cast<std::size_t>(lines++) * w;
-        for (const Run& run : runs_) {
-            const ScaleTap& c = run.tap;
-            const std::uint32_t first = colours[source[c.first]];
-            const std::uint32_t colour =
-                c.weight == 0
-                    ? first
-                    : blend(first, colours[source[c.second]], static_cast<std::uint32_t>(c.weight));
-            // A text mode's columns are mostly single blended samples.
-            for (int i = 0; i < run.count; ++i) *line++ = colour;
-        }
-    }
-    for (const ScaleTap& row : rows_) {
-        const auto first =
-            static_cast<std::size_t>(line_of_row_[static_cast<std::size_t>(row.first)]);
-        const auto second =
-            static_cast<std::size_t>(line_of_row_[static_cast<std::size_t>(row.second)]);
-        const std::uint32_t* top = across_.data() + first * w;
-        if (row.weight == 0 || first == second)
-            std::copy_n(top, w, out);
+    line_ready_.assign(static_cast<std::size_t>(frame.height), false);
+    written_.clear();
+    for (int y = 0; y < height; ++y) {
+        const ScaleTap& row = rows_[static_cast<std::size_t>(y)];
+        const std::size_t first = static_cast<std::size_t>(row.first);
+        const std::size_t second = static_cast<std::size_t>(row.second);
+        if (!row_changed_[first] && !row_changed_[second]) continue;
+        if (written_.empty() || written_.back().first + written_.back().count != y)
+            written_.push_back({y, 0});
+        ++written_.back().count;
+        auto* line = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) +
+                                                      static_cast<std::ptrdiff_t>(y) * pitch);
+        const std::uint32_t* top = across(frame, row.first, colours);
+        if (row.weight == 0 || line_of_row_[first] == line_of_row_[second])
+            std::copy_n(top, w, line);
         else
-            blend_line(top, across_.data() + second * w, static_cast<std::uint32_t>(row.weight), w,
-                       out);
-        out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) + pitch);
+            blend_line(top, across(frame, row.second, colours),
+                       static_cast<std::uint32_t>(row.weight), w, line);
     }
+    return written_;
 }
 
 }  // namespace host

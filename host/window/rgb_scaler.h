@@ -5,9 +5,11 @@
 // across, the samples of a line fall in runs inside one source pixel's
 // repeats (one colour looked up for the run) with a blend between runs, and
 // repeated source lines are scaled across once; down, each target pixel
-// costs a copy or one blend.
+// costs a copy or one blend. Rows that read no changed source row can be
+// left as they are.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,12 +20,28 @@ namespace host {
 
 class RgbScaler {
   public:
-    // Writes `width` x `height` pixels, `pitch` bytes a line apart.
-    void scale(const pc::Frame& frame, IntegerFactors prescale, int width, int height,
-               std::uint32_t* out, int pitch);
+    // Consecutive target rows.
+    struct RowBand {
+        int first, count;
+    };
+
+    // Writes `width` x `height` pixels, `pitch` bytes a line apart, and
+    // returns the bands of rows it wrote. With `out_kept`, `out` holds what
+    // this scaler wrote for its last frame: then only the rows that read a
+    // source row unlike that frame's are written (a scroller or a few
+    // sprites redraw a few bands).
+    const std::vector<RowBand>& scale(const pc::Frame& frame, IntegerFactors prescale, int width,
+                                      int height, std::uint32_t* out, int pitch,
+                                      bool out_kept = false);
 
   private:
-    void prepare(const pc::Frame& frame, IntegerFactors prescale, int width, int height);
+    // The tables for this geometry; true when they were there already.
+    bool prepare(const pc::Frame& frame, IntegerFactors prescale, int width, int height);
+    // Which source rows differ from the last frame's (all, unless `out_kept`).
+    void mark_changed_rows(const pc::Frame& frame, bool out_kept);
+    // Source row `row` scaled across, once a frame for each distinct line.
+    const std::uint32_t* across(const pc::Frame& frame, int row,
+                                const std::uint32_t (&colours)[256]);
 
     int frame_width_ = 0, frame_height_ = 0, width_ = 0, height_ = 0;
     IntegerFactors prescale_;
@@ -36,6 +54,12 @@ class RgbScaler {
     std::vector<ScaleTap> rows_;
     std::vector<std::uint32_t> across_;  // source lines scaled across
     std::vector<int> line_of_row_;       // the line of across_ for each source line
+    std::vector<bool> line_ready_;       // scaled across for this frame
+    std::vector<bool> row_changed_;      // source rows unlike the last frame's
+    std::vector<RowBand> written_;
+    bool kept_ = false;  // the last frame's pixels and palette are kept
+    std::vector<std::uint8_t> last_pixels_;
+    std::array<std::uint8_t, 768> last_palette_{};
 };
 
 }  // namespace host

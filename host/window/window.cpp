@@ -139,7 +139,7 @@ void Window::toggle_fullscreen() {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    draw();
+    draw(true);
 }
 
 void Window::ensure_texture(Owned<SDL_Texture>& texture, int access, SDL_ScaleMode mode, int width,
@@ -166,13 +166,13 @@ void Window::show(const pc::Frame& frame) {
     shown_.height = frame.height;
     shown_.pixels = frame.pixels;
     shown_.palette = frame.palette;
-    draw();
+    draw(false);
 }
 
-void Window::draw() {
+void Window::draw(bool whole) {
     if (shown_.width <= 0) return;
     if (into_surface()) {
-        draw_into_surface();
+        draw_into_surface(whole);
         return;
     }
     int out_width = 0, out_height = 0;
@@ -196,19 +196,36 @@ Rect Window::own_area(int out_width, int out_height, IntegerFactors& prescale) c
     return area;
 }
 
-void Window::draw_into_surface() {
-    // The surface is made anew when the window's size changes.
+void Window::draw_into_surface(bool whole) {
+    // The surface is made anew when the window's size changes; till then it
+    // holds the picture drawn last, and only the rows that change are
+    // scaled and sent to the screen again.
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface || !xrgb(surface->format)) return;
+    whole = whole || surface != drawn_surface_.surface || surface->w != drawn_surface_.width ||
+            surface->h != drawn_surface_.height;
+    drawn_surface_ = {surface, surface->w, surface->h};
     IntegerFactors prescale;
     const Rect area = own_area(surface->w, surface->h, prescale);
-    const auto bars = bars_around(area, surface->w, surface->h);
-    SDL_FillRects(surface, bars.data(), 4, 0);
+    if (whole) {
+        const auto bars = bars_around(area, surface->w, surface->h);
+        SDL_FillRects(surface, bars.data(), 4, 0);
+    }
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(area.y) * surface->pitch + 4 * area.x;
-    scaler_.scale(shown_, prescale, area.width, area.height,
-                  reinterpret_cast<std::uint32_t*>(pixels), surface->pitch);
-    SDL_UpdateWindowSurface(window_.get());
+    const auto& written =
+        scaler_.scale(shown_, prescale, area.width, area.height,
+                      reinterpret_cast<std::uint32_t*>(pixels), surface->pitch, !whole);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_.get());
+        return;
+    }
+    changed_.clear();
+    for (const RgbScaler::RowBand& band : written)
+        changed_.push_back({area.x, area.y + band.first, area.width, band.count});
+    if (!changed_.empty())
+        SDL_UpdateWindowSurfaceRects(window_.get(), changed_.data(),
+                                     static_cast<int>(changed_.size()));
 }
 
 void Window::draw_own(int out_width, int out_height) {
@@ -274,7 +291,7 @@ Window::Events Window::poll() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    draw();
+                    draw(true);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

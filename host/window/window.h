@@ -59,11 +59,12 @@ class Window {
     using Owned = std::unique_ptr<T, SdlDeleter>;
 
     void create_renderer(WindowScaler scaler);
-    // Scales or uploads the frame on the screen for the current window size.
-    void draw();
+    // Scales or uploads the frame on the screen for the current window size;
+    // `whole` when the window may have lost the picture (exposed, resized).
+    void draw(bool whole);
     // No renderer: the window's surface takes the scaled picture.
     bool into_surface() const { return own_scaling_ && !renderer_; }
-    void draw_into_surface();
+    void draw_into_surface(bool whole);
     // Where the own scaler puts the picture in a window of that size.
     Rect own_area(int out_width, int out_height, IntegerFactors& prescale) const;
     void draw_own(int out_width, int out_height);
@@ -84,6 +85,12 @@ class Window {
     RgbScaler scaler_;
     std::vector<std::uint32_t> rgb_;
     pc::Frame shown_;  // the frame on the screen
+    // The window's surface as drawn last, and the rows a frame changed.
+    struct DrawnSurface {
+        const SDL_Surface* surface = nullptr;
+        int width = 0, height = 0;
+    } drawn_surface_;
+    std::vector<SDL_Rect> changed_;
 };
 
 }  // namespace host

@@ -110,4 +110,49 @@ TEST(RgbScaler, EverySampleIsItsTapsBlend) {
     }
 }
 
+// Into a picture it drew before, the scaler writes only the rows that read
+// a changed source row, and the picture is what a whole scale gives; a new
+// palette or a picture not kept redraws every row.
+TEST(RgbScaler, KeptPictureGetsOnlyTheChangedRows) {
+    std::vector<std::uint8_t> pixels(4 * 8, 0);
+    const pc::Frame before = frame(4, 8, pixels);
+    pixels[5 * 4 + 2] = 1;  // row 5 changes
+    const pc::Frame after = frame(4, 8, pixels);
+    constexpr int width = 7, height = 19;  // 8 rows twice into 19: blends across and down
+    host::RgbScaler scaler;
+    std::vector<std::uint32_t> out(width * height);
+    scaler.scale(before, {2, 2}, width, height, out.data(), width * 4);
+    // Rows that must stay as they are are marked, to see that they do.
+    constexpr std::uint32_t mark = 0x12345678u;
+    const auto taps = host::sharp_taps(8, 2, height, 1);
+    std::vector<bool> reads_row_5(height);
+    for (int y = 0; y < height; ++y) {
+        const host::ScaleTap& tap = taps[static_cast<std::size_t>(y)];
+        reads_row_5[static_cast<std::size_t>(y)] = tap.first == 5 || tap.second == 5;
+        if (!reads_row_5[static_cast<std::size_t>(y)])
+            std::fill_n(out.begin() + y * width, width, mark);
+    }
+    const auto bands = scaler.scale(after, {2, 2}, width, height, out.data(), width * 4, true);
+    const auto whole = scaled(after, {2, 2}, width, height);
+    ASSERT_EQ(bands.size(), 1u);
+    for (int y = 0; y < height; ++y) {
+        const bool written = y >= bands[0].first && y < bands[0].first + bands[0].count;
+        EXPECT_EQ(written, reads_row_5[static_cast<std::size_t>(y)]) << "row " << y;
+        for (int x = 0; x < width; ++x)
+            EXPECT_EQ(out[static_cast<std::size_t>(y * width + x)],
+                      written ? whole[static_cast<std::size_t>(y * width + x)] : mark)
+                << x << "," << y;
+    }
+    // The same frame again: nothing to write.
+    EXPECT_TRUE(scaler.scale(after, {2, 2}, width, height, out.data(), width * 4, true).empty());
+    pc::Frame recoloured = after;
+    recoloured.palette[0] = 9;
+    const auto all = scaler.scale(recoloured, {2, 2}, width, height, out.data(), width * 4, true);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].count, height);
+    const auto not_kept = scaler.scale(recoloured, {2, 2}, width, height, out.data(), width * 4);
+    ASSERT_EQ(not_kept.size(), 1u);
+    EXPECT_EQ(not_kept[0].count, height);
+}
+
 }  // namespace
