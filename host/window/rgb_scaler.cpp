@@ -5,6 +5,10 @@
 namespace host {
 namespace {
 
+// Runs of up to this many samples are stored whole, with no count to loop
+// over; a line of across_ has room for the run that overshoots its end.
+constexpr int short_run = 4;
+
 // Red and blue, then green, each weighed in its own lanes of one word.
 inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = 256 - weight;
@@ -72,7 +76,8 @@ void RgbScaler::mark_changed_rows(const pc::Frame& frame, bool out_kept) {
 const std::uint32_t* RgbScaler::across(const pc::Frame& frame, int row,
                                        const std::uint32_t (&colours)[256]) {
     const auto line = static_cast<std::size_t>(line_of_row_[static_cast<std::size_t>(row)]);
-    std::uint32_t* const start = across_.data() + line * static_cast<std::size_t>(width_);
+    std::uint32_t* const start =
+        across_.data() + line * static_cast<std::size_t>(width_ + short_run);
     if (line_ready_[line]) return start;
     line_ready_[line] = true;
     std::uint32_t* out = start;
@@ -84,8 +89,12 @@ const std::uint32_t* RgbScaler::across(const pc::Frame& frame, int row,
         const std::uint32_t colour = c.weight == 0 ? first
                                                    : blend(first, colours[source[c.second]],
                                                            static_cast<std::uint32_t>(c.weight));
-        // A text mode's columns are mostly single blended samples.
-        for (int i = 0; i < run.count; ++i) *out++ = colour;
+        if (run.count <= short_run) {
+            std::fill_n(out, short_run, colour);
+            out += run.count;
+        } else {
+            out = std::fill_n(out, run.count, colour);
+        }
     }
     return start;
 }
@@ -103,7 +112,7 @@ const std::vector<RgbScaler::RowBand>& RgbScaler::scale(const pc::Frame& frame,
                      std::uint32_t{frame.palette[3 * i + 1]} << 8 | frame.palette[3 * i + 2];
     const auto w = static_cast<std::size_t>(width);
     distinct_lines(frame, line_of_row_);
-    across_.resize(static_cast<std::size_t>(frame.height) * w);
+    across_.resize(static_cast<std::size_t>(frame.height) * (w + short_run));
     line_ready_.assign(static_cast<std::size_t>(frame.height), false);
     written_.clear();
     for (int y = 0; y < height; ++y) {
