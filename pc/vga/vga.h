@@ -64,9 +64,7 @@ class Vga {
                       static_cast<std::uint8_t>(value >> 8));
     }
     void write_memory32(std::uint16_t offset, std::uint32_t value) {
-        write_memory16(offset, static_cast<std::uint16_t>(value));
-        write_memory16(static_cast<std::uint16_t>(offset + 2),
-                       static_cast<std::uint16_t>(value >> 16));
+        memory_.write32(offset, value);
     }
     void fill_memory(std::uint16_t offset, std::uint8_t value, std::uint32_t count) {
         memory_.fill(offset, value, count);

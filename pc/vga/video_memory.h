@@ -38,8 +38,11 @@ class VideoMemory {
     void set_map_mask(std::uint8_t map_mask) {
         map_mask_ = map_mask & 0x0F;
         cell_mask_ = 0;
+        single_plane_ = -1;
         for (unsigned plane = 0; plane < plane_count; ++plane)
             if (map_mask_ >> plane & 1) cell_mask_ |= 0xFFu << (8 * plane);
+        if (map_mask_ != 0 && (map_mask_ & (map_mask_ - 1)) == 0)
+            single_plane_ = std::countr_zero(map_mask_);
     }
     void set_chain4(bool chain4) { chain4_ = chain4; }
     void set_read_map(std::uint8_t plane) { read_plane_ = plane & 3; }
@@ -56,6 +59,19 @@ class VideoMemory {
             return;
         }
         store_cell(address, value * 0x01010101u);
+    }
+    // Four bytes at consecutive addresses, the lowest first, as `mov dword` does.
+    void write32(std::uint16_t address, std::uint32_t value) {
+        if (!chain4_ && single_plane_ >= 0 && address <= plane_bytes - 4) {
+            // Unchained into one plane, the common case: one byte per cell.
+            std::uint8_t* plane = &bytes_[address * plane_count + single_plane_];
+            for (std::size_t i = 0; i < 4; ++i)
+                plane[i * plane_count] = static_cast<std::uint8_t>(value >> 8 * i);
+            return;
+        }
+        for (int i = 0; i < 4; ++i)
+            write(static_cast<std::uint16_t>(address + i),
+                  static_cast<std::uint8_t>(value >> 8 * i));
     }
     void fill(std::uint16_t address, std::uint8_t value, std::uint32_t count);
     void copy_in(std::uint16_t address, const std::uint8_t* source, std::uint32_t count);
@@ -84,6 +100,7 @@ class VideoMemory {
     std::vector<std::uint8_t> bytes_;
     std::uint32_t cell_mask_ = 0xFFFFFFFF;
     std::uint8_t map_mask_ = 0x0F;
+    int single_plane_ = -1;  // the one plane the Map Mask enables, if just one
     std::uint8_t read_plane_ = 0;
     bool chain4_ = false;
 };
