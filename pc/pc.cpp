@@ -52,8 +52,9 @@ std::uint8_t Pc::io_read(std::uint16_t port) {
 
 void Pc::io_write(std::uint16_t port, std::uint8_t value) {
     if (Vga::decodes(port)) {
+        const Time retrace = vga_.next_event();
         vga_.write_port(port, value, now_);
-        reschedule();
+        if (vga_.next_event() != retrace) reschedule();  // a timing register moved the retrace
         return;
     }
     if (gf1_ && gf1_->decodes(port)) {
