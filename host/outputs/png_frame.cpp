@@ -48,9 +48,10 @@ class PngWriter {
 };
 
 bool write_image(const PngWriter& writer, std::FILE* file, png_uint_32 width, png_uint_32 height,
-                 png_colorp colours, png_bytepp rows) {
+                 png_colorp colours, png_bytepp rows, int compression_level) {
     if (setjmp(png_jmpbuf(writer.png()))) return false;
     png_init_io(writer.png(), file);
+    png_set_compression_level(writer.png(), compression_level);
     png_set_IHDR(writer.png(), writer.info(), width, height, 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(writer.png(), writer.info(), colours, 256);
@@ -63,7 +64,7 @@ bool write_image(const PngWriter& writer, std::FILE* file, png_uint_32 width, pn
 
 }  // namespace
 
-void write_png(const pc::Frame& frame, const std::filesystem::path& path) {
+void write_png(const pc::Frame& frame, const std::filesystem::path& path, int compression_level) {
     if (frame.width <= 0 || frame.height <= 0) throw PngError("an empty frame has no picture");
     const auto width = static_cast<png_uint_32>(frame.width);
     const auto height = static_cast<png_uint_32>(frame.height);
@@ -77,7 +78,8 @@ void write_png(const pc::Frame& frame, const std::filesystem::path& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
     if (!file) throw PngError("cannot create " + path.string());
     PngWriter writer;
-    if (!write_image(writer, file.get(), width, height, colours.data(), rows.data()))
+    if (!write_image(writer, file.get(), width, height, colours.data(), rows.data(),
+                     compression_level))
         throw PngError("cannot write " + path.string() + ": " + writer.error());
     if (std::fflush(file.get()) != 0) throw PngError("cannot write " + path.string());
 }
@@ -95,7 +97,7 @@ std::string PngFolderSink::file_name(std::uint64_t frame_number) {
 }
 
 void PngFolderSink::frame(const pc::Frame& frame) {
-    write_png(frame, folder_ / file_name(frame.number));
+    write_png(frame, folder_ / file_name(frame.number), png_fastest_compression);
 }
 
 }  // namespace host
