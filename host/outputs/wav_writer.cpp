@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,11 @@ void put32(std::uint8_t* at, std::uint32_t value) {
     put16(at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
+// A megabyte of buffer, so that the file goes out in few large writes.
+void buffer_whole_blocks(std::FILE* file) {
+    std::setvbuf(file, nullptr, _IOFBF, std::size_t{1} << 20);
+}
+
 std::system_error file_error(const std::string& what, const std::filesystem::path& path) {
     return std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
@@ -41,6 +47,7 @@ WavWriter::WavWriter(std::filesystem::path path, std::int64_t rate_hz)
             if (fd >= 0) ::close(fd);
             throw file_error("cannot write to", path_);
         }
+        buffer_whole_blocks(file_.get());
         write_header(max_data_bytes);
         return;
     }
@@ -62,6 +69,7 @@ WavWriter::WavWriter(std::filesystem::path path, std::int64_t rate_hz)
         std::filesystem::remove(temporary_path_);
         throw file_error("cannot write", temporary_path_);
     }
+    buffer_whole_blocks(file_.get());
     write_header(0);
 }
 
@@ -81,10 +89,9 @@ void WavWriter::samples(const std::int16_t* left_right, std::size_t frames,
     const std::uint64_t count = std::uint64_t{frames} * bytes_per_frame;
     if (data_bytes_ + count > max_data_bytes)
         throw std::length_error("WAV file " + path_.string() + " would pass 4 GB");
-    bytes_.resize(count);
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        put16(&bytes_[2 * i], static_cast<std::uint16_t>(left_right[i]));
-    write(bytes_.data(), bytes_.size());
+    // The file's samples are little-endian, as the host's are: the frames go as they are.
+    static_assert(std::endian::native == std::endian::little);
+    write(reinterpret_cast<const std::uint8_t*>(left_right), count);
     data_bytes_ += count;
 }
 

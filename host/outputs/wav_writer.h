@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "pc/sound.h"
 
@@ -50,7 +49,6 @@ class WavWriter : public pc::SoundSink {
     std::unique_ptr<std::FILE, CloseFile> file_;
     std::int64_t rate_hz_;
     std::uint64_t data_bytes_ = 0;
-    std::vector<std::uint8_t> bytes_;  // one batch in file order
 };
 
 }  // namespace host
