@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "host/outputs/frame_hash.h"
+#include "host/run/built_show.h"
 #include "host/run/key_input.h"
+#include "host/run/run_loop.h"
 #include "launcher/entry.h"
-#include "pc/pc.h"
+#include "pc/machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr pc::Time service_period_ps = 5'000'000'000;  // as the launcher host renders sound
 
 fs::path show_file() {
     if (const char* bin = std::getenv("KRV_BIN")) return fs::path(bin) / "KRV_LA.000";
@@ -54,8 +54,6 @@ class CountedSamples final : public pc::SoundSink {
     std::uint64_t frames = 0;
 };
 
-struct NoMoreKeys {};
-
 // Filled by the intro's run, for the copy that follows it.
 std::uint64_t frame_bytes = 0;
 std::uint64_t frame_count = 0;
@@ -68,17 +66,18 @@ void WholeIntro(benchmark::State& state) {
     CountedSamples sound;
     pc::Time virtual_ps = 0;
     for (auto _ : state) {
-        pc::Pc pc(pc::PcOptions{drive, 0x220});
-        pc.vga().set_frame_sink(&frames);
-        pc.gf1()->set_sound_sink(&sound);
+        // As `launcher --headless --keys Y2` runs it.
+        pc::Machine machine(pc::PcOptions{
+            .drive_folder = drive, .gus_port = 0x220, .programs = host::intro_programs()});
+        machine.set_frame_sink(&frames);
+        machine.set_sound_sink(&sound);
         host::KeyScript keys("Y2", 0);
-        pc.set_pause_hook([&] {
-            if (!keys.offer(pc)) throw NoMoreKeys{};
-        });
-        pc.set_service(service_period_ps, [&](pc::Time now) { pc.gf1()->render_until(now); });
-        pc.dos().run(krv_launcher_entry);
-        pc.gf1()->render_until(pc.now());
-        virtual_ps = pc.now();
+        host::RunPlan plan;
+        plan.program = krv_launcher_entry;
+        plan.keys = &keys;
+        if (host::run_loop(machine, plan).end != host::RunOutcome::End::finished)
+            state.SkipWithError("the intro did not run to its end");
+        virtual_ps = machine.now();
     }
     fs::remove_all(drive);
     frame_bytes = frames.bytes;

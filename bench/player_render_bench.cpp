@@ -14,14 +14,16 @@
 #include <string>
 
 #include "host/outputs/resampler.h"
+#include "host/run/key_input.h"
 #include "launcher/modplay_program.h"
-#include "pc/pc.h"
+#include "pc/machine.h"
 #include "tests/launcher/module_builder.h"
 
 namespace {
 
 constexpr int render_seconds = 20;
 constexpr std::int64_t output_rate_hz = 48'000;
+constexpr std::uint8_t space_scan_code = 0x39;  // the key that ends MODPLAY
 
 // A fresh folder for the PC's drive, removed at the end.
 class BenchFolder {
@@ -96,19 +98,18 @@ void render_ours(benchmark::State& state, const std::vector<std::uint8_t>& modul
                static_cast<std::streamsize>(module.size()));
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        pc::Pc pc(pc::PcOptions{folder.path(), 0x220});
+        pc::Machine machine(pc::PcOptions{folder.path(), 0x220});
         FrameCount count;
         host::Resampler resampler(count, output_rate_hz);
-        pc.gf1()->set_sound_sink(&resampler);
-        std::snprintf(modplay_file_name, sizeof modplay_file_name, "BENCH.MOD");
-        modplay_gus_base = 0x220;
-        modplay_stop_requested = 0;
+        machine.set_sound_sink(&resampler);
         const pc::Time end = render_seconds * pc::picoseconds_per_second;
-        pc.set_pause_hook([&] {
-            if (pc.now() >= end) modplay_stop_requested = 1;
+        bool stopped = false;
+        machine.set_wait_hook([&] {
+            if (stopped || machine.now() < end) return;
+            host::type_key(machine, space_scan_code, machine.now());
+            stopped = true;
         });
-        pc.dos().run(krv_modplay_entry);
-        pc.gf1()->render_until(pc.now());
+        machine.run(krv_modplay_entry, " BENCH.MOD 220 /L");
         resampler.flush();
         frames += count.count;
     }

@@ -5,9 +5,8 @@
 //
 // Every input is a list of operations: one byte that picks the operation (and
 // the access mode of an open), then the name up to a zero byte. After each
-// input the files the programs created are removed and the folder is put
-// back; a folder that is not exactly as it was, or any change beside it, is
-// a fault.
+// input the PC starts afresh, with an empty private layer; a folder that
+// changed in any way, or any change beside it, is a fault.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,27 +51,25 @@ class Fixture {
         fuzz::write_file(root_.path() / "outside.txt",
                          reinterpret_cast<const std::uint8_t*>(outside_text),
                          sizeof outside_text - 1);
-        restore();
-        pc_.emplace(pc::PcOptions{drive_, std::nullopt});
+        make_entries();
     }
 
-    pc::Dos& dos() { return pc_->dos(); }
+    // A fresh PC on the drive, whose private layer starts empty.
+    pc::Dos& fresh_dos() {
+        pc_.reset();
+        pc_.emplace(pc::PcOptions{drive_, std::nullopt});
+        return pc_->dos();
+    }
 
-    // Puts the drive back as it was and checks that nothing else changed.
-    void restore() {
-        std::error_code ignored;
+    // Makes the drive's awkward entries.
+    void make_entries() {
         for (const auto& [name, text] : drive_files)
-            if (content_of(drive_ / name) != text ||
-                !fs::is_regular_file(fs::symlink_status(drive_ / name)))
-                fuzz::write_file(drive_ / name, reinterpret_cast<const std::uint8_t*>(text.data()),
-                                 text.size());
-        fs::create_directory(drive_ / "SUBDIR", ignored);
-        if (!fs::exists(fs::symlink_status(drive_ / "FIFO")))
-            ::mkfifo((drive_ / "FIFO").c_str(), 0644);
-        if (!fs::is_symlink(fs::symlink_status(drive_ / "LINK.TXT")))
-            fs::create_symlink("../outside.txt", drive_ / "LINK.TXT");
-        if (!fs::is_symlink(fs::symlink_status(drive_ / "DANGLE.TXT")))
-            fs::create_symlink("../made_outside.txt", drive_ / "DANGLE.TXT");
+            fuzz::write_file(drive_ / name, reinterpret_cast<const std::uint8_t*>(text.data()),
+                             text.size());
+        fs::create_directory(drive_ / "SUBDIR");
+        ::mkfifo((drive_ / "FIFO").c_str(), 0644);
+        fs::create_symlink("../outside.txt", drive_ / "LINK.TXT");
+        fs::create_symlink("../made_outside.txt", drive_ / "DANGLE.TXT");
     }
 
     void check_untouched() const {
@@ -84,8 +81,14 @@ class Fixture {
                 fault("a file was left on the drive: " + name);
             ++entries;
         }
-        if (entries != drive_files.size() + 4)
-            fault("an entry of the drive is missing after restoring it");
+        if (entries != drive_files.size() + 4) fault("an entry of the drive is gone");
+        for (const auto& [name, text] : drive_files)
+            if (content_of(drive_ / name) != text ||
+                !fs::is_regular_file(fs::symlink_status(drive_ / name)))
+                fault("a file of the drive changed: " + name);
+        if (!fs::is_symlink(fs::symlink_status(drive_ / "LINK.TXT")) ||
+            !fs::is_symlink(fs::symlink_status(drive_ / "DANGLE.TXT")))
+            fault("a link of the drive changed");
         std::size_t beside = 0;
         for (const auto& entry : fs::directory_iterator(root_.path())) {
             const std::string name = entry.path().filename().string();
@@ -115,7 +118,7 @@ void close_if_opened(pc::Dos& dos, const krv_dos_result& result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Fixture fixture;
-    pc::Dos& dos = fixture.dos();
+    pc::Dos& dos = fixture.fresh_dos();
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::size_t at = 0;
     while (at < input.size()) {
@@ -151,8 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         }
     }
-    dos.remove_created_files();
-    fixture.restore();
     fixture.check_untouched();
     return 0;
 }

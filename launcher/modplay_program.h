@@ -1,16 +1,20 @@
-// The standalone player's program: what the launcher does with the card,
-// for any module file, until the host asks it to stop.
+// The standalone player's program, MODPLAY: what the launcher does with the
+// card, for any module file. Its command tail names the module, in the
+// current directory, and the card's port in hex, and may ask for more:
+//
+//     MODPLAY SONG.MOD 220        plays the song once, or until a key
+//     MODPLAY SONG.MOD 220 /R2    plays it, then twice more, or until a key
+//     MODPLAY SONG.MOD 220 /L     plays it round and round until a key
+//
+// The song position record (platform/song_position.h) says where it is.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/bus.h"
 
-// Set by the host before the program runs, as a command line would be.
-extern char modplay_file_name[13];      // a DOS 8.3 name in the current directory
-extern std::uint16_t modplay_gus_base;  // 210h..260h
-// Set by the host (from a pause) when the program is to stop the music and end.
-extern std::uint8_t modplay_stop_requested;
+// Return codes: load_module's error (1 cannot open, 3 no memory), 0 when it
+// played, bad_command_line when the tail does not read as above.
+inline constexpr std::uint8_t bad_command_line = 0xFF;
 
-// Ends with load_module's error code when the module does not load, else 0.
 extern "C" void krv_modplay_entry(const krv_bus* bus);

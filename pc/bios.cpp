@@ -110,8 +110,7 @@ void Bios::set_video_mode(std::uint8_t mode) {
     ConventionalMemory& memory = pc_.memory();
     memory.segment(bda::segment)[bda::crt_mode] = mode;
     memory.write16(linear(bda::cursor_posn), 0);
-    update_cursor();  // every mode set homes the CRTC cursor; the port writes also let the PC see
-                      // the new timing
+    update_cursor();  // every mode set homes the CRTC cursor
     if (mode_listener_) mode_listener_(mode);
 }
 

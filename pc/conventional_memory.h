@@ -17,6 +17,7 @@ class ConventionalMemory {
     std::uint8_t* segment(std::uint16_t segment) {
         return bytes_.data() + std::uint32_t{segment} * 16;
     }
+    const std::uint8_t* data() const { return bytes_.data(); }
 
     std::uint16_t read16(std::uint32_t linear) const {
         return static_cast<std::uint16_t>(bytes_[linear] | bytes_[linear + 1] << 8);

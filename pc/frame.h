@@ -18,12 +18,16 @@ struct Frame {
     std::array<std::uint8_t, 768> palette{};  // 256 x red, green, blue, 0..255
 };
 
+// At every vertical retrace the VGA tells the sink, then asks whether it wants
+// the picture; only then does it scan the picture out and hand it over.
 class FrameSink {
   public:
     virtual ~FrameSink() = default;
-    // Called at every retrace. Returning false from wants_frame() spares the
-    // scan-out when nobody looks at the picture.
-    virtual bool wants_frame(std::uint64_t /*number*/) { return true; }
+    // Retrace `number` has started at `time`, whether its picture is wanted or not.
+    virtual void retrace(std::uint64_t /*number*/, Time /*time*/) {}
+    // Whether the sink wants retrace `number`'s picture; a question without
+    // side effects, so it may be asked more than once.
+    virtual bool wants_frame(std::uint64_t /*number*/) const { return true; }
     virtual void frame(const Frame& frame) = 0;
 };
 

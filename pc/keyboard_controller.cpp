@@ -9,6 +9,7 @@ namespace keyboard = platform::keyboard;
 
 void KeyboardController::send(std::uint8_t byte, Time at) {
     queue_.push_back({byte, at});
+    next_event_moved();
 }
 
 Time KeyboardController::next_event() const {
@@ -36,6 +37,7 @@ std::uint8_t KeyboardController::read_port(std::uint16_t port, Time now) {
             if (output_full_) {
                 output_full_ = false;
                 line_free_at_ = std::max(line_free_at_, now + byte_interval_ps);
+                next_event_moved();
             }
             return output_;
     }

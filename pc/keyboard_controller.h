@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "pc/scheduler.h"
 #include "pc/time.h"
 
 namespace pc {
@@ -35,7 +36,14 @@ class KeyboardController {
     std::uint8_t read_port(std::uint16_t port, Time now);
     void write_port(std::uint16_t port, std::uint8_t value);
 
+    void set_scheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
+
   private:
+    void next_event_moved() const {
+        if (scheduler_) scheduler_->next_event_moved();
+    }
+
+    Scheduler* scheduler_ = nullptr;
     struct Pending {
         std::uint8_t byte;
         Time at;

@@ -15,9 +15,15 @@ krv_bus make_bus(Pc* pc);
 
 Pc::Pc(const PcOptions& options)
     : bios_(*this),
-      dos_(*this, Drive(options.drive_folder, options.built_in_programs)),
+      dos_(*this, Drive(options.drive_folder, options.private_folder, options.built_in_programs),
+           options.programs),
       bus_(make_bus(this)) {
     if (options.gus_port) gf1_.emplace(*options.gus_port);
+    for (const PrivateFile& file : options.private_files)
+        dos_.drive().add_file(file.name, file.bytes);
+    pit_.set_scheduler(this);
+    keyboard_.set_scheduler(this);
+    vga_.set_scheduler(this);
     bios_.power_on();
     reschedule();
 }
@@ -40,11 +46,8 @@ std::uint8_t Pc::io_read(std::uint16_t port) {
             return pit_.read_port(port);
         case keyboard::data_port:
         case keyboard::port_b:
-        case keyboard::status_port: {
-            const std::uint8_t value = keyboard_.read_port(port, now_);
-            reschedule();
-            return value;
-        }
+        case keyboard::status_port:
+            return keyboard_.read_port(port, now_);
         default:
             return 0xFF;  // nothing answers: the bus floats high
     }
@@ -52,9 +55,7 @@ std::uint8_t Pc::io_read(std::uint16_t port) {
 
 void Pc::io_write(std::uint16_t port, std::uint8_t value) {
     if (Vga::decodes(port)) {
-        const Time retrace = vga_.next_event();
         vga_.write_port(port, value, now_);
-        if (vga_.next_event() != retrace) reschedule();  // a timing register moved the retrace
         return;
     }
     if (gf1_ && gf1_->decodes(port)) {
@@ -71,7 +72,6 @@ void Pc::io_write(std::uint16_t port, std::uint8_t value) {
         case pit::counter_2_port:
         case pit::control_word_port:
             pit_.write_port(port, value, now_);
-            reschedule();
             return;
         case keyboard::data_port:
         case keyboard::port_b:
@@ -169,7 +169,6 @@ void Pc::call_far(krv_far_pointer target) {
 
 void Pc::send_key_bytes(std::initializer_list<std::uint8_t> bytes, Time at) {
     for (std::uint8_t b : bytes) keyboard_.send(b, at);
-    reschedule();
 }
 
 void Pc::set_service(Time period, std::function<void(Time)> service) {
@@ -177,6 +176,10 @@ void Pc::set_service(Time period, std::function<void(Time)> service) {
     service_ = std::move(service);
     next_service_ = service_ ? now_ + period : never;
     reschedule();
+}
+
+void Pc::flush_sound() {
+    if (gf1_) gf1_->render_until(now_);
 }
 
 void Pc::reschedule() {
@@ -201,9 +204,10 @@ void Pc::run_due_events() {
             const Time at = next_service_;
             next_service_ += service_period_;
             reschedule();
+            if (gf1_) gf1_->render_until(at);
             service_(at);
         }
-        // An event that moved without a port write (a BIOS mode set) is found again here.
+        // The event just run has moved its own next one.
         reschedule();
     }
 }

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,21 +13,17 @@
 #include "pc/dos/dos.h"
 #include "pc/gf1/gf1.h"
 #include "pc/keyboard_controller.h"
+#include "pc/pc_options.h"
 #include "pc/pic.h"
 #include "pc/pit.h"
+#include "pc/scheduler.h"
 #include "pc/time.h"
 #include "pc/vga/vga.h"
 #include "platform/bus.h"
 
 namespace pc {
 
-struct PcOptions {
-    std::filesystem::path drive_folder;
-    std::optional<std::uint16_t> gus_port = 0x220;       // none: no card fitted
-    std::vector<BuiltInProgram> built_in_programs = {};  // besides the folder's files
-};
-
-class Pc {
+class Pc final : private Scheduler {
   public:
     explicit Pc(const PcOptions& options);
     Pc(const Pc&) = delete;
@@ -68,22 +62,29 @@ class Pc {
     void advance_to(Time until);
 
     ConventionalMemory& memory() { return memory_; }
+    const ConventionalMemory& memory() const { return memory_; }
     CodeRegistry& code() { return code_; }
     Pit& pit() { return pit_; }
     KeyboardController& keyboard() { return keyboard_; }
+    const KeyboardController& keyboard() const { return keyboard_; }
     Vga& vga() { return vga_; }
     const Vga& vga() const { return vga_; }
     Gf1* gf1() { return gf1_ ? &*gf1_ : nullptr; }
+    const Gf1* gf1() const { return gf1_ ? &*gf1_ : nullptr; }
     Bios& bios() { return bios_; }
     Dos& dos() { return dos_; }
+    const Dos& dos() const { return dos_; }
 
     // The keyboard sends bytes; they arrive one per IRQ 1.
     void send_key_bytes(std::initializer_list<std::uint8_t> bytes, Time at);
 
     // Called whenever a program pauses in a polling loop (it waits for input).
     void set_pause_hook(std::function<void()> hook) { pause_hook_ = std::move(hook); }
-    // Called every `period` of virtual time, for the host's pacing and sound.
+    // Called every `period` of virtual time, for the host's pacing and keys;
+    // the card's sound is brought up to that time first.
     void set_service(Time period, std::function<void(Time)> service);
+    // Hands the card's sound up to now to its sink, as at the end of a run.
+    void flush_sound();
 
     // Records every port access of the programs, for tests. A poll's reads
     // that give the same bits under its mask come as one record: `count`
@@ -106,6 +107,7 @@ class Pc {
     }
     void run_due_events();
     void reschedule();
+    void next_event_moved() override { reschedule(); }
     void deliver_interrupts();
     void log(std::uint16_t port, std::uint16_t value, bool write, bool word,
              std::int64_t count = 1);

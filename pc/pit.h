@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "pc/scheduler.h"
 #include "pc/time.h"
 #include "platform/pit_8253.h"
 
@@ -30,6 +31,7 @@ class Pit {
     void write_port(std::uint16_t port, std::uint8_t value, Time now);
 
     std::uint32_t divisor() const { return divisor_; }
+    void set_scheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
 
   private:
     // The time of the n-th edge since the count was loaded.
@@ -37,6 +39,7 @@ class Pit {
         return origin_ + periods_to_ps(std::int64_t{divisor_} * n, platform::pit::input_hz);
     }
 
+    Scheduler* scheduler_ = nullptr;
     std::uint32_t divisor_ = 65536;  // a count of 0 means 65,536
     Time origin_ = 0;                // when the current count was loaded
     std::int64_t edges_ = 0;         // IRQs since then

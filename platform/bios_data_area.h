@@ -19,6 +19,8 @@ inline constexpr std::uint16_t cursor_posn = 0x50;    // 8 words (one a page): c
 inline constexpr std::uint16_t timer_low = 0x6C;  // dword: ticks since midnight (TIMER_LOW/HIGH)
 inline constexpr std::uint16_t timer_ofl = 0x70;  // byte: 1 once the count passed midnight
 inline constexpr std::uint16_t kb_flag_3 = 0x96;  // byte: extended keyboard state
+// 16 bytes the BIOS leaves to the programs, to pass word to one another.
+inline constexpr std::uint16_t intra_app_com = 0xF0;
 
 inline constexpr std::uint8_t lc_e0 = 0x02;  // KB_FLAG_3 bit 1: the last code was the E0h prefix
 

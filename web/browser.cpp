@@ -16,8 +16,9 @@ EM_JS(void, js_wait_for_sound_queue, (int most_queued), {
     krvWorker.waitForSoundQueue(most_queued);
 });
 EM_JS(int, js_take_key_byte, (), { return krvWorker.takeKeyByte(); });
-EM_JS(void, js_post_done, (const char* frames, const char* sound, double due), {
-    krvWorker.postDone(UTF8ToString(frames), UTF8ToString(sound), due);
+EM_JS(int, js_stop_requested, (), { return krvWorker.stopRequested(); });
+EM_JS(void, js_post_done, (const char* end, const char* frames, const char* sound, double due), {
+    krvWorker.postDone(UTF8ToString(end), UTF8ToString(frames), UTF8ToString(sound), due);
 });
 // clang-format on
 
@@ -45,12 +46,17 @@ int take_key_byte() {
     return js_take_key_byte();
 }
 
+bool stop_requested() {
+    return js_stop_requested() != 0;
+}
+
 double wall_ms() {
     return emscripten_get_now();
 }
 
-void post_done(const std::string& frames, const std::string& sound, std::uint64_t due) {
-    js_post_done(frames.c_str(), sound.c_str(), static_cast<double>(due));
+void post_done(const std::string& end, const std::string& frames, const std::string& sound,
+               std::uint64_t due) {
+    js_post_done(end.c_str(), frames.c_str(), sound.c_str(), static_cast<double>(due));
 }
 
 }  // namespace web

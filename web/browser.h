@@ -22,19 +22,24 @@ void write_sound(const std::int16_t* left_right, std::size_t frames);
 // The sound that follows comes at a new rate: waits until what is queued has
 // played, then tells the page, which opens its audio at that rate.
 void set_sound_rate(std::int64_t rate_numerator, std::int64_t rate_denominator);
-// Waits until no more than `most_queued` sample frames wait to be played.
-// While the page plays no sound, the wall clock plays them.
+// Waits until no more than `most_queued` sample frames wait to be played, or
+// the user stops the run. While the page plays no sound, the wall clock plays
+// them.
 void wait_for_sound_queue(std::size_t most_queued);
 
 // The next byte for the PC's keyboard that the page sent, or -1.
 int take_key_byte();
+// The user has asked the page to end the run (Ctrl+F9).
+bool stop_requested();
 
 // Milliseconds on the wall clock.
 double wall_ms();
 
-// The run has ended: `frames` maps show frame numbers to frame hashes and
-// `sound` is the sound hash (a JSON object and a string of hex digits), shown
-// by the page once the sound up to `due` has played.
-void post_done(const std::string& frames, const std::string& sound, std::uint64_t due);
+// The run has ended, as `end` says ("finished", "stopped" or "keys_ran_out"):
+// `frames` maps show frame numbers to frame hashes and `sound` is the sound
+// hash (a JSON object and a string of hex digits), reported by the page once
+// the sound up to `due` has played.
+void post_done(const std::string& end, const std::string& frames, const std::string& sound,
+               std::uint64_t due);
 
 }  // namespace web

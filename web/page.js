@@ -3,18 +3,22 @@
 // plays the sound through an audio worklet once a key has allowed audio.
 //
 // ?keys=Y2 types those keys when the launcher waits for one; &fast=1 runs
-// as fast as the machine can, silently, and window.krvTest reports the run.
+// as fast as the machine can, silently, with no keys but those, and
+// window.krvTest reports the run.
 import { header, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
 import { set1Bytes } from './set1_keys.js';
 
 const parameters = new URLSearchParams(location.search);
 const fast = parameters.get('fast') === '1';
 const canvas = document.getElementById('screen');
-if (parameters.get('keys')) document.getElementById('hint').hidden = true;
-const context2d = canvas.getContext('2d');
+const hint = document.getElementById('hint');
+if (parameters.get('keys') || fast) hint.hidden = true;
 
-// What a test reads: `done`, then the frames' and the sound's hashes.
-const test = { done: false, frames: {}, sound: null, shown: null, audio: { state: 'none', played: 0 } };
+// What a test reads: `done` and how the run ended (`end`: finished, stopped
+// or keys_ran_out), then the frames' and the sound's hashes.
+const test = {
+  done: false, end: null, frames: {}, sound: null, shown: null, audio: { state: 'none', played: 0 },
+};
 window.krvTest = test;
 
 function problem(text) {
@@ -23,35 +27,40 @@ function problem(text) {
   p.hidden = false;
 }
 
+function say(text) {
+  hint.textContent = text;
+  hint.hidden = false;
+}
+
 // --- Pictures ---------------------------------------------------------------
-// As the window scales: the largest 4:3 picture, each pixel first repeated a
-// whole number of times up to at least the picture's size, then scaled
-// smoothly to it (host/outputs/frame_scaling.h, sharp_prescale).
+// As the window scales, by the window's own rule compiled for the page
+// (page_scaling.wasm, host/outputs/frame_scaling.h): the largest 4:3 picture
+// in the page, each pixel first repeated a whole number of times up to at
+// least the picture's size, then scaled smoothly to it. The module is ready
+// before the first picture is drawn (at the end of this file).
+const scalingModule = WebAssembly.instantiateStreaming(fetch(new URL('page_scaling.wasm', import.meta.url)));
+let scaling = null;
 const frameCanvas = document.createElement('canvas');
 const prescaled = document.createElement('canvas');
 let shownFrame = null;
 
+// In device pixels, so that the picture is as sharp as the screen.
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
-  let width = window.innerWidth;
-  let height = Math.floor((width * 3) / 4);
-  if (height > window.innerHeight) {
-    height = window.innerHeight;
-    width = Math.floor((height * 4) / 3);
-  }
-  canvas.style.width = `${width}px`;
-  canvas.style.height = `${height}px`;
-  canvas.width = Math.round(width * ratio);
-  canvas.height = Math.round(height * ratio);
+  const areaWidth = Math.floor(window.innerWidth * ratio);
+  const areaHeight = Math.floor(window.innerHeight * ratio);
+  canvas.width = scaling.krv_picture_width(areaWidth, areaHeight);
+  canvas.height = scaling.krv_picture_height(areaWidth, areaHeight);
+  canvas.style.width = `${canvas.width / ratio}px`;
+  canvas.style.height = `${canvas.height / ratio}px`;
   if (shownFrame) draw(shownFrame, canvas);
 }
 
-// Draws an indexed frame, or a picture already in RGB (`rgba`), onto `target`.
+// Draws a picture (a canvas or an image of the frame's own size) onto `target`.
 function sharpScale(source, target) {
-  const kx = Math.max(1, Math.ceil(target.width / source.width));
-  const ky = Math.max(1, Math.ceil(target.height / source.height));
-  prescaled.width = source.width * kx;
-  prescaled.height = source.height * ky;
+  const size = [source.width, source.height, target.width, target.height];
+  prescaled.width = source.width * scaling.krv_prescale_x(...size);
+  prescaled.height = source.height * scaling.krv_prescale_y(...size);
   const p = prescaled.getContext('2d');
   p.imageSmoothingEnabled = false;
   p.drawImage(source, 0, 0, prescaled.width, prescaled.height);
@@ -61,6 +70,7 @@ function sharpScale(source, target) {
   t.drawImage(prescaled, 0, 0, target.width, target.height);
 }
 
+// An indexed frame onto `target`.
 function draw(frame, target) {
   if (frameCanvas.width !== frame.width || frameCanvas.height !== frame.height) {
     frameCanvas.width = frame.width;
@@ -103,11 +113,26 @@ worker.onmessage = (event) => {
     while (frames.length > 1 && (fast || frames[1].due <= played)) frames.shift();
   }
   else if (m.type === 'rate') restartAudio();
+  else if (m.type === 'done' && m.end === 'stopped') {
+    frames.length = 0;  // at once: what is queued is not shown
+    report(m);
+  }
   else if (m.type === 'done') doneMessage = m;
   else if (m.type === 'error') problem(`The PC stopped: ${m.message}`);
 };
 worker.onerror = (event) => problem(`The PC could not start: ${event.message}`);
 worker.postMessage({ memory, keys: parameters.get('keys') || '', fast });
+
+// The run has ended and what it showed has been shown.
+function report(done) {
+  closeAudio();
+  Object.assign(test, { frames: done.frames, sound: done.sound, end: done.end, done: true });
+  if (done.end === 'stopped') problem('Stopped (Ctrl+F9). Reload the page to watch again.');
+  else if (done.end === 'keys_ran_out')
+    problem('The launcher waits for a key, and a fast run takes none from the page: ' +
+            'give the answers in the address, for example ?keys=Y2&fast=1');
+  else say('The end. Reload the page to watch again.');
+}
 
 function present() {
   const played = Atomics.load(view.header, header.soundPlayed);
@@ -119,16 +144,11 @@ function present() {
     test.shown = { number: due.number, showFrame: due.showFrame };
   }
   if (doneMessage && frames.length === 0 && (fast || doneMessage.due <= played)) {
-    test.frames = doneMessage.frames;
-    test.sound = doneMessage.sound;
-    test.done = true;
+    report(doneMessage);
     doneMessage = null;
   }
   requestAnimationFrame(present);
 }
-requestAnimationFrame(present);
-window.addEventListener('resize', layOut);
-layOut();
 
 // --- Sound ---------------------------------------------------------------------
 // Opened at the first key (browsers allow audio only after a gesture), at the
@@ -136,10 +156,15 @@ layOut();
 let audio = null;
 let audioWanted = false;
 
-async function restartAudio() {
-  if (!audioWanted || fast) return;
+function closeAudio() {
   if (audio) audio.close();
   audio = null;
+  Atomics.store(view.header, header.audioPlaying, 0);
+}
+
+async function restartAudio() {
+  if (!audioWanted || fast || test.done) return;
+  closeAudio();
   const rateMilliHz = Atomics.load(view.header, header.soundRateMilliHz);
   if (rateMilliHz === 0) return;  // no sound yet: opened with the first rate
   const context = new AudioContext({ sampleRate: rateMilliHz / 1000 });
@@ -182,19 +207,24 @@ function toggleFullscreen() {
   else document.documentElement.requestFullscreen();
 }
 
+// The worker ends the run at its next service point and reports it.
 function stopRun() {
-  worker.terminate();
-  if (audio) audio.close();
-  audio = null;
-  Atomics.store(view.header, header.audioPlaying, 0);
-  problem('Stopped.');
+  Atomics.store(view.header, header.stop, 1);
+  wake(view);
 }
 
+// The picture on the canvas as a person sees it (4:3), named as the window
+// names its screenshots, by the frame's number.
 function saveScreenshot() {
-  const link = document.createElement('a');
-  link.download = 'late_again.png';
-  link.href = canvas.toDataURL('image/png');
-  link.click();
+  if (!shownFrame) return;
+  const name = `late_again_${String(shownFrame.number).padStart(6, '0')}.png`;
+  canvas.toBlob((png) => {
+    const link = document.createElement('a');
+    link.download = name;
+    link.href = URL.createObjectURL(png);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10_000);
+  }, 'image/png');
 }
 
 // The host's keys, as in the window; every other key goes to the PC.
@@ -208,7 +238,7 @@ function hostKey(event) {
 window.addEventListener('keydown', (event) => {
   if (!audioWanted) {
     audioWanted = true;
-    document.getElementById('hint').hidden = true;
+    hint.hidden = true;
     restartAudio();
   }
   const action = hostKey(event);
@@ -227,3 +257,9 @@ window.addEventListener('keyup', (event) => {
 });
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 canvas.focus();
+
+scaling = (await scalingModule).instance.exports;
+scaling._initialize();
+window.addEventListener('resize', layOut);
+layOut();
+requestAnimationFrame(present);

@@ -11,6 +11,7 @@ export const header = {
   keysWritten: 4,      // key bytes the page has sent
   keysTaken: 5,        // key bytes the worker has taken
   wake: 6,             // bumped whenever the worker may have something to do
+  stop: 7,             // 1 once the user has ended the run (Ctrl+F9)
 };
 export const headerWords = 8;
 export const keySlots = 64;

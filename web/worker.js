@@ -39,6 +39,7 @@ self.krvWorker = {
   writeSound(leftRight, frames) {
     self.krvWorker.waitForSoundQueue(soundRingFrames - frames);
     const h = view.header;
+    if (Atomics.load(h, header.stop) !== 0) return;  // the ring may be full: nobody plays it now
     const source = wasm.HEAP16.subarray(leftRight >> 1, (leftRight >> 1) + frames * 2);
     const written = Atomics.load(h, header.soundWritten);
     for (let i = 0; i < frames; ++i) {
@@ -57,7 +58,7 @@ self.krvWorker = {
 
   waitForSoundQueue(mostQueued) {
     const h = view.header;
-    for (;;) {
+    while (Atomics.load(h, header.stop) === 0) {
       if (Atomics.load(h, header.audioPlaying) === 0) playByWallClock();
       else wallClock.lastMs = undefined;
       const queued = Atomics.load(h, header.soundWritten) - Atomics.load(h, header.soundPlayed);
@@ -75,8 +76,12 @@ self.krvWorker = {
     return byte;
   },
 
-  postDone(frames, sound, due) {
-    postMessage({ type: 'done', frames: JSON.parse(frames), sound, due });
+  stopRequested() {
+    return Atomics.load(view.header, header.stop);
+  },
+
+  postDone(end, frames, sound, due) {
+    postMessage({ type: 'done', end, frames: JSON.parse(frames), sound, due });
   },
 };
 

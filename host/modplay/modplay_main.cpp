@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,15 +22,16 @@
 #include "host/outputs/resampler.h"
 #include "host/outputs/sound_thread.h"
 #include "host/outputs/wav_writer.h"
+#include "host/run/fatal_signals.h"
+#include "host/run/key_input.h"
 #include "host/run/launcher_options.h"
 #include "host/run/pacer.h"
+#include "host/run/scan_codes.h"
 #include "host/run/sound_fanout.h"
 #include "host/run/stop_signals.h"
 #include "host/window/audio_output.h"
-#include "launcher/modplay_program.h"
-#include "launcher/player/player_data.h"
-#include "pc/pc.h"
-#include "platform/pic_8259.h"
+#include "pc/machine.h"
+#include "platform/startup_program.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ class ProgressLine {
   private:
     static std::string text(const host::RowTick& tick, pc::Time elapsed) {
         return "position " + std::to_string(tick.position) + " of " +
-               std::to_string(player.song_length) + ", row " + std::to_string(tick.row) + ", " +
+               std::to_string(tick.song_length) + ", row " + std::to_string(tick.row) + ", " +
                clock_text(elapsed);
     }
     bool terminal_;
@@ -101,7 +102,8 @@ class Listener {
             wav_.emplace(*options.wav);
         } else {
             speakers_ = std::make_unique<host::AudioOutput>(
-                static_cast<int>(host::Resampler::default_output_rate_hz));
+                static_cast<int>(host::Resampler::default_output_rate_hz),
+                2 * most_queued_sound_ps);
         }
         resampler_.emplace(wav_ ? static_cast<pc::SoundSink&>(*wav_) : *speakers_,
                            wav_ ? host::Resampler::default_output_rate_hz : speakers_->rate_hz());
@@ -122,6 +124,10 @@ class Listener {
         if (to_file_) to_file_->finish();
         if (wav_) wav_->finish();
         // Let the speakers play out what is queued.
+        if (speakers_) {
+            speakers_->end_of_sound();
+            speakers_->start();
+        }
         while (speakers_ && speakers_->queued_ps() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -134,63 +140,65 @@ class Listener {
     std::optional<host::SoundThread> to_file_;
 };
 
+// MODPLAY's command line: the module's DOS name, the card's port in hex, and
+// how long to play: /Rn for n more passes, /L to play on until a key.
+std::string command_tail(const host::ModplayOptions& options, const std::string& dos_name) {
+    char port[8];
+    std::snprintf(port, sizeof port, "%X", options.gus_port);
+    std::string tail = " " + dos_name + " " + port;
+    if (options.seconds) return tail + " /L";
+    if (options.repeat != 0) return tail + " /R" + std::to_string(options.repeat);
+    return tail;
+}
+
 // Plays one module on a fresh PC. Returns the program's exit code, or
 // 128 + n when signal n stopped it.
 int play(const host::ModplayOptions& options, const std::string& name,
          const host::DosNamedFile& module, Listener& listener) {
-    pc::Pc pc(pc::PcOptions{module.folder(), options.gus_port});
-    // Each module gets the program afresh, its data at their stored values.
-    player = PlayerData{};
-    std::strncpy(modplay_file_name, module.dos_name().c_str(), sizeof modplay_file_name - 1);
-    modplay_gus_base = options.gus_port;
-    modplay_stop_requested = 0;
-
+    pc::Machine machine(pc::PcOptions{.drive_folder = module.folder(),
+                                      .gus_port = options.gus_port,
+                                      .private_files = module.private_files()});
     host::SongWatch watch;
     ProgressLine progress;
     const pc::Time run_ps =
         options.seconds ? static_cast<pc::Time>(*options.seconds * pc::picoseconds_per_second)
                         : longest_pass_ps * (options.repeat + 1);
     int signal_exit = 0;
-    pc::Gf1& card = *pc.gf1();
-    pc.set_port_log([&](const pc::Pc::PortAccess& a) {
-        if (a.port != platform::pic::command_port || !a.write) return;
-        // The sound starts with the music, after the samples are loaded.
-        if (watch.interrupts() == 0) card.set_sound_sink(&listener.input());
-        watch.count_interrupt(a.time);
-    });
     host::Pacer pacer;
     if (host::AudioOutput* speakers = listener.speakers())
-        pc.set_service(speaker_service_ps, [&, speakers](pc::Time now) {
-            card.render_until(now);
+        machine.set_service(speaker_service_ps, [&, speakers](pc::Time now) {
             pacer.wait_for(now);
+            if (speakers->queued_ps() >= most_queued_sound_ps) speakers->start();
             while (speakers->queued_ps() > most_queued_sound_ps)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
-    pc.set_pause_hook([&] {
+    // The program plays to the end of the song or until a key, which comes
+    // at a signal or when the time asked for is up.
+    bool key_pressed = false;
+    auto press_key = [&] {
+        host::type_key(machine, *host::scan_code_of(' '), machine.now());
+        key_pressed = true;
+    };
+    machine.set_wait_hook([&] {
+        if (key_pressed) return;
         if (host::stop_signal()) {
             signal_exit = 128 + host::stop_signal();
-            modplay_stop_requested = 1;
+            press_key();
             return;
         }
-        if (const auto tick = watch.observe()) {
-            // A default run ends where the song comes round again, after the
-            // repeats asked for.
-            if (!options.seconds && watch.passes_complete() > options.repeat) {
-                modplay_stop_requested = 1;
-                return;
-            }
+        const auto tick = watch.observe(machine);
+        // The sound starts with the music, after the samples are loaded.
+        if (watch.started()) machine.set_sound_sink(&listener.input());
+        if (tick) {
             if (options.trace) print_trace(*tick);
-            if (!options.quiet) progress.update(*tick, watch.elapsed(pc.now()));
+            if (!options.quiet) progress.update(*tick, watch.elapsed(machine.now()));
         }
-        if (watch.elapsed(pc.now()) >= run_ps) modplay_stop_requested = 1;
+        if (watch.elapsed(machine.now()) >= run_ps) press_key();
     });
-    const int code = pc.dos().run(krv_modplay_entry);
+    const int code = machine.run(krv_startup_program, command_tail(options, module.dos_name()));
     progress.finish();
-    if (code == 0) {
-        card.render_until(pc.now());
-        listener.flush();
-        card.set_sound_sink(nullptr);
-    }
+    machine.set_sound_sink(nullptr);
+    if (code == 0) listener.flush();
     if (code != 0) {
         std::cerr << "modplay: " << name << ": " << load_error_text(code) << "\n";
         return 1;
@@ -290,6 +298,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     host::catch_stop_signals();
+    host::catch_fatal_signals();
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return options.info ? print_info(options) : play_all(options);
     } catch (const std::exception& error) {

@@ -1,53 +1,45 @@
 #include "host/modplay/song_watch.h"
 
-#include "launcher/player/player_data.h"
+#include <array>
+#include <cstring>
+
+#include "platform/song_position.h"
 
 namespace host {
 namespace {
 
-constexpr std::uint16_t rows_per_pattern = 64;
-constexpr std::uint8_t no_restart_from = 120;
-
-std::uint32_t linear(platform::FarPointer p) {
-    return std::uint32_t{platform::segment_of(p)} * 16 + platform::offset_of(p);
-}
-
-int rounded_ticks_per_second(std::uint32_t increment) {
-    return static_cast<int>((std::uint64_t{increment} * 1000 + (1ull << 31)) >> 32);
+// The record's tempo counts ticks per 65,536 interrupts, at about 1000 a second.
+int rounded_ticks_per_second(std::uint16_t tempo) {
+    return static_cast<int>((std::uint32_t{tempo} * 1000 + (1u << 15)) >> 16);
 }
 
 }  // namespace
 
-void SongWatch::count_interrupt(pc::Time now) {
-    if (started_ < 0) started_ = now;
-    ++interrupts_;
+platform::SongPosition read_song_position(const pc::Machine& machine) {
+    std::array<std::uint8_t, sizeof(platform::SongPosition)> bytes;
+    machine.read_memory(
+        std::uint32_t{platform::song_position_segment} * 16 + platform::song_position_offset,
+        bytes);
+    platform::SongPosition record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    return record;
 }
 
-std::optional<RowTick> SongWatch::observe() {
-    if (interrupts_ == observed_interrupts_) return std::nullopt;
-    observed_interrupts_ = interrupts_;
-    const std::uint16_t row_before = row_before_;
-    const std::uint16_t order_position_before = order_position_before_;
-    row_before_ = player.row;
-    order_position_before_ = player.order_position;
-    // A row tick leaves tick_countdown at speed; an effect tick below it.
-    if (player.interrupts_since_tick != 0 || player.tick_countdown != player.speed)
-        return std::nullopt;
-
-    if (row_before >= rows_per_pattern) {
-        int position = order_position_before;
-        if (position >= player.song_length)
-            position = player.restart_position < no_restart_from ? player.restart_position : 0;
-        if (position_ >= 0 && position <= position_) ++passes_complete_;
-        position_ = position;
-    }
-    const std::uint8_t pattern = player.order_table[position_];
-    const std::uint32_t row_bytes = std::uint32_t{player.channel_count} * 4;
-    const std::uint32_t pattern_start =
-        std::uint32_t{player.pattern_memory} * 16 + pattern * rows_per_pattern * row_bytes;
-    const auto row = static_cast<int>((linear(player.row_pointer) - pattern_start) / row_bytes) - 1;
-    return RowTick{interrupts_, position_,    pattern,
-                   row,         player.speed, rounded_ticks_per_second(player.tick_increment)};
+std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
+    const platform::SongPosition record = read_song_position(machine);
+    if (record.interrupts == 0) return std::nullopt;
+    if (!started()) started_ = machine.now();
+    if (record.row_ticks == row_ticks_) return std::nullopt;
+    row_ticks_ = record.row_ticks;
+    return RowTick{
+        .interrupt = record.interrupts,
+        .position = record.position,
+        .pattern = record.pattern,
+        .row = record.row,
+        .speed = record.speed,
+        .ticks_per_second = rounded_ticks_per_second(record.tempo),
+        .song_length = record.song_length,
+    };
 }
 
 }  // namespace host

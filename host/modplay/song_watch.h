@@ -1,13 +1,19 @@
-// Follows the player's song position from outside the PC: which row each
-// row tick read, and when the song has gone round once.
+// Follows the song from outside the PC, through the song position record that
+// the player keeps at 0040:00F0 (platform/song_position.h): which row each
+// row tick read, and how long the music has played.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "pc/machine.h"
 #include "pc/time.h"
+#include "platform/song_position.h"
 
 namespace host {
+
+// The record as it stands in the PC's memory now.
+platform::SongPosition read_song_position(const pc::Machine& machine);
 
 struct RowTick {
     std::int64_t interrupt;  // timer interrupts since player_start
@@ -16,29 +22,23 @@ struct RowTick {
     int row;
     int speed;
     int ticks_per_second;
+    int song_length;
 };
 
 class SongWatch {
   public:
-    // Each timer interrupt, seen as its end-of-interrupt write.
-    void count_interrupt(pc::Time now);
-    // After an interrupt has run: the row tick it made, if it made one.
-    std::optional<RowTick> observe();
+    // After each timer interrupt (whenever the program waits): the row tick
+    // it made, if it made one.
+    std::optional<RowTick> observe(const pc::Machine& machine);
 
-    // How often the song has come back to an earlier (or the same) position.
-    int passes_complete() const { return passes_complete_; }
-    std::int64_t interrupts() const { return interrupts_; }
-    // Virtual time since the first timer interrupt.
-    pc::Time elapsed(pc::Time now) const { return started_ < 0 ? 0 : now - started_; }
+    // The player has taken its first timer interrupt.
+    bool started() const { return started_ >= 0; }
+    // Virtual time since then.
+    pc::Time elapsed(pc::Time now) const { return started() ? now - started_ : 0; }
 
   private:
-    std::int64_t interrupts_ = 0;
-    std::int64_t observed_interrupts_ = 0;
     pc::Time started_ = -1;
-    std::uint16_t row_before_ = 64;
-    std::uint16_t order_position_before_ = 0;
-    int position_ = -1;
-    int passes_complete_ = 0;
+    std::uint16_t row_ticks_ = 0;
 };
 
 }  // namespace host

@@ -5,7 +5,7 @@
 namespace host {
 
 void Screenshots::frame(const pc::Frame& frame) {
-    write_png(frame, wanted_.at(frame.number));
+    write_screenshot(frame, wanted_.at(frame.number));
     written_.insert(frame.number);
 }
 
@@ -19,14 +19,18 @@ std::set<std::uint64_t> Screenshots::missing() const {
 FrameFolder::FrameFolder(const std::filesystem::path& folder, std::uint64_t first,
                          std::uint64_t last)
     : files_(folder, first), last_(last) {
-    std::filesystem::create_directories(folder);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder))
+        throw PngError("cannot make the folder " + folder.string() + " for the frames" +
+                       (error ? ": " + error.message() : ": a file of that name is in the way"));
 }
 
 std::filesystem::path save_screenshot(const pc::Frame& frame) {
     char name[40];
     std::snprintf(name, sizeof name, "late_again_%06llu.png",
                   static_cast<unsigned long long>(frame.number));
-    write_png(frame, name);
+    write_screenshot(frame, name);
     return name;
 }
 

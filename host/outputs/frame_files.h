@@ -1,5 +1,6 @@
-// Frames written to PNG files: chosen frames (--screenshot), a range of frames
-// into a folder (--frames), and the window's F12 screenshot.
+// Frames written to PNG files: chosen frames as screenshots (--screenshot), a
+// range of raw indexed frames into a folder (--frames), and the window's F12
+// screenshot.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class Screenshots final : public pc::FrameSink {
   public:
     explicit Screenshots(std::map<std::uint64_t, std::filesystem::path> wanted)
         : wanted_(std::move(wanted)) {}
-    bool wants_frame(std::uint64_t number) override { return wanted_.count(number) != 0; }
+    bool wants_frame(std::uint64_t number) const override { return wanted_.count(number) != 0; }
     void frame(const pc::Frame& frame) override;
     // The frames asked for that the run never reached.
     std::set<std::uint64_t> missing() const;
@@ -29,7 +30,7 @@ class Screenshots final : public pc::FrameSink {
 class FrameFolder final : public pc::FrameSink {
   public:
     FrameFolder(const std::filesystem::path& folder, std::uint64_t first, std::uint64_t last);
-    bool wants_frame(std::uint64_t number) override {
+    bool wants_frame(std::uint64_t number) const override {
         return number <= last_ && files_.wants_frame(number);
     }
     void frame(const pc::Frame& frame) override { files_.frame(frame); }

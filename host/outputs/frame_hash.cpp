@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace host {
@@ -58,6 +59,12 @@ std::uint64_t frame_hash(const pc::Frame& frame) {
     hash = mix32(hash, static_cast<std::uint32_t>(frame.height));
     hash = mix(hash, frame.pixels.data(), frame.pixels.size());
     return mix(hash, frame.palette.data(), frame.palette.size());
+}
+
+std::string hash_digits(std::uint64_t hash) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return digits;
 }
 
 void FrameHashSink::frame(const pc::Frame& frame) {

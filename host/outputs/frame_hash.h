@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pc/frame.h"
@@ -13,6 +14,9 @@ namespace host {
 // little-endian each), the pixels and the 768 palette bytes. The same frame gives the same
 // value on every run.
 std::uint64_t frame_hash(const pc::Frame& frame);
+
+// A hash as the golden file writes it: 16 lower-case hex digits.
+std::string hash_digits(std::uint64_t hash);
 
 struct FrameFingerprint {
     std::uint64_t number = 0;

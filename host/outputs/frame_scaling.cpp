@@ -40,4 +40,30 @@ IntegerFactors sharp_prescale(int frame_width, int frame_height, int target_widt
             std::max(1, (target_height + frame_height - 1) / frame_height)};
 }
 
+std::vector<ScaleTap> sharp_taps(int source, int prescale, int target, int step) {
+    const double prescaled = static_cast<double>(source) * prescale;
+    const int samples = target / step;
+    std::vector<ScaleTap> out(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const double centre = (i + 0.5) * step * prescaled / target - 0.5;
+        const double clamped = std::clamp(centre, 0.0, prescaled - 1);
+        const int left = static_cast<int>(std::floor(clamped));
+        const int right = std::min(left + 1, static_cast<int>(prescaled) - 1);
+        const int weight = static_cast<int>(std::lround((clamped - left) * 256));
+        out[static_cast<std::size_t>(i)] = {left / prescale, right / prescale, weight};
+    }
+    return out;
+}
+
+void distinct_lines(const pc::Frame& frame, std::vector<int>& line_of_row) {
+    const auto width = static_cast<std::size_t>(frame.width);
+    line_of_row.resize(static_cast<std::size_t>(frame.height));
+    int lines = 0;
+    for (int r = 0; r < frame.height; ++r) {
+        const std::uint8_t* row = frame.pixels.data() + static_cast<std::size_t>(r) * width;
+        const bool repeat = r > 0 && std::equal(row, row + width, row - width);
+        line_of_row[static_cast<std::size_t>(r)] = repeat ? lines - 1 : lines++;
+    }
+}
+
 }  // namespace host

@@ -4,18 +4,16 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "host/outputs/output_file.h"
+#include "host/outputs/sharp_scaler.h"
 
 namespace host {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// libpng reports errors by a long jump back into write_image(), which holds
+// libpng reports errors by a long jump back into encode(), which holds
 // nothing that needs destroying; the message is kept for the exception.
 [[noreturn]] void fail(png_structp png, png_const_charp message) {
     *static_cast<std::string*>(png_get_error_ptr(png)) = message;
@@ -47,48 +45,90 @@ class PngWriter {
     png_infop info_ = nullptr;
 };
 
-bool write_image(const PngWriter& writer, std::FILE* file, png_uint_32 width, png_uint_32 height,
-                 png_colorp colours, png_bytepp rows, int compression_level) {
+// libpng hands the encoded bytes here.
+void append(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+void no_flush(png_structp) {}
+
+struct Picture {
+    png_uint_32 width, height;
+    int colour_type;
+    const png_color* colours;  // for a palette picture, 256 of them
+    std::vector<png_bytep> rows;
+    bool pixels_as_frame;  // pHYs: the frame's pixel aspect that fills 4:3
+    int compression_level = png_default_compression;
+};
+
+bool encode(const PngWriter& writer, const Picture& picture, std::vector<std::uint8_t>& out) {
     if (setjmp(png_jmpbuf(writer.png()))) return false;
-    png_init_io(writer.png(), file);
-    png_set_compression_level(writer.png(), compression_level);
-    png_set_IHDR(writer.png(), writer.info(), width, height, 8, PNG_COLOR_TYPE_PALETTE,
+    png_set_write_fn(writer.png(), &out, append, no_flush);
+    png_set_compression_level(writer.png(), picture.compression_level);
+    png_set_IHDR(writer.png(), writer.info(), picture.width, picture.height, 8, picture.colour_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(writer.png(), writer.info(), colours, 256);
-    // Pixels per unit in the ratio that stretches the picture to 4:3.
-    png_set_pHYs(writer.png(), writer.info(), 3 * width, 4 * height, PNG_RESOLUTION_UNKNOWN);
-    png_set_rows(writer.png(), writer.info(), rows);
+    if (picture.colours != nullptr) png_set_PLTE(writer.png(), writer.info(), picture.colours, 256);
+    if (picture.pixels_as_frame)
+        png_set_pHYs(writer.png(), writer.info(), 3 * picture.width, 4 * picture.height,
+                     PNG_RESOLUTION_UNKNOWN);
+    png_set_rows(writer.png(), writer.info(), const_cast<png_bytepp>(picture.rows.data()));
     png_write_png(writer.png(), writer.info(), PNG_TRANSFORM_IDENTITY, nullptr);
     return true;
+}
+
+void write_picture(const Picture& picture, const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes;
+    {
+        PngWriter writer;
+        if (!encode(writer, picture, bytes))
+            throw PngError("cannot write " + path.string() + ": " + writer.error());
+    }
+    try {
+        OutputFile file(path);
+        file.write(bytes.data(), bytes.size());
+        file.commit();
+    } catch (const OutputError& error) {
+        throw PngError(error.what());
+    }
+}
+
+void check_not_empty(const pc::Frame& frame) {
+    if (frame.width <= 0 || frame.height <= 0) throw PngError("an empty frame has no picture");
 }
 
 }  // namespace
 
 void write_png(const pc::Frame& frame, const std::filesystem::path& path, int compression_level) {
-    if (frame.width <= 0 || frame.height <= 0) throw PngError("an empty frame has no picture");
-    const auto width = static_cast<png_uint_32>(frame.width);
-    const auto height = static_cast<png_uint_32>(frame.height);
+    check_not_empty(frame);
     std::vector<png_color> colours(256);
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = {frame.palette[i * 3], frame.palette[i * 3 + 1], frame.palette[i * 3 + 2]};
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(frame.pixels.data() + static_cast<std::size_t>(y) * width);
+    Picture picture{static_cast<png_uint_32>(frame.width),
+                    static_cast<png_uint_32>(frame.height),
+                    PNG_COLOR_TYPE_PALETTE,
+                    colours.data(),
+                    {},
+                    true,
+                    compression_level};
+    for (png_uint_32 y = 0; y < picture.height; ++y)
+        picture.rows.push_back(const_cast<png_bytep>(frame.pixels.data() +
+                                                     static_cast<std::size_t>(y) * picture.width));
+    write_picture(picture, path);
+}
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) throw PngError("cannot create " + path.string());
-    PngWriter writer;
-    if (!write_image(writer, file.get(), width, height, colours.data(), rows.data(),
-                     compression_level))
-        throw PngError("cannot write " + path.string() + ": " + writer.error());
-    if (std::fflush(file.get()) != 0) throw PngError("cannot write " + path.string());
+void write_screenshot(const pc::Frame& frame, const std::filesystem::path& path) {
+    check_not_empty(frame);
+    std::vector<std::uint8_t> rgb = sharp_rgb_picture(frame, screenshot_width, screenshot_height);
+    Picture picture{screenshot_width, screenshot_height, PNG_COLOR_TYPE_RGB, nullptr, {}, false};
+    for (png_uint_32 y = 0; y < picture.height; ++y)
+        picture.rows.push_back(rgb.data() + static_cast<std::size_t>(y) * 3 * picture.width);
+    write_picture(picture, path);
 }
 
 void PngScreenshotSink::frame(const pc::Frame& frame) {
     write_png(frame, path_);
     written_ = true;
 }
-
 std::string PngFolderSink::file_name(std::uint64_t frame_number) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%06llu.png",

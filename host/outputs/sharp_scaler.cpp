@@ -5,32 +5,14 @@
 
 namespace host {
 
-// Sample i of `target` samples, each `step` positions wide, centred where the
-// linear scale of the prescaled line puts it.
-std::vector<SharpYuvScaler::Tap> SharpYuvScaler::taps(int source, int prescale, int target,
-                                                      int step) {
-    const double prescaled = static_cast<double>(source) * prescale;
-    const int samples = target / step;
-    std::vector<Tap> out(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) {
-        const double centre = (i + 0.5) * step * prescaled / target - 0.5;
-        const double clamped = std::clamp(centre, 0.0, prescaled - 1);
-        const int left = static_cast<int>(std::floor(clamped));
-        const int right = std::min(left + 1, static_cast<int>(prescaled) - 1);
-        const int weight = static_cast<int>(std::lround((clamped - left) * 256));
-        out[static_cast<std::size_t>(i)] = {left / prescale, right / prescale, weight};
-    }
-    return out;
-}
-
 void SharpYuvScaler::prepare(const pc::Frame& frame, const Rect& area) {
     if (frame.width != width_ || frame.height != height_ || area.width != area_width_ ||
         area.height != area_height_) {
         const IntegerFactors k = sharp_prescale(frame.width, frame.height, area.width, area.height);
-        luma_columns_ = taps(frame.width, k.x, area.width, 1);
-        luma_rows_ = taps(frame.height, k.y, area.height, 1);
-        chroma_columns_ = taps(frame.width, k.x, area.width, 2);
-        chroma_rows_ = taps(frame.height, k.y, area.height, 2);
+        luma_columns_ = sharp_taps(frame.width, k.x, area.width, 1);
+        luma_rows_ = sharp_taps(frame.height, k.y, area.height, 1);
+        chroma_columns_ = sharp_taps(frame.width, k.x, area.width, 2);
+        chroma_rows_ = sharp_taps(frame.height, k.y, area.height, 2);
         width_ = frame.width;
         height_ = frame.height;
         area_width_ = area.width;
@@ -93,19 +75,27 @@ void scale_plane(const pc::Frame& frame, const std::uint8_t* colour, const Taps&
 
 }  // namespace
 
+std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, int height) {
+    const IntegerFactors k = sharp_prescale(frame.width, frame.height, width, height);
+    const std::vector<ScaleTap> columns = sharp_taps(frame.width, k.x, width, 1);
+    const std::vector<ScaleTap> rows = sharp_taps(frame.height, k.y, height, 1);
+    const auto pixels = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint8_t> rgb(3 * pixels), plane(pixels), across;
+    std::vector<int> line_of_row;
+    distinct_lines(frame, line_of_row);
+    for (int channel = 0; channel < 3; ++channel) {
+        std::uint8_t colour[256];
+        for (int i = 0; i < 256; ++i) colour[i] = frame.palette[3 * i + channel];
+        scale_plane(frame, colour, columns, rows, line_of_row, across, plane.data(), width);
+        for (std::size_t i = 0; i < pixels; ++i) rgb[3 * i + channel] = plane[i];
+    }
+    return rgb;
+}
+
 void SharpYuvScaler::scale(const pc::Frame& frame, const Rect& area, std::uint8_t* const planes[3],
                            const int strides[3]) {
     prepare(frame, area);
-    // A row equal to the one above (a mode that shows each pixel row on two
-    // scan lines, or a flat area) shares its line.
-    const auto width = static_cast<std::size_t>(frame.width);
-    line_of_row_.resize(static_cast<std::size_t>(frame.height));
-    int lines = 0;
-    for (int r = 0; r < frame.height; ++r) {
-        const std::uint8_t* row = frame.pixels.data() + static_cast<std::size_t>(r) * width;
-        const bool repeat = r > 0 && std::equal(row, row + width, row - width);
-        line_of_row_[static_cast<std::size_t>(r)] = repeat ? lines - 1 : lines++;
-    }
+    distinct_lines(frame, line_of_row_);
     scale_plane(frame, y_, luma_columns_, luma_rows_, line_of_row_, across_,
                 planes[0] + area.y * strides[0] + area.x, strides[0]);
     scale_plane(frame, u_, chroma_columns_, chroma_rows_, line_of_row_, across_,

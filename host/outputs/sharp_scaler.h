@@ -12,6 +12,10 @@
 
 namespace host {
 
+// The frame as a person sees it: `width` x `height` RGB pixels, three bytes
+// each, scaled the same sharp way.
+std::vector<std::uint8_t> sharp_rgb_picture(const pc::Frame& frame, int width, int height);
+
 class SharpYuvScaler {
   public:
     // Writes `area` of the three planes (Y full size, U and V halved).
@@ -19,17 +23,10 @@ class SharpYuvScaler {
                const int strides[3]);
 
   private:
-    // For each output position: the two source pixels it blends, and the
-    // second one's weight out of 256.
-    struct Tap {
-        int first, second;
-        int weight;
-    };
-    static std::vector<Tap> taps(int source, int prescale, int target, int step);
     void prepare(const pc::Frame& frame, const Rect& area);
 
     int width_ = 0, height_ = 0, area_width_ = 0, area_height_ = 0;
-    std::vector<Tap> luma_columns_, luma_rows_, chroma_columns_, chroma_rows_;
+    std::vector<ScaleTap> luma_columns_, luma_rows_, chroma_columns_, chroma_rows_;
     std::uint8_t y_[256], u_[256], v_[256];
     std::vector<std::uint8_t> across_;  // distinct source rows scaled across
     std::vector<int> line_of_row_;      // each source row's line in across_

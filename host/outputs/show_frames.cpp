@@ -7,13 +7,15 @@ void ShowFrames::mode_set(std::uint8_t mode) {
     if (mode == 0x03 && show_start_ && !show_end_) show_end_ = last_number_;
 }
 
-bool ShowFrames::wants_frame(std::uint64_t number) {
+void ShowFrames::retrace(std::uint64_t number, pc::Time) {
     last_number_ = number;
+}
+
+bool ShowFrames::wants_frame(std::uint64_t) const {
     return show_start_.has_value() && !show_end_;
 }
 
 void ShowFrames::frame(const pc::Frame& frame) {
-    last_number_ = frame.number;
     if (show_start_ && frame.number >= *show_start_ && !show_end_)
         handler_(frame.number - *show_start_ + 1, frame);
 }

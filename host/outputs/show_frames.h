@@ -19,7 +19,8 @@ class ShowFrames final : public pc::FrameSink {
 
     // Every video mode set, from the BIOS's mode listener.
     void mode_set(std::uint8_t mode);
-    bool wants_frame(std::uint64_t number) override;
+    void retrace(std::uint64_t number, pc::Time time) override;
+    bool wants_frame(std::uint64_t number) const override;
     void frame(const pc::Frame& frame) override;
 
     // How many frames the show took, once it has ended (its switch back to text mode).

@@ -212,15 +212,14 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not for the user
     Encoder& e = *encoder_;
     e.path = settings.path;
-    const auto folder =
-        settings.path.has_parent_path() ? settings.path.parent_path() : std::filesystem::path(".");
-    std::string partial_name = settings.path.filename().string();
-    partial_name.insert(0, 1, '.');
-    partial_name.append(".partial");
-    partial_path_ = folder / partial_name;
+    if (!recordable(settings.path))
+        throw OutputError("cannot record " + settings.path.string() + ": " + not_recordable_reason);
+    output_ = std::make_unique<OutputFile>(settings.path);
+    // FFmpeg opens the unnamed file anew through its descriptor.
+    const std::string output_path = "/proc/self/fd/" + std::to_string(output_->fd());
 
     AVFormatContext* format = nullptr;
-    int r = avformat_alloc_output_context2(&format, nullptr, "mp4", partial_path_.c_str());
+    int r = avformat_alloc_output_context2(&format, nullptr, "mp4", output_path.c_str());
     if (r < 0 || format == nullptr) throw failure(settings.path, "no MP4 muxer", r);
     e.format.reset(format);
 
@@ -268,7 +267,7 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     e.video_stream->time_base = v.time_base;
     e.audio_stream->time_base = a.time_base;
 
-    r = avio_open(&format->pb, partial_path_.c_str(), AVIO_FLAG_WRITE);
+    r = avio_open(&format->pb, output_path.c_str(), AVIO_FLAG_WRITE);
     if (r < 0) throw failure(settings.path, "cannot create the file", r);
     r = avformat_write_header(format, nullptr);
     if (r < 0) throw failure(settings.path, "cannot write the header", r);
@@ -300,11 +299,8 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
 }
 
 VideoRecorder::~VideoRecorder() {
-    if (finished_) return;
-    encoder_->stop(false);
-    encoder_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(partial_path_, ignored);
+    // An unfinished recording's threads stop at once; its file goes unnamed.
+    if (encoder_) encoder_->stop(false);
 }
 
 void VideoRecorder::encode_picture(const pc::Frame& frame, std::int64_t pts) {
@@ -348,11 +344,11 @@ void VideoRecorder::finish(pc::Time end) {
     e.encode_sound_chunks(true);
     e.send(e.video.get(), e.video_stream, nullptr);
     e.send(e.audio.get(), e.audio_stream, nullptr);
-    const int r = av_write_trailer(e.format.get());
+    int r = av_write_trailer(e.format.get());
     if (r < 0) throw failure(settings_.path, "cannot finish the file", r);
-    avio_closep(&e.format->pb);
-    std::filesystem::rename(partial_path_, settings_.path);
-    finished_ = true;
+    r = avio_closep(&e.format->pb);
+    if (r < 0) throw failure(settings_.path, "cannot finish the file", r);
+    output_->commit();
 }
 
 }  // namespace host

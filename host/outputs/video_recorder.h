@@ -1,6 +1,7 @@
 // Records frames and sound into an MP4 file: H.264 video at each frame's own
 // virtual time (or at a constant rate), AAC sound, the picture scaled sharply
-// to 4:3. The file appears under its name only when it is complete.
+// to 4:3. The file appears under its name only when it is complete (an
+// OutputFile).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/outputs/output_file.h"
 #include "pc/frame.h"
 #include "pc/time.h"
 
@@ -20,6 +22,16 @@ struct RecordingSettings {
     int height = 1080;
     std::optional<int> frames_per_second;  // none: every frame at its own time
 };
+
+// An MP4 file is finished by going back to its start: only a new name or a
+// regular file can hold one. Inline, so that checking the options does not
+// bring the encoders into a program that never records (modplay).
+inline bool recordable(const std::filesystem::path& path) {
+    const OutputTarget target = output_target(path);
+    return target == OutputTarget::new_file || target == OutputTarget::regular_file;
+}
+inline constexpr char not_recordable_reason[] =
+    "it is not a regular file, and an MP4 recording needs a file it can seek in";
 
 class VideoRecorder {
   public:
@@ -45,10 +57,9 @@ class VideoRecorder {
     void encode_picture(const pc::Frame& frame, std::int64_t pts);
     void fill_constant_rate_until(pc::Time time);
 
+    std::unique_ptr<OutputFile> output_;  // before the encoder, which writes into it
     std::unique_ptr<Encoder> encoder_;
     RecordingSettings settings_;
-    std::filesystem::path partial_path_;
-    bool finished_ = false;
     std::uint64_t frames_written_ = 0;
     std::int64_t last_pts_ = -1;
     // For a constant rate: the newest frame so far and the next output slot.

@@ -1,15 +1,14 @@
-// A 16-bit stereo WAV file. It is written to a temporary file in the target
-// folder and renamed into place by finish(), so that no half-written file is
-// ever left under the target's name. The name "-" streams it to standard
-// output, for a pipe: its header gives the longest length, as a stream's
-// must, since it cannot be gone back to.
+// A 16-bit stereo WAV file, written as an OutputFile: a file appears under its
+// name only when finish() completes it; a pipe or a device (or "-", standard
+// output) gets the sound as it comes, behind a header whose lengths are
+// unknown, as tools write for pipes.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <vector>
 
+#include "host/outputs/output_file.h"
 #include "pc/sound.h"
 
 namespace host {
@@ -21,10 +20,11 @@ class WavWriter : public pc::SoundSink {
     explicit WavWriter(std::filesystem::path path, std::int64_t rate_hz = default_rate_hz);
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
-    // Without finish(), the temporary file is removed.
-    ~WavWriter() override;
+    // Without finish(), nothing is left under the target's name.
+    ~WavWriter() override = default;
 
-    // Frames must come at the file's rate.
+    // Frames must come at the file's rate. Throws OutputError when the
+    // sound cannot be written.
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override;
 
@@ -36,19 +36,14 @@ class WavWriter : public pc::SoundSink {
   private:
     static constexpr std::uint32_t bytes_per_frame = 4;
 
-    struct CloseFile {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
+    std::vector<std::uint8_t> header() const;
+    void flush();
 
-    bool streaming() const { return temporary_path_.empty(); }
-    void write_header(std::uint64_t data_bytes);
-    void write(const std::uint8_t* bytes, std::size_t count);
-
-    std::filesystem::path path_;
-    std::filesystem::path temporary_path_;
-    std::unique_ptr<std::FILE, CloseFile> file_;
+    OutputFile file_;
     std::int64_t rate_hz_;
     std::uint64_t data_bytes_ = 0;
+    bool finished_ = false;
+    std::vector<std::uint8_t> pending_;  // bytes in file order, not yet written
 };
 
 }  // namespace host

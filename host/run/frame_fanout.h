@@ -1,4 +1,4 @@
-// Hands each frame to every sink that wants it.
+// Tells every sink of each retrace and hands the picture to those that want it.
 #pragma once
 
 #include <vector>
@@ -10,8 +10,11 @@ namespace host {
 class FrameFanout final : public pc::FrameSink {
   public:
     void add(pc::FrameSink* sink) { sinks_.push_back(sink); }
-    bool wants_frame(std::uint64_t number) override {
-        for (pc::FrameSink* s : sinks_)
+    void retrace(std::uint64_t number, pc::Time time) override {
+        for (pc::FrameSink* s : sinks_) s->retrace(number, time);
+    }
+    bool wants_frame(std::uint64_t number) const override {
+        for (const pc::FrameSink* s : sinks_)
             if (s->wants_frame(number)) return true;
         return false;
     }

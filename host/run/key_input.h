@@ -1,12 +1,10 @@
 // Where the keys that the launcher waits for come from: a key script, or the
-// terminal. Each key is typed as a press and a release.
+// terminal (terminal_keys.h). Each key is typed as a press and a release.
 #pragma once
-
-#include <termios.h>
 
 #include <string>
 
-#include "pc/pc.h"
+#include "pc/machine.h"
 
 namespace host {
 
@@ -15,17 +13,17 @@ class KeyInput {
     virtual ~KeyInput() = default;
     // The launcher is waiting for a key: send the next one to the keyboard if
     // there is one. False when no key can ever come.
-    virtual bool offer(pc::Pc& pc) = 0;
+    virtual bool offer(pc::Machine& machine) = 0;
 };
 
 // Types a key on the PC's keyboard: press at `at`, release a moment later.
-void type_key(pc::Pc& pc, std::uint8_t scan_code, pc::Time at);
+void type_key(pc::Machine& machine, std::uint8_t scan_code, pc::Time at);
 
 class KeyScript final : public KeyInput {
   public:
     // Keys are typed `delay` after the launcher starts waiting for them.
     KeyScript(std::string keys, pc::Time delay) : keys_(std::move(keys)), delay_(delay) {}
-    bool offer(pc::Pc& pc) override;
+    bool offer(pc::Machine& machine) override;
 
   private:
     std::string keys_;
@@ -33,24 +31,10 @@ class KeyScript final : public KeyInput {
     pc::Time delay_;
 };
 
-// The controlling terminal without line editing or echo, restored on destruction.
-class TerminalKeys final : public KeyInput {
-  public:
-    TerminalKeys();
-    TerminalKeys(const TerminalKeys&) = delete;
-    TerminalKeys& operator=(const TerminalKeys&) = delete;
-    ~TerminalKeys() override;
-    bool offer(pc::Pc& pc) override;
-
-  private:
-    termios saved_{};
-    bool raw_ = false;
-};
-
 // No key will come.
 class NoKeys final : public KeyInput {
   public:
-    bool offer(pc::Pc&) override { return false; }
+    bool offer(pc::Machine&) override { return false; }
 };
 
 }  // namespace host

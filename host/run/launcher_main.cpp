@@ -1,9 +1,12 @@
 // `launcher`: the intro on the virtual PC.
+#include <csignal>
 #include <iostream>
 
+#include "host/run/fatal_signals.h"
 #include "host/run/intro_run.h"
 #include "host/run/launcher_options.h"
 #include "host/run/stop_signals.h"
+#include "platform/startup_program.h"
 
 int main(int argc, char** argv) {
     host::LauncherOptions options;
@@ -22,8 +25,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     host::catch_stop_signals();
+    host::catch_fatal_signals();
+    // A closed pipe is an error of the write, reported like any other.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
-        return host::run_intro(options);
+        return host::run_intro(options, krv_startup_program);
     } catch (const host::UsageError& error) {
         std::cerr << "launcher: " << error.what() << "\n";
         return 2;

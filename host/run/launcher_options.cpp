@@ -4,7 +4,11 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "host/outputs/output_file.h"
+#include "host/outputs/video_recorder.h"
 #include "host/run/scan_codes.h"
 
 namespace host {
@@ -50,6 +54,52 @@ void parse_screenshot(std::string_view text, LauncherOptions& options) {
     options.screenshots[*n] = std::filesystem::path(std::string(text.substr(colon + 1)));
 }
 
+// The whole character at `at` of a UTF-8 text, for a message.
+std::string character_at(const std::string& text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return text.substr(at, end - at);
+}
+
+void check_keys(const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (!scan_code_of(keys[i]))
+            throw UsageError("--keys: there is no key for '" + character_at(keys, i) + "'");
+}
+
+// A file output: a new name or a regular file, or a stream (a pipe, a
+// character device, "-").
+void check_output(const std::string& option, const std::filesystem::path& file) {
+    switch (output_target(file)) {
+        case OutputTarget::stream:
+            return;
+        case OutputTarget::unusable:
+            check_writable(option, file);  // a folder is no file name
+            throw UsageError(option + ": " + file.string() +
+                             " is neither a regular file nor a pipe or character device");
+        default:
+            check_writable(option, file);
+    }
+}
+
+// Two outputs of one run never write the same file.
+void check_distinct_outputs(const LauncherOptions& options) {
+    std::vector<std::pair<std::string, std::filesystem::path>> outputs;
+    if (options.record) outputs.emplace_back("--record", *options.record);
+    if (options.wav && *options.wav != "-") outputs.emplace_back("--wav", *options.wav);
+    for (const auto& [frame, file] : options.screenshots)
+        outputs.emplace_back("--screenshot", file);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            std::error_code error;
+            const auto a = std::filesystem::weakly_canonical(outputs[i].second, error);
+            const auto b = std::filesystem::weakly_canonical(outputs[j].second, error);
+            if (a == b)
+                throw UsageError(outputs[j].first + ": " + outputs[j].second.string() +
+                                 " is already the file of " + outputs[i].first);
+        }
+}
+
 }  // namespace
 
 std::uint16_t parse_card_port(const std::string& option, std::string_view text) {
@@ -89,6 +139,14 @@ const char* launcher_usage() {
            "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggle it)\n"
            "  --scale MODE         sharp (default: whole pixels, then smooth) or nearest\n"
            "  --stereo PERCENT     stereo separation, 100 as the card pans, 0 for mono\n"
+           "  --scaler WHO         who scales the picture: own (the launcher), sdl (SDL's\n"
+           "                       renderer, cheap on a GPU) or auto (default: own where\n"
+           "                       drawing is in software)\n"
+           "  --audio-buffer MS    how far ahead of the sound device the PC runs while no\n"
+           "                       program waits for a key, 20 to 5000 (default 500)\n"
+           "  --stats              print sound underruns, dropped and late frames and the\n"
+           "                       CPU time used at the end (printed anyway when any went\n"
+           "                       wrong)\n"
            "\n"
            "  --record FILE.mp4    record H.264 and AAC into FILE.mp4 as fast as possible\n"
            "  --size WxH           size of the recording (default 1440x1080)\n"
@@ -115,11 +173,15 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             if (i + 1 >= argc) throw UsageError(std::string(arg) + ": a value is missing");
             return argv[++i];
         };
-        auto count = [&](std::uint64_t most) {
+        auto count = [&](std::uint64_t least, std::uint64_t most, const char* unit) {
             const std::string text = value();
             const auto n = number_of<std::uint64_t>(text);
-            if (!n || *n > most)
-                throw UsageError(std::string(arg) + ": expected a number, got '" + text + "'");
+            if (!n || *n < least || *n > most)
+                throw UsageError(std::string(arg) + ": expected " +
+                                 (most == UINT64_MAX ? std::string("a number")
+                                                     : std::to_string(least) + " to " +
+                                                           std::to_string(most) + unit) +
+                                 ", got '" + text + "'");
             return *n;
         };
         if (arg == "--help" || arg == "-h") {
@@ -128,9 +190,7 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             options.version = true;
         } else if (arg == "--keys") {
             options.keys = value();
-            for (char c : *options.keys)
-                if (!scan_code_of(c))
-                    throw UsageError(std::string("--keys: there is no key for '") + c + "'");
+            check_keys(*options.keys);
         } else if (arg == "--drive") {
             options.drive = value();
             if (!std::filesystem::is_directory(options.drive))
@@ -145,28 +205,33 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             options.headless = true;
         } else if (arg == "--record") {
             options.record = value();
+            if (!recordable(*options.record))
+                throw UsageError("--record: " + options.record->string() + ": " +
+                                 not_recordable_reason);
             check_writable("--record", *options.record);
         } else if (arg == "--size") {
             parse_size(value(), options);
         } else if (arg == "--fps") {
-            const auto fps = count(240);
-            if (fps == 0) throw UsageError("--fps: expected 1 to 240 frames a second");
-            options.frames_per_second = static_cast<int>(fps);
+            options.frames_per_second = static_cast<int>(count(1, 240, " frames a second"));
         } else if (arg == "--wav") {
             options.wav = value();
-            check_writable("--wav", *options.wav);
+            check_output("--wav", *options.wav);
         } else if (arg == "--screenshot") {
             parse_screenshot(value(), options);
         } else if (arg == "--frames") {
             options.frames = value();
             // The folder is made when it is not there yet.
+            if (std::filesystem::exists(*options.frames) &&
+                !std::filesystem::is_directory(*options.frames))
+                throw UsageError("--frames: " + options.frames->string() +
+                                 " is a file, not a folder");
             check_writable("--frames", std::filesystem::is_directory(*options.frames)
                                            ? *options.frames / "frame.png"
                                            : *options.frames);
         } else if (arg == "--from") {
-            options.frames_from = count(UINT64_MAX);
+            options.frames_from = count(0, UINT64_MAX, "");
         } else if (arg == "--to") {
-            options.frames_to = count(UINT64_MAX);
+            options.frames_to = count(0, UINT64_MAX, "");
         } else if (arg == "--fullscreen") {
             options.fullscreen = true;
         } else if (arg == "--scale") {
@@ -174,13 +239,33 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             if (mode != "sharp" && mode != "nearest")
                 throw UsageError("--scale: expected sharp or nearest, got '" + mode + "'");
             options.scaling = mode == "sharp" ? Scaling::sharp : Scaling::nearest;
+        } else if (arg == "--scaler") {
+            const std::string who = value();
+            if (who == "auto")
+                options.scaler = WindowScaler::automatic;
+            else if (who == "own")
+                options.scaler = WindowScaler::own;
+            else if (who == "sdl")
+                options.scaler = WindowScaler::renderer;
+            else
+                throw UsageError("--scaler: expected auto, own or sdl, got '" + who + "'");
+        } else if (arg == "--audio-buffer") {
+            const std::string text = value();
+            const auto ms = number_of<int>(text);
+            if (!ms || *ms < 20 || *ms > 5000)
+                throw UsageError("--audio-buffer: expected milliseconds from 20 to 5000, got '" +
+                                 text + "'");
+            options.audio_buffer_ms = *ms;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--stereo") {
             options.stereo_percent = parse_stereo(value());
         } else {
             throw UsageError("unknown option '" + std::string(arg) + "' (see --help)");
         }
     }
-    for (const auto& [frame, file] : options.screenshots) check_writable("--screenshot", file);
+    for (const auto& [frame, file] : options.screenshots) check_output("--screenshot", file);
+    check_distinct_outputs(options);
     if (options.frames_from > options.frames_to) throw UsageError("--from: comes after --to");
     if ((options.frames_per_second || options.record_width != 1440 ||
          options.record_height != 1080) &&

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/run/sound_fanout.h"
 
 namespace host {
 
@@ -29,7 +30,10 @@ struct LauncherOptions {
     std::uint64_t frames_to = UINT64_MAX;                        // --to M
     bool fullscreen = false;                                     // --fullscreen
     Scaling scaling = Scaling::sharp;                            // --scale sharp|nearest
-    int stereo_percent = 100;                                    // --stereo PERCENT
+    WindowScaler scaler = WindowScaler::automatic;               // --scaler auto|own|sdl
+    int audio_buffer_ms = 500;                                   // --audio-buffer MS
+    bool stats = false;                                          // --stats
+    int stereo_percent = OutputStage::as_the_card_pans;          // --stereo PERCENT
 
     bool help = false;
     bool version = false;

@@ -31,6 +31,7 @@ class OutputStage final : public pc::SoundSink {
   public:
     static constexpr int gain_numerator = 13;
     static constexpr int gain_denominator = 2;
+    static constexpr int as_the_card_pans = 100;  // separation percent
 
     OutputStage(pc::SoundSink& output, int separation_percent)
         : output_(output), percent_(separation_percent) {}

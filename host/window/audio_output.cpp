@@ -1,16 +1,27 @@
 #include "host/window/audio_output.h"
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
 namespace host {
+namespace {
 
-AudioOutput::AudioOutput(int wanted_rate_hz) {
+// About 21 ms at 48 kHz: the device's own buffer (PulseAudio's, through
+// SDL) is about one pull, and SDL's thread must refill it in that time.
+constexpr int frames_a_pull = 1024;
+
+}  // namespace
+
+AudioOutput::AudioOutput(int wanted_rate_hz, pc::Time most_queued_ps) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw NoSoundDevice(SDL_GetError());
     SDL_AudioSpec wanted{};
     wanted.freq = wanted_rate_hz;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 512;  // about 11 ms a buffer at 48 kHz
+    wanted.samples = frames_a_pull;
+    wanted.callback = &AudioOutput::pull;
+    wanted.userdata = this;
     SDL_AudioSpec obtained{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
@@ -19,7 +30,9 @@ AudioOutput::AudioOutput(int wanted_rate_hz) {
         throw NoSoundDevice(error);
     }
     rate_hz_ = obtained.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    // The device pulls nothing before start(), so the ring can come last.
+    ring_.emplace(static_cast<std::size_t>(pc::ps_to_periods(most_queued_ps, rate_hz_)) +
+                  4 * static_cast<std::size_t>(obtained.samples));
 }
 
 AudioOutput::~AudioOutput() {
@@ -29,11 +42,63 @@ AudioOutput::~AudioOutput() {
 
 void AudioOutput::samples(const std::int16_t* left_right, std::size_t frames, std::int64_t,
                           std::int64_t) {
-    SDL_QueueAudio(device_, left_right, static_cast<Uint32>(frames * 4));
+    for (;;) {
+        const std::size_t n = ring_->write(left_right, frames);
+        left_right += 2 * n;
+        frames -= n;
+        if (frames == 0) return;
+        // A full ring that nobody empties would never make room.
+        if (!started_) start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void AudioOutput::start() {
+    if (started_) return;
+    started_ = true;
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioOutput::pull(void* self, Uint8* stream, int bytes) {
+    static_cast<AudioOutput*>(self)->pull(reinterpret_cast<std::int16_t*>(stream),
+                                          static_cast<std::size_t>(bytes) / 4);
+}
+
+void AudioOutput::pull(std::int16_t* left_right, std::size_t frames) {
+    const std::size_t got = ring_->read(left_right, frames);
+    std::fill(left_right + 2 * got, left_right + 2 * frames, std::int16_t{0});
+    if (got < frames && !ended_) {
+        ++underrun_count_;
+        frames_lost_ += frames - got;
+    }
+    const std::lock_guard lock(pull_mutex_);
+    taken_before_ += taken_;
+    taken_ = got;
+    taken_at_ = Clock::now();
+}
+
+pc::Time AudioOutput::now_ps() const {
+    const std::lock_guard lock(pull_mutex_);
+    if (taken_at_ == Clock::time_point{}) return 0;
+    const auto since =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - taken_at_);
+    const auto played = static_cast<std::uint64_t>(
+        pc::ps_to_periods(static_cast<pc::Time>(since.count()) * 1000, rate_hz_));
+    return pc::periods_to_ps(static_cast<std::int64_t>(taken_before_ + std::min(played, taken_)),
+                             rate_hz_);
 }
 
 pc::Time AudioOutput::queued_ps() const {
-    return pc::periods_to_ps(SDL_GetQueuedAudioSize(device_) / 4, rate_hz_);
+    return pc::periods_to_ps(static_cast<std::int64_t>(ring_->queued()), rate_hz_);
+}
+
+pc::Time AudioOutput::written_ps() const {
+    return pc::periods_to_ps(static_cast<std::int64_t>(ring_->written()), rate_hz_);
+}
+
+AudioOutput::Underruns AudioOutput::underruns() const {
+    return {underrun_count_.load(),
+            pc::periods_to_ps(static_cast<std::int64_t>(frames_lost_.load()), rate_hz_)};
 }
 
 }  // namespace host

@@ -1,12 +1,21 @@
-// The sound device: 16-bit stereo through SDL2's audio queue.
+// The sound device: 16-bit stereo that SDL's audio thread pulls from a ring
+// the PC thread fills. The frames the device has taken are the playback
+// clock; while the ring runs dry the device plays silence, the clock stands
+// still and the gap is counted.
 #pragma once
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 
+#include "host/window/playback_clock.h"
+#include "host/window/sound_ring.h"
 #include "pc/sound.h"
 #include "pc/time.h"
 
@@ -16,24 +25,60 @@ struct NoSoundDevice : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-class AudioOutput final : public pc::SoundSink {
+class AudioOutput final : public pc::SoundSink, public PlaybackClock {
   public:
-    // Throws NoSoundDevice when SDL cannot open one.
-    explicit AudioOutput(int wanted_rate_hz);
+    // Throws NoSoundDevice when SDL cannot open one. The ring holds up to
+    // `most_queued_ps` of sound.
+    AudioOutput(int wanted_rate_hz, pc::Time most_queued_ps);
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
     ~AudioOutput() override;
 
     int rate_hz() const { return rate_hz_; }
-    // Frames at the device's rate go into its queue.
+    // Frames at the device's rate go into the ring; while it is full this
+    // waits for the device to make room.
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override;
-    // How long the sound already queued will play.
+
+    // The device plays from the ring from now on; before, it is silent and
+    // its clock stands at 0.
+    void start();
+    bool started() const { return started_; }
+    // No more sound comes: the silence after the last frame is no gap.
+    void end_of_sound() { ended_ = true; }
+
+    // The virtual time of the sound being played now.
+    pc::Time now_ps() const override;
+    // How long the sound in the ring will play, and all that was written.
     pc::Time queued_ps() const;
+    pc::Time written_ps() const;
+
+    struct Underruns {
+        std::uint64_t count = 0;
+        pc::Time lost_ps = 0;
+    };
+    Underruns underruns() const;
 
   private:
+    using Clock = std::chrono::steady_clock;
+    static void pull(void* self, Uint8* stream, int bytes);
+    void pull(std::int16_t* left_right, std::size_t frames);
+
     SDL_AudioDeviceID device_ = 0;
     int rate_hz_ = 0;
+    std::optional<SoundRing> ring_;
+    bool started_ = false;
+    std::atomic<bool> ended_ = false;
+    std::atomic<std::uint64_t> underrun_count_ = 0;
+    std::atomic<std::uint64_t> frames_lost_ = 0;
+
+    // The last pull: frames taken before it, how many it took, and when.
+    // Between pulls the clock moves on with the wall clock, up to the end of
+    // what that pull took.
+    mutable std::mutex pull_mutex_;
+    std::uint64_t taken_before_ = 0;
+    std::uint64_t taken_ = 0;
+    Clock::time_point taken_at_;
 };
 
 }  // namespace host

@@ -1,8 +1,11 @@
 #include "host/window/window.h"
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "host/window/sdl_scan_codes.h"
+#include "host/window/software_drawing.h"
 
 namespace host {
 namespace {
@@ -11,10 +14,41 @@ constexpr char title[] = "<<<Late Again>>> by OMB";
 constexpr int default_width = 1280;
 constexpr int default_height = 960;
 
+bool shows_nothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+bool modifier(SDL_Scancode key) {
+    switch (key) {
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_MODE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
-Window::Window(bool fullscreen, Scaling scaling) : scaling_(scaling) {
+Window::Window(bool fullscreen, Scaling scaling, WindowScaler scaler) : scaling_(scaling) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    // Where no display opens, SDL falls back to drivers that show nothing.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (shows_nothing(driver)) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked == nullptr || driver != asked) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw NoDisplay("SDL found only its " + driver + " driver");
+        }
+        takes_keys_ = false;
+    }
     SDL_DisplayMode desktop{};
     int width = default_width, height = default_height;
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.h > 0) {
@@ -32,7 +66,7 @@ Window::Window(bool fullscreen, Scaling scaling) : scaling_(scaling) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw NoDisplay(error);
     }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    create_renderer(scaler);
     if (!renderer_) {
         const std::string error = SDL_GetError();
         window_.reset();
@@ -40,9 +74,32 @@ Window::Window(bool fullscreen, Scaling scaling) : scaling_(scaling) {
         throw NoDisplay(error);
     }
     if (fullscreen) toggle_fullscreen();
+    // The thread that shows the frames has one due every 14 ms: it should
+    // wake ahead of busy work where the system allows it.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+}
+
+// SDL's first choice, unless it draws in software behind OpenGL: then the
+// window scales itself and SDL's software renderer, a plain copy into the
+// window, costs least. A renderer named in SDL_RENDER_DRIVER is kept.
+void Window::create_renderer(WindowScaler scaler) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer_) return;
+    const bool software = draws_in_software(renderer_.get());
+    own_scaling_ = scaler == WindowScaler::own || (scaler == WindowScaler::automatic && software);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    if (scaler == WindowScaler::automatic && software &&
+        std::string_view(info.name) != "software" && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        renderer_.reset();
+        // Else SDL backs the window's surface with an OpenGL texture again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
 }
 
 Window::~Window() {
+    picture_texture_.reset();
     prescaled_texture_.reset();
     frame_texture_.reset();
     renderer_.reset();
@@ -54,74 +111,107 @@ void Window::toggle_fullscreen() {
     const bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    redraw();
+    draw();
 }
 
-void Window::ensure_textures(int width, int height, int prescaled_width, int prescaled_height) {
-    if (width != frame_width_ || height != frame_height_) {
-        frame_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STREAMING, width, height));
-        SDL_SetTextureScaleMode(frame_texture_.get(), SDL_ScaleModeNearest);
-        frame_width_ = width;
-        frame_height_ = height;
-    }
-    if (scaling_ == Scaling::sharp &&
-        (prescaled_width != prescaled_width_ || prescaled_height != prescaled_height_)) {
-        prescaled_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                                   SDL_TEXTUREACCESS_TARGET, prescaled_width,
-                                                   prescaled_height));
-        SDL_SetTextureScaleMode(prescaled_texture_.get(), SDL_ScaleModeLinear);
-        prescaled_width_ = prescaled_width;
-        prescaled_height_ = prescaled_height;
-    }
+void Window::ensure_texture(Owned<SDL_Texture>& texture, int access, SDL_ScaleMode mode, int width,
+                            int height) {
+    int has_width = 0, has_height = 0;
+    if (texture &&
+        SDL_QueryTexture(texture.get(), nullptr, nullptr, &has_width, &has_height) == 0 &&
+        has_width == width && has_height == height)
+        return;
+    // No alpha: the copy into the window is a plain one, not a blend.
+    texture.reset(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, access, width, height));
+    SDL_SetTextureScaleMode(texture.get(), mode);
 }
 
 void Window::show(const pc::Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
     // Held pictures and text screens repeat frame after frame: a frame like
     // the one on the screen needs no upload and no redraw.
-    if (frame.width == frame_width_ && frame.height == frame_height_ &&
-        frame.palette == shown_palette_ && frame.pixels == shown_pixels_)
+    if (frame.width == shown_.width && frame.height == shown_.height &&
+        frame.palette == shown_.palette && frame.pixels == shown_.pixels)
         return;
-    shown_pixels_ = frame.pixels;
-    shown_palette_ = frame.palette;
-    int out_width = 0, out_height = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
-    const Rect area = picture_area(out_width, out_height);
-    const IntegerFactors prescale =
-        sharp_prescale(frame.width, frame.height, area.width, area.height);
-    ensure_textures(frame.width, frame.height, frame.width * prescale.x, frame.height * prescale.y);
-
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | std::uint32_t{frame.palette[3 * i]} << 16 |
-                     std::uint32_t{frame.palette[3 * i + 1]} << 8 | frame.palette[3 * i + 2];
-    rgb_.resize(static_cast<std::size_t>(frame.width) * frame.height);
-    for (std::size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = colours[frame.pixels[i]];
-    SDL_UpdateTexture(frame_texture_.get(), nullptr, rgb_.data(), frame.width * 4);
-    redraw();
+    shown_.width = frame.width;
+    shown_.height = frame.height;
+    shown_.pixels = frame.pixels;
+    shown_.palette = frame.palette;
+    draw();
 }
 
-void Window::redraw() {
-    if (!frame_texture_) return;
+void Window::draw() {
+    if (shown_.width <= 0) return;
     int out_width = 0, out_height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    if (scaling_ == Scaling::sharp) {
-        const Rect area = picture_area(out_width, out_height);
-        SDL_SetRenderTarget(renderer_.get(), prescaled_texture_.get());
-        SDL_RenderCopy(renderer_.get(), frame_texture_.get(), nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_.get(), nullptr);
-        const SDL_Rect target{area.x, area.y, area.width, area.height};
-        SDL_RenderCopy(renderer_.get(), prescaled_texture_.get(), nullptr, &target);
-    } else {
-        const IntegerFactors k =
-            nearest_factors(frame_width_, frame_height_, out_width, out_height);
-        const int w = frame_width_ * k.x, h = frame_height_ * k.y;
-        const SDL_Rect target{(out_width - w) / 2, (out_height - h) / 2, w, h};
-        SDL_RenderCopy(renderer_.get(), frame_texture_.get(), nullptr, &target);
+    if (own_scaling_)
+        draw_own(out_width, out_height);
+    else
+        draw_by_renderer(out_width, out_height);
+}
+
+void Window::draw_own(int out_width, int out_height) {
+    Rect area = picture_area(out_width, out_height);
+    IntegerFactors prescale = sharp_prescale(shown_.width, shown_.height, area.width, area.height);
+    if (scaling_ == Scaling::nearest) {
+        prescale = nearest_factors(shown_.width, shown_.height, out_width, out_height);
+        area.width = shown_.width * prescale.x;
+        area.height = shown_.height * prescale.y;
+        area.x = (out_width - area.width) / 2;
+        area.y = (out_height - area.height) / 2;
     }
+    ensure_texture(picture_texture_, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, area.width,
+                   area.height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_texture_.get(), nullptr, &pixels, &pitch) != 0) return;
+    scaler_.scale(shown_, prescale, area.width, area.height, static_cast<std::uint32_t*>(pixels),
+                  pitch);
+    SDL_UnlockTexture(picture_texture_.get());
+    present(picture_texture_.get(), area);
+}
+
+void Window::draw_by_renderer(int out_width, int out_height) {
+    ensure_texture(frame_texture_, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, shown_.width,
+                   shown_.height);
+    std::uint32_t colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = 0xFF000000u | std::uint32_t{shown_.palette[3 * i]} << 16 |
+                     std::uint32_t{shown_.palette[3 * i + 1]} << 8 | shown_.palette[3 * i + 2];
+    rgb_.resize(shown_.pixels.size());
+    for (std::size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = colours[shown_.pixels[i]];
+    SDL_UpdateTexture(frame_texture_.get(), nullptr, rgb_.data(), shown_.width * 4);
+    if (scaling_ == Scaling::nearest) {
+        const IntegerFactors k =
+            nearest_factors(shown_.width, shown_.height, out_width, out_height);
+        const int w = shown_.width * k.x, h = shown_.height * k.y;
+        present(frame_texture_.get(), {(out_width - w) / 2, (out_height - h) / 2, w, h});
+        return;
+    }
+    const Rect area = picture_area(out_width, out_height);
+    const IntegerFactors k = sharp_prescale(shown_.width, shown_.height, area.width, area.height);
+    ensure_texture(prescaled_texture_, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear,
+                   shown_.width * k.x, shown_.height * k.y);
+    SDL_SetRenderTarget(renderer_.get(), prescaled_texture_.get());
+    SDL_RenderCopy(renderer_.get(), frame_texture_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    present(prescaled_texture_.get(), area);
+}
+
+void Window::present(SDL_Texture* texture, const Rect& target) {
+    int out_width = 0, out_height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &out_width, &out_height);
+    // Black bars around the picture; the picture covers the rest.
+    const int right = target.x + target.width, bottom = target.y + target.height;
+    const SDL_Rect bars[] = {{0, 0, out_width, target.y},
+                             {0, bottom, out_width, out_height - bottom},
+                             {0, target.y, target.x, target.height},
+                             {right, target.y, out_width - right, target.height}};
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderFillRects(renderer_.get(), bars, 4);
+    const SDL_Rect to{target.x, target.y, target.width, target.height};
+    SDL_RenderCopy(renderer_.get(), texture, nullptr, &to);
     SDL_RenderPresent(renderer_.get());
 }
 
@@ -136,30 +226,26 @@ Window::Events Window::poll() {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    redraw();
+                    draw();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool pressed = event.type == SDL_KEYDOWN;
                 const SDL_Keysym key = event.key.keysym;
-                // Host keys never reach the PC.
-                if (pressed && !event.key.repeat) {
-                    if (key.scancode == SDL_SCANCODE_F11 ||
-                        (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT))) {
-                        toggle_fullscreen();
-                        break;
+                // Host keys never reach the PC, pressed, held or let go.
+                const bool fullscreen_key =
+                    key.scancode == SDL_SCANCODE_F11 ||
+                    (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT));
+                const bool quit_key = key.scancode == SDL_SCANCODE_F9 && (key.mod & KMOD_CTRL);
+                if (fullscreen_key || quit_key || key.scancode == SDL_SCANCODE_F12) {
+                    if (pressed && !event.key.repeat) {
+                        if (fullscreen_key) toggle_fullscreen();
+                        if (quit_key) events.quit = true;
+                        if (key.scancode == SDL_SCANCODE_F12) events.screenshot = true;
                     }
-                    if (key.scancode == SDL_SCANCODE_F12) {
-                        events.screenshot = true;
-                        break;
-                    }
-                    if (key.scancode == SDL_SCANCODE_F9 && (key.mod & KMOD_CTRL)) {
-                        events.quit = true;
-                        break;
-                    }
+                    break;
                 }
-                if (key.scancode == SDL_SCANCODE_F11 || key.scancode == SDL_SCANCODE_F12) break;
-                if (pressed) events.any_key_pressed = true;
+                if (pressed && !modifier(key.scancode)) events.pc_key_pressed = true;
                 const auto bytes = set1_bytes(key.scancode, pressed);
                 events.key_bytes.insert(events.key_bytes.end(), bytes.begin(), bytes.end());
                 break;

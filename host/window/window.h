@@ -1,16 +1,18 @@
 // The intro's window: every frame the VGA hands over, scaled to 4:3, and the
-// keys typed into it.
+// keys typed into it. Where SDL's renderer draws in software the window
+// scales each frame itself into a texture of the picture's size, copied 1:1;
+// on a GPU the renderer scales a texture of the frame's size.
 #pragma once
 
 #include <SDL2/SDL.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/window/rgb_scaler.h"
 #include "pc/frame.h"
 
 namespace host {
@@ -22,21 +24,26 @@ struct NoDisplay : std::runtime_error {
 
 class Window {
   public:
-    // Throws NoDisplay when SDL cannot open one.
-    Window(bool fullscreen, Scaling scaling);
+    // Throws NoDisplay when SDL cannot open one. SDL's offscreen and dummy
+    // drivers count as no display unless SDL_VIDEODRIVER asks for them.
+    Window(bool fullscreen, Scaling scaling, WindowScaler scaler);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     ~Window();
 
     void show(const pc::Frame& frame);
+    // True when the window scales the frames itself.
+    bool scales_itself() const { return own_scaling_; }
     void toggle_fullscreen();
+    // False for a window that nobody can type into (offscreen, dummy).
+    bool takes_keys() const { return takes_keys_; }
 
     // What happened in the window since the last look.
     struct Events {
         std::vector<std::uint8_t> key_bytes;  // for the PC's keyboard, in order
         bool quit = false;                    // closed, or Ctrl+F9
         bool screenshot = false;              // F12
-        bool any_key_pressed = false;
+        bool pc_key_pressed = false;          // a key for the PC, not a modifier alone
     };
     Events poll();
 
@@ -49,19 +56,27 @@ class Window {
     template <typename T>
     using Owned = std::unique_ptr<T, SdlDeleter>;
 
-    void ensure_textures(int width, int height, int prescaled_width, int prescaled_height);
-    void redraw();
+    void create_renderer(WindowScaler scaler);
+    // Scales or uploads the frame on the screen for the current window size.
+    void draw();
+    void draw_own(int out_width, int out_height);
+    void draw_by_renderer(int out_width, int out_height);
+    // Makes `texture` `width` x `height` (it keeps its size if it has it).
+    void ensure_texture(Owned<SDL_Texture>& texture, int access, SDL_ScaleMode mode, int width,
+                        int height);
+    void present(SDL_Texture* texture, const Rect& target);
 
     Scaling scaling_;
+    bool own_scaling_ = false;
+    bool takes_keys_ = true;
     Owned<SDL_Window> window_;
     Owned<SDL_Renderer> renderer_;
     Owned<SDL_Texture> frame_texture_;      // the frame at its own size
     Owned<SDL_Texture> prescaled_texture_;  // integer-scaled, for the smooth pass
-    int frame_width_ = 0, frame_height_ = 0;
-    int prescaled_width_ = 0, prescaled_height_ = 0;
+    Owned<SDL_Texture> picture_texture_;    // scaled by the window, shown 1:1
+    RgbScaler scaler_;
     std::vector<std::uint32_t> rgb_;
-    std::vector<std::uint8_t> shown_pixels_;  // the frame on the screen
-    std::array<std::uint8_t, 768> shown_palette_{};
+    pc::Frame shown_;  // the frame on the screen
 };
 
 }  // namespace host

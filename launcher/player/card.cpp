@@ -117,6 +117,8 @@ void player_start() {
     player.tick_increment = ticks_per_second_increment(50);
     player.tick_accumulator = 0;
     player.interrupts_since_tick = 20;
+    player.song_position = SongPosition{};
+    publish_song_position();
     gf1_write_mix_control(gus_base, line_out_on);
     enable_interrupts();
 }

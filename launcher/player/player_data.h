@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "platform/song_position.h"
 
 inline constexpr int max_channels = 8;
 inline constexpr int max_samples = 31;
@@ -75,6 +76,8 @@ struct PlayerData {
     std::uint16_t order_position;
     std::uint16_t break_row;
     platform::FarPointer row_pointer;
+    // Published at 0040:00F0 after every interrupt.
+    platform::SongPosition song_position;
 
     ChannelRecord channel_records[max_channels];
 };

@@ -2,6 +2,8 @@
 // of rows. Effects and the card programming live beside it.
 #include "launcher/player/replay.h"
 
+#include <cstring>
+
 #include "launcher/player/effects.h"
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
@@ -30,10 +32,19 @@ std::uint32_t row_bytes() {
     return std::uint32_t{player.channel_count} * 4;
 }
 
+// The song has come round when a pattern begins at an earlier or the same
+// position as the row read before it.
+void count_pass() {
+    SongPosition& record = player.song_position;
+    if (record.row_ticks != 0 && player.order_position <= record.position && record.passes < 0xFFFF)
+        ++record.passes;
+}
+
 void fetch_pattern() {
     if (player.order_position >= player.song_length)
         player.order_position =
             player.restart_position < no_restart_from ? player.restart_position : 0;
+    count_pass();
     const std::uint8_t pattern = player.order_table[player.order_position];
     player.row_pointer = advance(far_pointer(player.pattern_memory, 0),
                                  std::uint32_t{pattern} * rows_per_pattern * row_bytes());
@@ -102,9 +113,18 @@ void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
     channel.tick_in_row = 0;
 }
 
+void record_row() {
+    SongPosition& record = player.song_position;
+    ++record.row_ticks;
+    record.position = static_cast<std::uint8_t>(player.order_position - 1);
+    record.pattern = player.order_table[record.position];
+    record.row = static_cast<std::uint8_t>(player.row);
+}
+
 void row_tick() {
     player.tick_countdown = player.speed;
     if (player.row >= rows_per_pattern) fetch_pattern();
+    record_row();
     FarPointer cell = player.row_pointer;
     for (int c = 0; c < player.channel_count; ++c) {
         process_cell(player.channel_records[c], memory(segment_of(cell)) + offset_of(cell));
@@ -135,9 +155,18 @@ void tick() {
 
 }  // namespace
 
+void publish_song_position() {
+    SongPosition& record = player.song_position;
+    record.speed = static_cast<std::uint8_t>(player.speed);
+    record.song_length = player.song_length;
+    record.tempo = static_cast<std::uint16_t>(player.tick_increment >> 16);
+    std::memcpy(memory(song_position_segment) + song_position_offset, &record, sizeof record);
+}
+
 void timer_interrupt() {
     out8(pic::command_port, pic::non_specific_eoi);
     enable_interrupts();
+    ++player.song_position.interrupts;
     ++player.interrupts_since_tick;
     const std::uint32_t before = player.tick_accumulator;
     player.tick_accumulator += player.tick_increment;
@@ -151,4 +180,5 @@ void timer_interrupt() {
         player.bios_countdown = interrupts_per_bios_tick;
         call_far(player.old_timer_vector);
     }
+    publish_song_position();
 }

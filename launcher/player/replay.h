@@ -5,6 +5,8 @@
 
 // Installed by player_start; runs about 1000 times a second.
 void timer_interrupt();
+// Copies the song position record to 0040:00F0 (platform/song_position.h).
+void publish_song_position();
 
 // tick_increment for `hz` ticks a second: floor(hz * 2^32 / 1000).
 inline constexpr std::uint32_t ticks_per_second_increment(std::uint32_t hz) {

@@ -1,9 +1,11 @@
 #include "pc/dos/dos.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 #include "pc/dos/errors.h"
@@ -31,13 +33,23 @@ constexpr char environment[] = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0";
 
 }  // namespace
 
-Dos::Dos(Pc& pc, Drive drive)
-    : pc_(pc), drive_(std::move(drive)), arena_(arena_first_segment, arena_end_segment) {
+Dos::Dos(Pc& pc, Drive drive, ProgramDigests programs)
+    : pc_(pc),
+      drive_(std::move(drive)),
+      programs_(std::move(programs)),
+      arena_(arena_first_segment, arena_end_segment) {
     files_.resize(first_program_handle);
 }
 
-std::uint8_t Dos::run(krv_program_entry_fn entry) {
-    return start_program(entry, launcher_paragraphs, nullptr);
+std::uint8_t Dos::run(krv_program_entry_fn entry, std::string_view command_tail) {
+    if (command_tail.size() > longest_command_tail)
+        throw std::length_error("a command tail holds at most 126 characters");
+    // The PSP's form: a count, the characters, a CR.
+    char record[longest_command_tail + 2];
+    record[0] = static_cast<char>(command_tail.size());
+    command_tail.copy(record + 1, command_tail.size());
+    record[1 + command_tail.size()] = platform::psp::command_tail_end;
+    return start_program(entry, launcher_paragraphs, record);
 }
 
 std::uint8_t Dos::start_program(krv_program_entry_fn entry, std::uint32_t paragraphs,
@@ -117,12 +129,14 @@ Dos::OpenFile* Dos::file(std::uint16_t handle) {
 krv_dos_result Dos::create(const char* name, std::uint16_t) {
     const auto handle = free_handle();
     if (!handle) return failed(dos_error::too_many_open_files);
-    bool created = false;
-    Drive::Opened opened = drive_.create(name, &created);
+    Drive::Opened opened = drive_.create(name);
+    if (opened.trouble == Drive::Trouble::host_error)
+        notify(
+            {DosNotice::Kind::file_not_written, Drive::canonical_name(name), opened.error_number});
     if (opened.error) return failed(opened.error);
-    if (created) created_.insert(Drive::canonical_name(name));
     if (*handle == files_.size()) files_.emplace_back();
-    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_};
+    files_[*handle] =
+        OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name), true};
     return ok(*handle);
 }
 
@@ -135,7 +149,8 @@ krv_dos_result Dos::open(const char* name, std::uint8_t access) {
     Drive::Opened opened = drive_.open(name, mode != 0);
     if (opened.error) return failed(opened.error);
     if (*handle == files_.size()) files_.emplace_back();
-    files_[*handle] = OpenFile{std::move(opened.fd), current_psp_};
+    files_[*handle] =
+        OpenFile{std::move(opened.fd), current_psp_, Drive::canonical_name(name), mode != 0};
     return ok(*handle);
 }
 
@@ -151,12 +166,14 @@ krv_dos_result Dos::read(std::uint16_t handle, void* buffer, std::uint16_t count
     if (f == nullptr) return failed(dos_error::invalid_handle);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(f->fd.get(), static_cast<char*>(buffer) + done, count - done);
+        const ssize_t n = ::pread(f->fd->get(), static_cast<char*>(buffer) + done, count - done,
+                                  static_cast<off_t>(f->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failed(dos_error::access_denied);
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
+    f->position += done;
     return ok(static_cast<std::uint32_t>(done));
 }
 
@@ -164,23 +181,26 @@ krv_dos_result Dos::read(std::uint16_t handle, void* buffer, std::uint16_t count
 krv_dos_result Dos::write(std::uint16_t handle, const void* buffer, std::uint16_t count) {
     OpenFile* f = file(handle);
     if (f == nullptr) return failed(dos_error::invalid_handle);
+    if (!f->writable) return failed(dos_error::access_denied);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t n =
-            ::write(f->fd.get(), static_cast<const char*>(buffer) + done, count - done);
+        const ssize_t n = ::pwrite(f->fd->get(), static_cast<const char*>(buffer) + done,
+                                   count - done, static_cast<off_t>(f->position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) break;
+            const int error = n < 0 ? errno : ENOSPC;
+            notify({DosNotice::Kind::file_not_written, f->name, error});
+            if (error == ENOSPC || error == EDQUOT || error == EFBIG) break;
             return failed(dos_error::access_denied);
         }
         done += static_cast<std::size_t>(n);
     }
+    f->position += done;
     return ok(static_cast<std::uint32_t>(done));
 }
 
 krv_dos_result Dos::remove(const char* name) {
     if (const auto error = drive_.remove(name)) return failed(error);
-    created_.erase(Drive::canonical_name(name));
     return ok();
 }
 
@@ -188,9 +208,14 @@ krv_dos_result Dos::seek(std::uint16_t handle, std::uint8_t origin, std::int32_t
     OpenFile* f = file(handle);
     if (f == nullptr) return failed(dos_error::invalid_handle);
     if (origin > 2) return failed(dos_error::invalid_function);
-    constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    const off_t position = ::lseek(f->fd.get(), offset, whence[origin]);
+    struct stat status {};
+    if (origin == 2 && ::fstat(f->fd->get(), &status) != 0) return failed(dos_error::access_denied);
+    const std::int64_t base = origin == 0   ? 0
+                              : origin == 1 ? static_cast<std::int64_t>(f->position)
+                                            : static_cast<std::int64_t>(status.st_size);
+    const std::int64_t position = base + offset;
     if (position < 0) return failed(dos_error::access_denied);
+    f->position = static_cast<std::uint64_t>(position);
     return ok(static_cast<std::uint32_t>(position));
 }
 
@@ -206,21 +231,16 @@ krv_dos_result Dos::free(std::uint16_t segment) {
 }
 
 krv_dos_result Dos::exec(const char* name, const krv_exec_parameters* parameters) {
-    std::optional<ProgramModule> program;
-    if (const BuiltInProgram* built_in = drive_.built_in_program(name)) {
-        program.emplace(*built_in);
-    } else {
-        Drive::Opened opened = drive_.open(name, false);
-        if (opened.error) return failed(opened.error);
-        program.emplace(opened.fd.get());
-    }
-    if (!program->loaded()) return failed(dos_error::invalid_format);
-    const std::uint32_t paragraphs = psp_paragraphs + (program->image_bytes() + 15) / 16;
+    const FoundProgram found = find_program(drive_, name, programs_);
+    if (found.refusal) notify(*found.refusal);
+    if (found.error) return failed(found.error);
+    const ProgramModule& program = *found.module;
+    const std::uint32_t paragraphs = psp_paragraphs + (program.image_bytes() + 15) / 16;
     if (arena_.largest_free() < paragraphs + environment_paragraphs + 2)
         return failed(dos_error::not_enough_memory);
     const char* tail =
         parameters != nullptr ? reinterpret_cast<const char*>(parameters->command_tail) : nullptr;
-    child_return_code_ = start_program(program->entry(), paragraphs, tail);
+    child_return_code_ = start_program(program.entry(), paragraphs, tail);
     return ok();
 }
 
@@ -233,10 +253,11 @@ void Dos::close_files_of(std::uint16_t owner) {
         if (f.owner == owner) f.fd.reset();
 }
 
-void Dos::remove_created_files() {
-    for (OpenFile& f : files_) f.fd.reset();
-    for (const std::string& name : created_) drive_.remove(name);
-    created_.clear();
+void Dos::notify(DosNotice notice) const {
+    if (!notice_listener_) return;
+    notice.folder = notice.kind == DosNotice::Kind::file_not_written ? drive_.private_folder()
+                                                                     : drive_.folder();
+    notice_listener_(notice);
 }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,10 @@ bool name_character(char c) {
            allowed_punctuation.find(c) != std::string_view::npos;
 }
 
+SharedFd share(UniqueFd fd) {
+    return fd ? std::make_shared<const UniqueFd>(std::move(fd)) : nullptr;
+}
+
 }  // namespace
 
 std::uint16_t dos_error_of(int error_number) {
@@ -42,13 +47,21 @@ std::uint16_t dos_error_of(int error_number) {
     }
 }
 
-Drive::Drive(const std::filesystem::path& folder, std::vector<BuiltInProgram> programs)
+Drive::Drive(const std::filesystem::path& folder, const std::filesystem::path& private_folder,
+             std::vector<BuiltInProgram> programs)
     : folder_(folder),
       directory_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+      private_folder_(private_folder.empty() ? std::filesystem::temp_directory_path()
+                                             : private_folder),
       programs_(std::move(programs)) {
     if (!directory_)
         throw std::runtime_error("cannot open the drive folder " + folder.string() + ": " +
                                  std::strerror(errno));
+    // A private folder that cannot be opened only matters once a program
+    // creates a file; that create fails then, and says why.
+    private_directory_ =
+        UniqueFd(::open(private_folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!private_directory_) private_directory_error_ = errno;
 }
 
 std::string Drive::canonical_name(std::string_view name) {
@@ -74,7 +87,8 @@ std::uint16_t Drive::check_name(std::string_view name) {
     return 0;
 }
 
-std::optional<std::string> Drive::find(std::string_view name) const {
+std::optional<std::string> Drive::find(const std::string& canonical) const {
+    if (hidden_.count(canonical)) return std::nullopt;
     const int listing = ::openat(directory_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return std::nullopt;
     DIR* dir = ::fdopendir(listing);
@@ -82,11 +96,10 @@ std::optional<std::string> Drive::find(std::string_view name) const {
         ::close(listing);
         return std::nullopt;
     }
-    const std::string wanted = canonical_name(name);
     std::vector<std::string> matches;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entry_name = entry->d_name;
-        if (check_name(entry_name) == 0 && canonical_name(entry_name) == wanted)
+        if (check_name(entry_name) == 0 && canonical_name(entry_name) == canonical)
             matches.emplace_back(entry_name);
     }
     ::closedir(dir);
@@ -97,38 +110,119 @@ std::optional<std::string> Drive::find(std::string_view name) const {
 Drive::Opened Drive::open_entry(const std::string& entry, int flags) const {
     // No symbolic links, and nothing but regular files: a FIFO or a device
     // would hang or leave the folder. O_NONBLOCK keeps the open itself from waiting.
-    UniqueFd fd(::openat(directory_.get(), entry.c_str(),
-                         flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644));
-    if (!fd) return {UniqueFd(), dos_error_of(errno)};
+    UniqueFd fd(
+        ::openat(directory_.get(), entry.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) {
+        const int error = errno;
+        if (error == ELOOP) return {nullptr, dos_error::access_denied, Trouble::link, error};
+        return {nullptr, dos_error_of(error), Trouble::host_error, error};
+    }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {UniqueFd(), dos_error::access_denied};
+        return {nullptr, dos_error::access_denied, Trouble::not_a_file, 0};
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-    return {std::move(fd), 0};
+    return {share(std::move(fd)), 0};
 }
 
-Drive::Opened Drive::open(std::string_view name, bool writable) const {
-    if (const auto error = check_name(name)) return {UniqueFd(), error};
-    const auto entry = find(name);
-    if (!entry) return {UniqueFd(), dos_error::file_not_found};
-    return open_entry(*entry, writable ? O_RDWR : O_RDONLY);
+Drive::Opened Drive::new_private_file() const {
+    if (!private_directory_)
+        return {nullptr, dos_error_of(private_directory_error_), Trouble::host_error,
+                private_directory_error_};
+    UniqueFd fd(::openat(private_directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (!fd && errno != ENOSPC && errno != EDQUOT) {
+        // A file system without unnamed files: a hidden name, gone at once.
+        for (unsigned attempt = 0; !fd && attempt < 100; ++attempt) {
+            const std::string name =
+                ".krv-drive-" + std::to_string(::getpid()) + "-" + std::to_string(::random());
+            fd = UniqueFd(::openat(private_directory_.get(), name.c_str(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (fd)
+                ::unlinkat(private_directory_.get(), name.c_str(), 0);
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    if (!fd) return {nullptr, dos_error_of(errno), Trouble::host_error, errno};
+    return {share(std::move(fd)), 0};
 }
 
-Drive::Opened Drive::create(std::string_view name, bool* created) const {
-    *created = false;
-    if (const auto error = check_name(name)) return {UniqueFd(), error};
-    if (const auto entry = find(name)) return open_entry(*entry, O_RDWR | O_TRUNC);
-    Opened opened = open_entry(canonical_name(name), O_RDWR | O_CREAT | O_EXCL);
-    *created = opened.error == 0;
-    return opened;
+Drive::Opened Drive::open(std::string_view name, bool writable) {
+    if (const auto error = check_name(name)) return {nullptr, error, Trouble::bad_name};
+    const std::string canonical = canonical_name(name);
+    if (const auto kept = private_files_.find(canonical); kept != private_files_.end())
+        return {kept->second, 0};
+    const auto entry = find(canonical);
+    if (!entry) return {nullptr, dos_error::file_not_found, Trouble::missing};
+    Opened original = open_entry(*entry, O_RDONLY);
+    if (original.error || !writable) return original;
+    // A change goes into a private copy.
+    Opened copy = new_private_file();
+    if (copy.error) return copy;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(original.fd->get(), buffer, sizeof buffer, at);
+        if (n == 0) break;
+        if (n < 0 || ::pwrite(copy.fd->get(), buffer, static_cast<std::size_t>(n), at) != n) {
+            const int error = n < 0 || errno == 0 ? EIO : errno;
+            return {nullptr, dos_error_of(error), Trouble::host_error, error};
+        }
+        at += n;
+    }
+    private_files_[canonical] = copy.fd;
+    return copy;
 }
 
-std::uint16_t Drive::remove(std::string_view name) const {
+Drive::Opened Drive::create(std::string_view name) {
+    if (const auto error = check_name(name)) return {nullptr, error, Trouble::bad_name};
+    const std::string canonical = canonical_name(name);
+    // What the name means in the folder still decides: no file can be made
+    // where a link, a folder or a device is.
+    if (!private_files_.count(canonical))
+        if (const auto entry = find(canonical)) {
+            struct stat status {};
+            if (::fstatat(directory_.get(), entry->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(status.st_mode))
+                return {nullptr, dos_error::access_denied,
+                        S_ISLNK(status.st_mode) ? Trouble::link : Trouble::not_a_file};
+        }
+    Opened made = new_private_file();
+    if (made.error) return made;
+    private_files_[canonical] = made.fd;
+    return made;
+}
+
+std::uint16_t Drive::remove(std::string_view name) {
     if (const auto error = check_name(name)) return error;
-    const auto entry = find(name);
-    if (!entry) return dos_error::file_not_found;
-    if (::unlinkat(directory_.get(), entry->c_str(), 0) != 0) return dos_error_of(errno);
+    const std::string canonical = canonical_name(name);
+    const auto entry = find(canonical);
+    if (private_files_.erase(canonical) == 0) {
+        if (!entry) return dos_error::file_not_found;
+        struct stat status {};
+        if (::fstatat(directory_.get(), entry->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            S_ISDIR(status.st_mode))
+            return dos_error::access_denied;
+    }
+    if (entry) hidden_.insert(canonical);
     return 0;
+}
+
+void Drive::add_file(std::string_view name, std::span<const std::uint8_t> bytes) {
+    Opened made = new_private_file();
+    std::size_t done = 0;
+    while (made.fd && done < bytes.size()) {
+        const ssize_t n = ::write(made.fd->get(), bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            made.error_number = n < 0 ? errno : ENOSPC;
+            made.fd.reset();
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (!made.fd)
+        throw std::runtime_error("cannot put " + canonical_name(name) +
+                                 " in the drive's private folder " + private_folder_.string() +
+                                 ": " + std::strerror(made.error_number));
+    private_files_[canonical_name(name)] = std::move(made.fd);
 }
 
 const BuiltInProgram* Drive::built_in_program(std::string_view name) const {

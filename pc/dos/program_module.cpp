@@ -5,8 +5,7 @@
 namespace pc {
 
 ProgramModule::ProgramModule(int fd) {
-    // Through the descriptor, so that what runs is exactly the file that the
-    // drive opened inside its folder.
+    // Through the descriptor, so that what runs is exactly the copy that was checked.
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) return;

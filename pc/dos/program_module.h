@@ -12,7 +12,8 @@ namespace pc {
 
 class ProgramModule {
   public:
-    // Loads the module from an open file; check loaded() before use.
+    // Loads the module from an open file; check loaded() before use. Only
+    // find_program() calls this, with a copy whose digest it has checked.
     explicit ProgramModule(int fd);
     // A program that is part of the host already.
     explicit ProgramModule(const BuiltInProgram& program)

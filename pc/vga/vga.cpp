@@ -168,6 +168,7 @@ void Vga::update_memory_window() {
 void Vga::timing_changed(Time now) {
     clock_.retime(vga::ScanTiming::from(registers_), now);
     next_retrace_ = clock_.next_retrace_start(std::max(now, last_retrace_ + 1));
+    if (scheduler_) scheduler_->next_event_moved();
 }
 
 void Vga::set_mode(std::uint8_t mode, Time now) {
@@ -204,6 +205,7 @@ void Vga::set_mode(std::uint8_t mode, Time now) {
 }
 
 void Vga::run_event(Time now) {
+    if (sink_ != nullptr) sink_->retrace(frame_count_, now);
     if (sink_ != nullptr && sink_->wants_frame(frame_count_)) {
         vga::scan_out(registers_, memory_, dac_, latched_start_address_, frame_count_, frame_);
         frame_.number = frame_count_;

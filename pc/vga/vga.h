@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "pc/frame.h"
+#include "pc/scheduler.h"
 #include "pc/time.h"
 #include "pc/vga/dac.h"
 #include "pc/vga/registers.h"
@@ -88,6 +89,8 @@ class Vga {
     void run_event(Time now);
 
     void set_frame_sink(FrameSink* sink) { sink_ = sink; }
+    // Told whenever a register write or a mode set moves the next retrace.
+    void set_scheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
     // Vertical retraces since power-on.
     std::uint64_t frame_count() const { return frame_count_; }
     const vga::Registers& registers() const { return registers_; }
@@ -117,6 +120,7 @@ class Vga {
     Time next_retrace_ = never;
     Time last_retrace_ = -1;
     FrameSink* sink_ = nullptr;
+    Scheduler* scheduler_ = nullptr;
     Frame frame_;  // reused, so a frame costs no allocation
 };
 

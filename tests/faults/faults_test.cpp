@@ -1,17 +1,11 @@
 // The launcher executable under faults: what the user sees, the exit code,
 // the terminal, and what is left on the drive.
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/mount.h>
-#include <termios.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
 #include <thread>
 
+#include "tests/faults/fault_rig.h"
 #include "tests/support/printed_name.h"
 #include "tests/support/started_program.h"
 #include "tests/support/support.h"
@@ -19,6 +13,7 @@
 #ifdef KRV_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #endif
 
 namespace {
@@ -27,125 +22,17 @@ namespace fs = std::filesystem;
 using test_support::RunResult;
 using test_support::StartedProgram;
 using test_support::TempFolder;
+using namespace fault_rig;
 
-constexpr char closing_line[] = "Party Release... Final Release... Only Release!\n";
-constexpr char signal_message[] = "launcher: stopped by a signal\n";
-// Mode 13h comes right after the port echo: from then on the show runs.
-constexpr char show_started[] = "220h\n";
 const std::vector<std::string> sdl_dummies = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-
-fs::path launcher() {
-    return test_support::bin_folder() / "launcher";
-}
-
-void copy_show(const fs::path& drive) {
-    fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive / "KRV_LA.000");
-}
-
-std::size_t lines(const std::string& text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// The sound of a WAV file, as bytes after its header.
-std::string wav_data(const fs::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return bytes.size() > 44 ? bytes.substr(44) : "";
-}
-
-// A tmpfs over a test folder for as long as it lives; skips the test where
-// mounting is not permitted.
-class Tmpfs {
-  public:
-    Tmpfs(const fs::path& where, const char* options) : where_(where) {
-        if (::mount("krv-test", where.c_str(), "tmpfs", 0, options) == 0)
-            mounted_ = true;
-        else
-            reason_ = std::strerror(errno);
-    }
-    Tmpfs(const Tmpfs&) = delete;
-    Tmpfs& operator=(const Tmpfs&) = delete;
-    ~Tmpfs() {
-        if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& reason() const { return reason_; }
-    void make_read_only() const {
-        ASSERT_EQ(::mount("krv-test", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
-            << std::strerror(errno);
-    }
-    // Fills the file system up, then gives back `bytes` of it.
-    void fill_leaving(std::uintmax_t bytes) const {
-        const fs::path filler = where_ / "FILLER.BIN";
-        {
-            std::ofstream out(filler, std::ios::binary);
-            const std::string block(4096, 'x');
-            while (out.write(block.data(), static_cast<std::streamsize>(block.size()))) {
-            }
-        }
-        fs::resize_file(filler, fs::file_size(filler) - std::min(bytes, fs::file_size(filler)));
-    }
-
-  private:
-    fs::path where_;
-    bool mounted_ = false;
-    std::string reason_;
-};
-
-// The whole intro on a drive where the temporary file can or cannot be
-// written. When it cannot, the launcher carries on without music, says
-// nothing and leaves nothing behind.
-enum class Drive { writable, read_only, full };
-
-struct DriveCase {
-    const char* what;
-    Drive drive;
-};
-
-void PrintTo(const DriveCase& drive_case, std::ostream* out) {
-    *out << drive_case.what;
-}
-
-class DriveFaultTest : public testing::TestWithParam<DriveCase> {};
-
-TEST_P(DriveFaultTest, RunsTheWholeIntroAndLeavesNothing) {
-    TempFolder drive, out;
-    const Tmpfs tmpfs(drive.path(), "size=4m");
-    if (!tmpfs.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs.reason();
-    copy_show(drive.path());
-    std::vector<std::string> files = {"KRV_LA.000"};
-    if (GetParam().drive == Drive::read_only) tmpfs.make_read_only();
-    if (GetParam().drive == Drive::full) {
-        tmpfs.fill_leaving(16 * 1024);  // the module is about 36 KB
-        files.insert(files.begin(), "FILLER.BIN");
-    }
-    const fs::path wav = out.path() / "run.wav";
-    const RunResult result = test_support::run(
-        launcher(),
-        {"--headless", "--keys", "Y2", "--drive", drive.path().string(), "--wav", wav.string()});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
-    EXPECT_EQ(drive.files(), files);
-    const std::string sound = wav_data(wav);
-    ASSERT_GT(sound.size(), 48000u * 4 * 70) << "the whole intro's sound";
-    const bool silent = std::all_of(sound.begin(), sound.end(), [](char b) { return b == 0; });
-    EXPECT_EQ(silent, GetParam().drive != Drive::writable)
-        << "music only when the module could be loaded";
-}
-
-INSTANTIATE_TEST_SUITE_P(Faults, DriveFaultTest,
-                         testing::Values(DriveCase{"Writable", Drive::writable},
-                                         DriveCase{"ReadOnly", Drive::read_only},
-                                         DriveCase{"Full", Drive::full}),
-                         test_support::printed_name);
 
 TEST(Faults, WithoutTheShowTheClosingMessageFollowsTheDialogue) {
     TempFolder drive;
     const RunResult result = test_support::run(
         launcher(), {"--headless", "--keys", "Y2", "--drive", drive.path().string()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "launcher: the show did not run: KRV_LA.000 is not in " +
+                              drive.path().string() + "\n");
     EXPECT_TRUE(result.out.ends_with(
         "220h\nOMB 1994 - <<<Late Again>>> - our entry for the Overdue Party '94\n\n" +
         std::string(closing_line)))
@@ -160,8 +47,8 @@ TEST(Faults, WithoutASoundDeviceTheIntroRunsSilently) {
                           {{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=krv_no_such_driver"}, {}});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_TRUE(result.err.starts_with("launcher: no sound device (")) << result.err;
-    EXPECT_TRUE(result.err.ends_with("); the intro runs silently\n")) << result.err;
-    EXPECT_EQ(lines(result.err), 1u) << result.err;
+    EXPECT_NE(result.err.find("); the intro runs silently\n"), std::string::npos) << result.err;
+    EXPECT_EQ(lines(result.err), 2u) << "and the line about the missing show: " << result.err;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     EXPECT_TRUE(drive.files().empty());
 }
@@ -184,50 +71,14 @@ TEST(Faults, WithoutADisplayARecordingStoppedLeavesNothing) {
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
 }
 
-// A pseudo-terminal as standard input, to see that the launcher gives the
-// terminal back as it found it.
-class Terminal {
-  public:
-    Terminal() {
-        if (::openpty(&controller_, &terminal_, nullptr, nullptr, nullptr) != 0)
-            throw std::runtime_error("openpty");
-        ::fcntl(controller_, F_SETFD, FD_CLOEXEC);
-        ::fcntl(terminal_, F_SETFD, FD_CLOEXEC);
-        ::tcgetattr(terminal_, &before_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-    ~Terminal() {
-        ::close(terminal_);
-        ::close(controller_);
-    }
-    int fd() const { return terminal_; }
-    bool as_it_was() const {
-        termios now{};
-        ::tcgetattr(terminal_, &now);
-        return now.c_lflag == before_.c_lflag && now.c_iflag == before_.c_iflag &&
-               std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(before_.c_cc));
-    }
-    bool raw() const {
-        termios now{};
-        ::tcgetattr(terminal_, &now);
-        return !(now.c_lflag & ICANON) && !(now.c_lflag & ECHO);
-    }
-
-  private:
-    int controller_ = -1;
-    int terminal_ = -1;
-    termios before_{};
-};
-
 struct StopCase {
     const char* what;
     int signal_number;
     bool in_the_show;
 };
 
-void PrintTo(const StopCase& stop_case, std::ostream* out) {
-    *out << stop_case.what;
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.what;
 }
 
 class StopSignalTest : public testing::TestWithParam<StopCase> {};
@@ -270,38 +121,96 @@ INSTANTIATE_TEST_SUITE_P(Faults, StopSignalTest,
                          test_support::printed_name);
 
 #ifdef KRV_HAVE_X11
-// Asks every top-level window titled `title` to close, as a window manager
-// does for the close button: a WM_DELETE_WINDOW message. False if none is there.
-bool close_windows(Display* display, const char* title) {
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return false;
-    bool found = false;
-    for (unsigned i = 0; i < count; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (std::strcmp(name, title) == 0) {
-                XEvent event{};
-                event.xclient.type = ClientMessage;
-                event.xclient.window = children[i];
-                event.xclient.message_type = protocols;
-                event.xclient.format = 32;
-                event.xclient.data.l[0] = static_cast<long>(delete_window);
-                event.xclient.data.l[1] = CurrentTime;
-                XSendEvent(display, children[i], False, NoEventMask, &event);
-                found = true;
-            }
-            XFree(name);
-        }
+// An Xvfb server on a free display, and a client connection to it for acting
+// as the user would: closing a window, typing into it.
+class XServer {
+  public:
+    XServer()
+        : server_("/usr/bin/Xvfb",
+                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, -1, {}) {
+        // The server picks a free display and writes its number on stdout
+        // (on stderr it complains about each display that is taken).
+        if (!server_.wait_for_out("\n", 30)) return;
+        const std::string number = server_.out_so_far();
+        name_ = ":" + number.substr(0, number.find('\n'));
+        display_ = XOpenDisplay(name_.c_str());
     }
-    if (children != nullptr) XFree(children);
-    XFlush(display);
-    return found;
-}
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    ~XServer() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+        server_.send(SIGTERM);
+    }
+    bool running() const { return display_ != nullptr; }
+    // The launcher's environment for a window on this server.
+    std::vector<std::string> environment() const {
+        return {"DISPLAY=" + name_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+                // SDL's X11 video leaves its D-Bus connection to the end of
+                // the process, which a sanitized build reports as a leak.
+                "ASAN_OPTIONS=detect_leaks=0"};
+    }
+
+    // The top-level windows titled `title`.
+    std::vector<Window> windows(const char* title) const {
+        std::vector<Window> found;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (XFetchName(display_, children[i], &name) && name != nullptr) {
+                if (std::strcmp(name, title) == 0) found.push_back(children[i]);
+                XFree(name);
+            }
+        }
+        if (children != nullptr) XFree(children);
+        return found;
+    }
+
+    // Asks each window to close, as a window manager does for the close
+    // button: a WM_DELETE_WINDOW message. False if there is none.
+    bool close(const std::vector<Window>& targets) const {
+        for (Window w : targets) {
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = w;
+            event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] =
+                static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display_, w, False, NoEventMask, &event);
+        }
+        XFlush(display_);
+        return !targets.empty();
+    }
+
+    // Presses the keys in order, then lets them go in reverse order.
+    void type(Window target, const std::vector<KeySym>& chord) const {
+        for (std::size_t i = 0; i < 2 * chord.size(); ++i) {
+            const bool press = i < chord.size();
+            const KeySym key = press ? chord[i] : chord[2 * chord.size() - 1 - i];
+            XEvent event{};
+            event.xkey.type = press ? KeyPress : KeyRelease;
+            event.xkey.display = display_;
+            event.xkey.window = target;
+            event.xkey.root = DefaultRootWindow(display_);
+            event.xkey.keycode = XKeysymToKeycode(display_, key);
+            event.xkey.same_screen = True;
+            XSendEvent(display_, target, True, press ? KeyPressMask : KeyReleaseMask, &event);
+        }
+        XFlush(display_);
+    }
+
+  private:
+    StartedProgram server_;
+    std::string name_;
+    Display* display_ = nullptr;
+};
+
+constexpr char window_title[] = "<<<Late Again>>> by OMB";
 #endif
 
 // Closing the window in the middle of the show ends the run as the user
@@ -311,38 +220,152 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     GTEST_SKIP() << "built without the X11 client library";
 #else
     if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
-    // The X server picks a free display and writes its number on stdout
-    // (on stderr it complains about each display that is taken).
-    StartedProgram server("/usr/bin/Xvfb",
-                          {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
-                          -1, {});
-    ASSERT_TRUE(server.wait_for_out("\n", 30)) << "Xvfb did not start";
+    XServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
     TempFolder drive;
     copy_show(drive.path());
-    const std::string number = server.out_so_far();
-    const std::string display_name = ":" + number.substr(0, number.find('\n'));
-    Display* display = XOpenDisplay(display_name.c_str());
-    ASSERT_NE(display, nullptr);
     Terminal terminal;
-    StartedProgram launched(
-        launcher(), {"--keys", "Y2", "--drive", drive.path().string()}, terminal.fd(),
-        {{"DISPLAY=" + display_name, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
-          // SDL's X11 video leaves its D-Bus connection to the end of
-          // the process, which a sanitized build reports as a leak.
-          "ASAN_OPTIONS=detect_leaks=0"},
-         {}});
+    StartedProgram launched(launcher(), {"--keys", "Y2", "--drive", drive.path().string()},
+                            terminal.fd(), {x.environment(), {}});
     ASSERT_TRUE(launched.wait_for_text(show_started));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_TRUE(close_windows(display, "<<<Late Again>>> by OMB"));
+    EXPECT_TRUE(x.close(x.windows(window_title)));
     const RunResult result = launched.wait();
-    XCloseDisplay(display);
-    server.send(SIGTERM);
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(without_playback_line(result.err), "");
     EXPECT_FALSE(result.out.ends_with(closing_line));
     EXPECT_TRUE(terminal.as_it_was());
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
 #endif
 }
+
+// At the closing screen the host keys keep their meaning and a modifier alone
+// does nothing; a key for the PC ends the run. F12 saves a 4:3 picture, or,
+// where the folder cannot be written, says so in one line and the run goes on.
+class ClosingScreenTest : public testing::TestWithParam<bool> {};
+
+TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
+#ifndef KRV_HAVE_X11
+    GTEST_SKIP() << "built without the X11 client library";
+#else
+    const bool writable = GetParam();
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
+    TempFolder drive, here;
+    std::optional<Tmpfs> read_only;
+    if (!writable) {
+        read_only.emplace(here.path(), "size=1m");
+        if (!read_only->mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << read_only->reason();
+        ASSERT_TRUE(read_only->make_read_only());
+    }
+    XServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    StartedProgram launched(launcher(), {"--keys", "Y2", "--drive", drive.path().string()}, -1,
+                            {x.environment(), here.path()});
+    // The closing line's end comes when the run ends.
+    const std::string closing_text(closing_line, std::strlen(closing_line) - 1);
+    ASSERT_TRUE(launched.wait_for_text(closing_text));
+    std::vector<Window> window;
+    while (window.empty() && launched.wait_for_text(closing_text, 0.1))
+        window = x.windows(window_title);
+    ASSERT_EQ(window.size(), 1u);
+    const std::string saved = writable ? "launcher: screenshot " : "launcher: no screenshot: ";
+    const std::vector<std::vector<KeySym> > host_keys = {{XK_F11},
+                                                         {XK_F11},
+                                                         {XK_Alt_L, XK_Return},
+                                                         {XK_Alt_L, XK_Return},
+                                                         {XK_Shift_L},
+                                                         {XK_Control_L},
+                                                         {XK_Alt_L},
+                                                         {XK_Super_L},
+                                                         {XK_F12}};
+    for (const auto& chord : host_keys) {
+        x.type(window[0], chord);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(launched.wait_for_text(saved, 10)) << "the run ended before F12";
+    // One more F12 and its line show that the run is still there.
+    x.type(window[0], {XK_F12});
+    for (int i = 0;
+         i < 100 && launched.err_so_far().find(saved) == launched.err_so_far().rfind(saved); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    x.type(window[0], {XK_x});
+    const RunResult result = launched.wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    // Two lines of F12, and the one about the missing show.
+    EXPECT_EQ(lines(without_playback_line(result.err)), 3u) << result.err;
+    std::size_t f12_lines = 0;
+    for (std::size_t at = 0; (at = result.err.find(saved, at)) != std::string::npos; ++at)
+        ++f12_lines;
+    EXPECT_EQ(f12_lines, 2u) << result.err;
+    EXPECT_EQ(here.files().size(), writable ? 2u : 0u);
+    for (const std::string& name : here.files()) {
+        // The PNG header: its size, then 8-bit RGB.
+        const std::string png = content_of(here.path() / name);
+        ASSERT_GT(png.size(), 26u);
+        const auto be32 = [&](std::size_t at) {
+            return std::uint32_t{static_cast<unsigned char>(png[at])} << 24 |
+                   std::uint32_t{static_cast<unsigned char>(png[at + 1])} << 16 |
+                   std::uint32_t{static_cast<unsigned char>(png[at + 2])} << 8 |
+                   static_cast<unsigned char>(png[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 1280u) << name;
+        EXPECT_EQ(be32(20), 960u) << name;
+        EXPECT_EQ(png[25], 2) << name << " is RGB";
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ClosingScreenTest, testing::Values(true, false),
+                         [](const auto& test) {
+                             return std::string(test.param ? "WritableFolder" : "ReadOnlyFolder");
+                         });
+
+// A display that cannot be opened is no display, even where SDL would fall
+// back to a driver that shows nothing; asked for such a driver, a run never
+// waits for keys that cannot come.
+struct DisplayCase {
+    const char* what;
+    std::vector<std::string> environment;
+    bool records;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class DisplayTest : public testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTest, NeverWaitsForKeysThatCannotCome) {
+    const DisplayCase& c = GetParam();
+    TempFolder drive, here;
+    // SDL's video drivers leave what they load to the end of the process,
+    // which a sanitized build reports as leaks.
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    // A hang ends with timeout's exit code 124.
+    const RunResult result = test_support::run(
+        "/usr/bin/timeout",
+        {"60", launcher().string(), "--keys", "Y2", "--drive", drive.path().string()}, "",
+        {environment, here.path()});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
+    // (SDL's drivers may print lines of their own.)
+    EXPECT_EQ(result.err.find("launcher: no display (") != std::string::npos, c.records)
+        << result.err;
+    EXPECT_EQ(here.files(),
+              c.records ? std::vector<std::string>{"intro.mp4"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DisplayTest,
+    testing::Values(
+        DisplayCase{
+            "DisplayThatCannotBeOpened",
+            {"DISPLAY=:7391", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
+            true},
+        DisplayCase{
+            "OffscreenAskedFor", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, false},
+        DisplayCase{"DummyAskedFor", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, false}),
+    test_support::printed_name);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/run/built_show.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
 #include "platform/pit_8253.h"
@@ -24,7 +25,8 @@ struct Outcome {
 // then "|" and whether any port of the timer or a card at 210h..26Fh (+100h) was written.
 std::string run_launcher(const std::filesystem::path& drive, const std::vector<Bytes>& bursts) {
     return test_support::in_fresh_process([&] {
-        pc::Pc pc(pc::PcOptions{drive, 0x220});
+        pc::Pc pc(pc::PcOptions{
+            .drive_folder = drive, .gus_port = 0x220, .programs = host::intro_programs()});
         std::string text;
         bool touched = false;
         pc.bios().set_text_listener([&](char c) {

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
 #include "pc/dos/errors.h"
+#include "pc/dos/sha256.h"
 #include "pc/pc.h"
 #include "platform/platform.h"
+#include "tests/support/printed_name.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -76,22 +82,122 @@ TEST_F(DosServices, MemoryBlocksComeFromTheArena) {
     EXPECT_GT(again.value, a.value);
 }
 
-TEST_F(DosServices, ExecRefusesWhatIsNoProgram) {
-    using namespace platform;
-    EXPECT_EQ(dos_exec("KRV_LA.000", nullptr).value, dos_error::file_not_found);
-    FILE* f = std::fopen((folder_.path() / "KRV_LA.000").c_str(), "w");
-    std::fputs("not a program", f);
-    std::fclose(f);
-    EXPECT_EQ(dos_exec("KRV_LA.000", nullptr).value, dos_error::invalid_format);
+Sha256 digest_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    return sha256(bytes);
 }
 
-TEST_F(DosServices, ExecRunsTheShowAndKeepsItsReturnCode) {
-    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
-                               folder_.path() / "KRV_LA.000");
-    const platform::DosResult r = platform::dos_exec("KRV_LA.000", nullptr);
-    EXPECT_FALSE(r.carry);
-    EXPECT_EQ(pc_.dos().child_return_code(), 0);
+TEST(Sha256, MatchesTheStandardsExamples) {
+    const std::string abc = "abc";
+    const std::string two_blocks = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+    const auto of = [](const std::string& text) {
+        return hex(sha256({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}));
+    };
+    EXPECT_EQ(of(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(of(abc), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(of(two_blocks), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(of(std::string(1000000, 'a')),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
+
+// What EXEC finds under the show's name, and whether the PC was told its digest.
+enum class ExecFile { missing, text, show, cut_short, module_with_constructor, link, folder };
+
+struct ExecCase {
+    const char* what;
+    ExecFile file;
+    bool listed;  // the file's own digest (for cut_short: the whole show's) is in the options
+    std::uint16_t error;  // 0: it runs
+    std::optional<DosNotice::Kind> notice;
+};
+
+void PrintTo(const ExecCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ExecTest : public testing::TestWithParam<ExecCase> {};
+
+TEST_P(ExecTest, RunsOnlyAProgramWithAKnownDigest) {
+    const ExecCase& c = GetParam();
+    test_support::TempFolder folder, outside;
+    const std::filesystem::path file = folder.path() / "KRV_LA.000";
+    const std::filesystem::path show = test_support::bin_folder() / "KRV_LA.000";
+    const std::filesystem::path marker = outside.path() / "constructor_ran";
+    ::setenv("KRV_TEST_MARKER", marker.c_str(), 1);
+    Sha256 digest = digest_of(show);
+    switch (c.file) {
+        case ExecFile::missing:
+            break;
+        case ExecFile::text:
+            std::ofstream(file) << "not a program";
+            digest = digest_of(file);
+            break;
+        case ExecFile::show:
+            std::filesystem::copy_file(show, file);
+            break;
+        case ExecFile::cut_short:
+            std::filesystem::copy_file(show, file);
+            std::filesystem::resize_file(file, std::filesystem::file_size(show) / 2);
+            break;
+        case ExecFile::module_with_constructor:
+            std::filesystem::copy_file(test_support::constructor_module(), file);
+            digest = digest_of(file);
+            break;
+        case ExecFile::link:
+            std::filesystem::create_symlink(show, file);
+            break;
+        case ExecFile::folder:
+            std::filesystem::create_directory(file);
+            break;
+    }
+    PcOptions options{folder.path(), std::nullopt};
+    if (c.listed) options.programs["KRV_LA.000"] = digest;
+    Pc pc(options);
+    std::vector<DosNotice> notices;
+    pc.dos().set_notice_listener([&](const DosNotice& n) { notices.push_back(n); });
+    platform::attach(pc.bus());
+    const platform::DosResult r = platform::dos_exec("krv_la.000", nullptr);
+    ::unsetenv("KRV_TEST_MARKER");
+    EXPECT_EQ(r.carry, c.error != 0);
+    if (c.error) {
+        EXPECT_EQ(r.value, c.error);
+    }
+    ASSERT_EQ(notices.size(), c.notice ? 1u : 0u);
+    if (c.notice) {
+        EXPECT_EQ(notices[0].kind, *c.notice);
+        EXPECT_EQ(notices[0].name, "KRV_LA.000");
+    }
+    const bool ran = c.error == 0;
+    EXPECT_EQ(std::filesystem::exists(marker), ran && c.file == ExecFile::module_with_constructor)
+        << "nothing of a refused file is mapped";
+    if (ran) {
+        EXPECT_EQ(pc.dos().child_return_code(), c.file == ExecFile::show ? 0 : 7);
+    }
+}
+
+using Kind = DosNotice::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Dos, ExecTest,
+    testing::Values(ExecCase{"Missing", ExecFile::missing, true, dos_error::file_not_found,
+                             Kind::program_missing},
+                    ExecCase{"NotAProgram", ExecFile::text, true, dos_error::invalid_format,
+                             Kind::program_not_loadable},
+                    ExecCase{"TheShow", ExecFile::show, true, 0, std::nullopt},
+                    ExecCase{"TheShowUnlisted", ExecFile::show, false, dos_error::invalid_format,
+                             Kind::program_unknown},
+                    ExecCase{"TheShowCutShort", ExecFile::cut_short, true,
+                             dos_error::invalid_format, Kind::program_unknown},
+                    ExecCase{"AnotherModule", ExecFile::module_with_constructor, false,
+                             dos_error::invalid_format, Kind::program_unknown},
+                    ExecCase{"AnotherModuleListed", ExecFile::module_with_constructor, true, 0,
+                             std::nullopt},
+                    ExecCase{"ALinkToTheShow", ExecFile::link, true, dos_error::access_denied,
+                             Kind::program_is_link},
+                    ExecCase{"AFolder", ExecFile::folder, true, dos_error::access_denied,
+                             Kind::program_not_a_file}),
+    test_support::printed_name);
 
 // A program built into the drive, as the web build's show is.
 int built_in_runs = 0;

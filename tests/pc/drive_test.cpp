@@ -44,22 +44,83 @@ TEST(Drive, AcceptsOnlyPlainDosNames) {
     for (const Case& c : cases) EXPECT_EQ(Drive::check_name(c.name), c.error) << c.name;
 }
 
+std::string content_of(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string read_all(const Drive::Opened& opened) {
+    std::string text;
+    char buffer[64];
+    ssize_t n;
+    while ((n = ::pread(opened.fd->get(), buffer, sizeof buffer, static_cast<off_t>(text.size()))) >
+           0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+void write_text(const Drive::Opened& opened, const std::string& text) {
+    ASSERT_EQ(::write(opened.fd->get(), text.data(), text.size()),
+              static_cast<ssize_t>(text.size()));
+}
+
 TEST(Drive, MatchesNamesWithoutRegardToCase) {
     test_support::TempFolder folder;
     std::ofstream(folder.path() / "Mixed.Txt") << "hello";
-    const Drive drive(folder.path());
-    EXPECT_EQ(drive.open("MIXED.TXT", false).error, 0);
-    EXPECT_EQ(drive.open("mixed.txt", false).error, 0);
+    Drive drive(folder.path());
+    EXPECT_EQ(read_all(drive.open("MIXED.TXT", false)), "hello");
+    EXPECT_EQ(read_all(drive.open("mixed.txt", false)), "hello");
     EXPECT_EQ(drive.open("OTHER.TXT", false).error, dos_error::file_not_found);
-    bool created = true;
-    EXPECT_EQ(drive.create("mixed.TXT", &created).error, 0);
-    EXPECT_FALSE(created) << "an existing file is truncated, not made anew";
-    EXPECT_EQ(folder.files(), std::vector<std::string>{"Mixed.Txt"});
-    EXPECT_EQ(drive.create("new.dat", &created).error, 0);
-    EXPECT_TRUE(created);
-    EXPECT_EQ(folder.files(), (std::vector<std::string>{"Mixed.Txt", "NEW.DAT"}));
-    EXPECT_EQ(drive.remove("NEW.dat"), 0);
-    EXPECT_EQ(drive.remove("NEW.DAT"), dos_error::file_not_found);
+    EXPECT_EQ(drive.create("mixed.TXT").error, 0);
+    EXPECT_EQ(read_all(drive.open("MIXED.txt", false)), "") << "created anew, empty";
+    EXPECT_EQ(drive.remove("NEW.dat"), dos_error::file_not_found);
+}
+
+// What the programs create or change is theirs alone: the folder, the private
+// folder and another run on the same folder see none of it.
+TEST(Drive, ChangesStayInThePrivateLayer) {
+    test_support::TempFolder folder, private_folder;
+    std::ofstream(folder.path() / "KEEP.TXT") << "original";
+    std::ofstream(folder.path() / "GONE.TXT") << "to be removed";
+    Drive drive(folder.path(), private_folder.path());
+    Drive other_run(folder.path(), private_folder.path());
+
+    const Drive::Opened changed = drive.open("KEEP.TXT", true);
+    ASSERT_EQ(changed.error, 0);
+    EXPECT_EQ(read_all(changed), "original") << "a writable open starts from the folder's file";
+    write_text(changed, "REWRITTEN");
+    EXPECT_EQ(read_all(drive.open("KEEP.TXT", false)), "REWRITTEN");
+
+    const Drive::Opened made = drive.create("NEW.DAT");
+    ASSERT_EQ(made.error, 0);
+    write_text(made, "new");
+    EXPECT_EQ(read_all(drive.open("new.dat", false)), "new");
+
+    EXPECT_EQ(drive.remove("GONE.TXT"), 0);
+    EXPECT_EQ(drive.open("GONE.TXT", false).error, dos_error::file_not_found);
+    EXPECT_EQ(drive.remove("GONE.TXT"), dos_error::file_not_found);
+    EXPECT_EQ(drive.create("GONE.TXT").error, 0) << "a removed name can be made again";
+    EXPECT_EQ(drive.remove("NEW.DAT"), 0);
+    EXPECT_EQ(drive.open("NEW.DAT", false).error, dos_error::file_not_found);
+
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"GONE.TXT", "KEEP.TXT"}));
+    EXPECT_EQ(content_of(folder.path() / "KEEP.TXT"), "original");
+    EXPECT_EQ(content_of(folder.path() / "GONE.TXT"), "to be removed");
+    EXPECT_TRUE(private_folder.files().empty()) << "private files have no names";
+    EXPECT_EQ(read_all(other_run.open("KEEP.TXT", false)), "original");
+    EXPECT_EQ(other_run.open("NEW.DAT", false).error, dos_error::file_not_found);
+}
+
+TEST(Drive, WithoutAPrivateFolderNothingCanBeCreated) {
+    test_support::TempFolder folder;
+    std::ofstream(folder.path() / "KEEP.TXT") << "original";
+    Drive drive(folder.path(), folder.path() / "missing");
+    const Drive::Opened made = drive.create("NEW.DAT");
+    EXPECT_EQ(made.error, dos_error::file_not_found);
+    EXPECT_EQ(made.trouble, Drive::Trouble::host_error);
+    EXPECT_EQ(made.error_number, ENOENT);
+    EXPECT_EQ(drive.open("KEEP.TXT", true).error, dos_error::file_not_found);
+    EXPECT_EQ(read_all(drive.open("KEEP.TXT", false)), "original") << "reads still work";
 }
 
 TEST(Drive, NeverFollowsALinkOutOfTheFolder) {
@@ -67,11 +128,12 @@ TEST(Drive, NeverFollowsALinkOutOfTheFolder) {
     std::ofstream(outside.path() / "SECRET.TXT") << "secret";
     std::filesystem::create_symlink(outside.path() / "SECRET.TXT", folder.path() / "LINK.TXT");
     std::filesystem::create_directory(folder.path() / "SUBDIR");
-    const Drive drive(folder.path());
-    bool created = false;
+    Drive drive(folder.path());
     EXPECT_EQ(drive.open("LINK.TXT", false).error, dos_error::access_denied);
-    EXPECT_EQ(drive.create("LINK.TXT", &created).error, dos_error::access_denied);
+    EXPECT_EQ(drive.open("LINK.TXT", false).trouble, Drive::Trouble::link);
+    EXPECT_EQ(drive.create("LINK.TXT").error, dos_error::access_denied);
     EXPECT_EQ(drive.open("SUBDIR", false).error, dos_error::access_denied);
+    EXPECT_EQ(drive.open("SUBDIR", false).trouble, Drive::Trouble::not_a_file);
     EXPECT_EQ(drive.remove("SUBDIR"), dos_error::access_denied);
     std::ifstream secret(outside.path() / "SECRET.TXT");
     std::string content;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "tests/pc/vga_driver.h"
 #include "tests/support/printed_name.h"
@@ -92,6 +93,65 @@ TEST(VgaStatus, RetraceBitLastsFromRetraceStartToRetraceEnd) {
         EXPECT_LT(length_us, 2 * c.line_us + 2.5) << c.name;
         EXPECT_TRUE(trace.bit0_set_throughout) << c.name;
     }
+}
+
+// A change of timing that brings the next retrace forward reaches the PC's
+// scheduler at once, whether it comes through the ports or from a BIOS mode
+// set, which writes no timing register through them.
+TEST(VgaRetrace, BroughtForwardByATimingChangeComesAtItsNewTime) {
+    const struct {
+        const char* name;
+        std::function<void(VgaDriver&)> before;
+        std::function<void(VgaDriver&)> change;
+    } cases[] = {
+        {"mode 13h set over the 282-row tweak", [](VgaDriver& v) { v.tweak_282_rows(); },
+         [](VgaDriver& v) { v.set_mode(0x13); }},
+        {"the 28 MHz dot clock chosen in Misc Output", nullptr,
+         [](VgaDriver& v) { v.out8(0x3C2, 0xE7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VgaDriver vga(0x13);
+        if (c.before) c.before(vga);
+        vga.run_frames(1);
+        const std::uint64_t last = vga.last_frame().number;
+        const pc::Time old_retrace = vga.pc.vga().next_event();
+        c.change(vga);
+        const pc::Time new_retrace = vga.pc.vga().next_event();
+        ASSERT_LT(new_retrace, old_retrace);
+        vga.pc.advance_to(new_retrace);
+        EXPECT_EQ(vga.last_frame().number, last + 1);
+        EXPECT_EQ(vga.last_frame().time, new_retrace);
+    }
+}
+
+// Every retrace is told to the sink; a picture is handed over only when wanted.
+TEST(VgaRetrace, IsToldEveryTimeAndItsPictureOnlyWhenWanted) {
+    struct EvenFrames final : pc::FrameSink {
+        void retrace(std::uint64_t number, pc::Time time) override {
+            retraces.push_back(number);
+            times.push_back(time);
+        }
+        bool wants_frame(std::uint64_t number) const override { return number % 2 == 0; }
+        void frame(const pc::Frame& frame) override {
+            ASSERT_EQ(frame.number, retraces.back());
+            ASSERT_EQ(frame.time, times.back());
+            pictures.push_back(frame.number);
+        }
+        std::vector<std::uint64_t> retraces, pictures;
+        std::vector<pc::Time> times;
+    } sink;
+    VgaDriver vga(0x13);
+    vga.pc.vga().set_frame_sink(&sink);
+    vga.run_frames(5);
+    const std::uint64_t first = sink.retraces.front();
+    std::vector<std::uint64_t> all, even;
+    for (std::uint64_t n = first; n < first + 5; ++n) {
+        all.push_back(n);
+        if (n % 2 == 0) even.push_back(n);
+    }
+    EXPECT_EQ(sink.retraces, all);
+    EXPECT_EQ(sink.pictures, even);
 }
 
 TEST(VgaStatus, RetraceBitRisesExactlyWhenTheFrameIsHandedOver) {

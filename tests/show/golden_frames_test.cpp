@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iomanip>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -18,9 +17,11 @@
 #include "host/outputs/png_frame.h"
 #include "host/outputs/show_frames.h"
 #include "host/outputs/sound_hash.h"
+#include "host/run/built_show.h"
 #include "host/run/key_input.h"
+#include "host/run/run_loop.h"
 #include "launcher/entry.h"
-#include "pc/pc.h"
+#include "pc/machine.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -97,27 +98,22 @@ void run_intro(IntroRun& run) {
     test_support::TempFolder drive;
     std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
                                drive.path() / "KRV_LA.000");
-    pc::Pc pc(pc::PcOptions{drive.path(), 0x220});
+    // As `launcher --headless --keys Y2` runs it.
+    pc::Machine machine(pc::PcOptions{
+        .drive_folder = drive.path(), .gus_port = 0x220, .programs = host::intro_programs()});
     host::KeyScript keys("Y2", 0);
-    pc.bios().set_text_listener([&](char c) { run.text += c; });
-    pc.bios().set_mode_listener([&](std::uint8_t mode) { run.frames.numbering().mode_set(mode); });
-    pc.vga().set_frame_sink(&run.frames.numbering());
-    if (pc.gf1()) pc.gf1()->set_sound_sink(&run.sound);
-    pc.set_service(10'000'000'000, [&](pc::Time now) {
-        if (pc.gf1()) pc.gf1()->render_until(now);
-    });
-    pc.set_pause_hook([&] {
-        if (!keys.offer(pc)) throw std::runtime_error("the launcher waits for a key");
-    });
-    run.launcher_return_code = pc.dos().run(krv_launcher_entry);
-    run.show_return_code = pc.dos().child_return_code();
-    if (pc.gf1()) pc.gf1()->render_until(pc.now());
-}
-
-std::string hex(std::uint64_t v) {
-    std::ostringstream s;
-    s << std::hex << std::setw(16) << std::setfill('0') << v;
-    return s.str();
+    machine.set_text_listener([&](char c) { run.text += c; });
+    machine.set_mode_listener([&](std::uint8_t mode) { run.frames.numbering().mode_set(mode); });
+    machine.set_frame_sink(&run.frames.numbering());
+    machine.set_sound_sink(&run.sound);
+    host::RunPlan plan;
+    plan.program = krv_launcher_entry;
+    plan.keys = &keys;
+    const host::RunOutcome outcome = host::run_loop(machine, plan);
+    if (outcome.end != host::RunOutcome::End::finished)
+        throw std::runtime_error("the launcher waits for a key");
+    run.launcher_return_code = outcome.return_code;
+    run.show_return_code = machine.child_return_code();
 }
 
 // name -> hash, "none" for a frame the run did not reach.
@@ -125,9 +121,9 @@ std::map<std::string, std::string> observed_values(const IntroRun& run) {
     std::map<std::string, std::string> values;
     for (const ChosenFrame& chosen : chosen_frames) {
         const pc::Frame* frame = run.frames.show_frame(chosen.show_frame);
-        values[chosen.name] = frame ? hex(host::frame_hash(*frame)) : "none";
+        values[chosen.name] = frame ? host::hash_digits(host::frame_hash(*frame)) : "none";
     }
-    values["sound"] = hex(run.sound.hash());
+    values["sound"] = host::hash_digits(run.sound.hash());
     return values;
 }
 

@@ -119,12 +119,11 @@ class SceneRig final : public pc::FrameSink {
     std::vector<std::uint8_t> modes;
 
   private:
-    bool wants_frame(std::uint64_t number) override {
+    void retrace(std::uint64_t number, pc::Time) override {
         if (on_retrace) on_retrace(number - first_frame_number_ + 1);
-        if (on_frame) return true;
-        shown_start_ = display_start();
-        return false;
+        if (!on_frame) shown_start_ = display_start();
     }
+    bool wants_frame(std::uint64_t) const override { return on_frame != nullptr; }
     void frame(const pc::Frame& frame) override {
         if (on_frame) on_frame(frame.number - first_frame_number_ + 1, frame);
         shown_start_ = display_start();

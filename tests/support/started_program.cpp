@@ -86,6 +86,11 @@ std::string StartedProgram::out_so_far() {
     return out_;
 }
 
+std::string StartedProgram::err_so_far() {
+    std::lock_guard lock(mutex_);
+    return err_;
+}
+
 void StartedProgram::send(int signal_number) const {
     ::kill(pid_, signal_number);
 }

@@ -33,6 +33,7 @@ class StartedProgram {
     bool wait_for_out(const std::string& text, double seconds = 120);
 
     std::string out_so_far();
+    std::string err_so_far();
     void send(int signal_number) const;
     pid_t pid() const { return pid_; }
 

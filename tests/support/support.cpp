@@ -24,6 +24,10 @@ std::filesystem::path source_folder() {
     return source != nullptr ? source : KRV_SOURCE_DIR;
 }
 
+std::filesystem::path constructor_module() {
+    return KRV_CONSTRUCTOR_MODULE;
+}
+
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "krv-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -12,6 +12,8 @@ namespace test_support {
 // The folder that holds launcher, KRV_LA.000 and modplay.
 std::filesystem::path bin_folder();
 std::filesystem::path source_folder();
+// A program module that is not the show (support/constructor_module.cpp).
+std::filesystem::path constructor_module();
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TempFolder {

@@ -1,7 +1,9 @@
 // The web build in a real browser (the system Chromium, headless), against
 // the native build: a fast run's frame and sound hashes equal the golden
-// file's, and a normal run typed into the page shows the native frame, scaled
-// as the page scales, while its sound plays.
+// file's, a fast run without its answers stops and says why, and a normal
+// run typed into the page shows the native frame, scaled as the page scales,
+// while its sound plays; there the host's keys save the picture (F12) and end
+// the run (Ctrl+F9), and the button and F11 switch to fullscreen.
 //
 // node browser_test.mjs PAGE_FOLDER NATIVE_LAUNCHER GOLDEN_FILE  (web.sh --test runs it)
 import assert from 'node:assert/strict';
@@ -37,9 +39,11 @@ function nativeShowFrame(folder, showFrame) {
   const first = readdirSync(start).sort().find((name) => readFileSync(join(start, name)).readUInt32BE(16) === 320);
   assert.ok(first, 'the native run reaches the show within 60 frames');
   const retrace = Number(first.slice(6, 12)) + showFrame - 1;
-  const file = join(folder, `show_${showFrame}.png`);
-  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--screenshot', `${retrace}:${file}`], { stdio: 'ignore' });
-  return file;
+  // The raw frame (--frames), not a screenshot, which is already scaled.
+  const frames = join(folder, `show_${showFrame}`);
+  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--frames', frames, '--from', `${retrace}`, '--to', `${retrace}`],
+               { stdio: 'ignore' });
+  return join(frames, `frame_${String(retrace).padStart(6, '0')}.png`);
 }
 
 let server, address, browser, work;
@@ -77,13 +81,33 @@ test('a fast run gives the golden frames and sound', { timeout: 5 * minute }, as
   const golden = readGolden();
   const { page, errors } = await openPage('?keys=Y2&fast=1');
   await page.waitForFunction(() => window.krvTest.done, null, { timeout: 4 * minute, polling: 500 });
-  const run = await page.evaluate(() => ({ frames: window.krvTest.frames, sound: window.krvTest.sound }));
+  const run = await page.evaluate(() => ({ ...window.krvTest }));
+  assert.equal(run.end, 'finished');
   for (const [showFrame, { name, hash }] of Object.entries(golden.frames))
     assert.equal(run.frames[showFrame], hash, `show frame ${showFrame} (${name})`);
   assert.equal(run.sound, golden.sound, 'the sound hash');
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('a fast run without all its answers stops and says how to give them', { timeout: 2 * minute }, async () => {
+  for (const query of ['?fast=1', '?keys=Y&fast=1']) {
+    const { page, errors } = await openPage(query);
+    await page.waitForFunction(() => window.krvTest.done, null, { timeout: minute, polling: 200 });
+    assert.equal(await page.evaluate(() => window.krvTest.end), 'keys_ran_out', query);
+    const message = await page.locator('#problem').textContent();
+    assert.match(message, /\?keys=Y2&fast=1/, query);
+    assert.ok(await page.locator('#problem').isVisible(), query);
+    assert.deepEqual(errors, [], query);
+    await page.close();
+  }
+});
+
+// Width and height of a PNG file.
+function pngSize(bytes) {
+  assert.equal(bytes.toString('latin1', 1, 4), 'PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
 
 test('a run typed into the page shows the native frame and plays sound', { timeout: 3 * minute }, async (t) => {
   // The first title picture, held from show frame 63 to 343.
@@ -102,8 +126,9 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
       return shown && shown.showFrame >= first && shown.showFrame <= last;
     },
     held, { timeout: minute, polling: 50 });
-  await page.addStyleTag({ content: '#fullscreen { display: none; }' });  // it lies over the canvas
+  const hidden = await page.addStyleTag({ content: '#fullscreen { display: none; }' });  // it lies over the canvas
   const screenshot = (await page.locator('#screen').screenshot()).toString('base64');
+  await hidden.evaluate((style) => style.remove());
   const stillHeld = await page.evaluate(({ last }) => window.krvTest.shown.showFrame <= last, held);
   assert.ok(stillHeld, 'the screenshot was taken while the picture was held');
 
@@ -145,6 +170,31 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   const audio = await page.evaluate(() => ({ ...window.krvTest.audio }));
   assert.equal(audio.state, 'running', 'the audio context runs');
   await page.waitForFunction((played) => window.krvTest.audio.played > played, audio.played, { timeout: 10_000 });
+
+  // F12: the picture as shown, 4:3 at the canvas's size, named by its frame.
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
+  assert.match(download.suggestedFilename(), /^late_again_\d{6}\.png$/);
+  const saved = join(work, download.suggestedFilename());
+  await download.saveAs(saved);
+  const canvasSize = await page.evaluate(() => {
+    const live = document.getElementById('screen');
+    return [live.width, live.height];
+  });
+  assert.deepEqual(pngSize(readFileSync(saved)), canvasSize, 'the saved picture has the canvas size');
+  assert.equal(canvasSize[0] * 3, canvasSize[1] * 4, 'the saved picture is 4:3');
+
+  // Fullscreen with the button and F11, and back.
+  await page.locator('#fullscreen').click();
+  await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 5000 });
+
+  // Ctrl+F9: the run ends now, the sound stops, the page says so.
+  await page.keyboard.press('Control+F9');
+  await page.waitForFunction(() => window.krvTest.done, null, { timeout: 10_000 });
+  const stopped = await page.evaluate(() => ({ end: window.krvTest.end, audio: window.krvTest.audio.state }));
+  assert.deepEqual(stopped, { end: 'stopped', audio: 'closed' });
+  assert.match(await page.locator('#problem').textContent(), /Stopped/);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "launcher/player/effects.h"
 #include "tests/launcher/module_builder.h"
 #include "tests/support/support.h"
 
@@ -30,9 +31,9 @@ ModuleBuilder breaking_song() {
     ModuleBuilder m;
     m.song({0, 1})
         .sample(1, {.words = 200})
-        .cell(0, 0, 0, {.sample = 1, .period = 428, .effect = 0xF, .param = 3})
-        .cell(0, 2, 1, {.effect = 0xD, .param = 0x05})
-        .cell(1, 6, 1, {.effect = 0xD, .param = 0x00});
+        .cell(0, 0, 0, {.sample = 1, .period = 428, .effect = effect_speed_or_tempo, .param = 3})
+        .cell(0, 2, 1, {.effect = effect_pattern_break, .param = 0x05})
+        .cell(1, 6, 1, {.effect = effect_pattern_break, .param = 0x00});
     return m;
 }
 
@@ -247,7 +248,8 @@ TEST(Modplay, PlaysFromStandardInputToStandardOutput) {
     ASSERT_GT(file_bytes.size(), 44u);
     ASSERT_EQ(piped.out.size(), file_bytes.size());
     EXPECT_EQ(piped.out.substr(44), file_bytes.substr(44));
-    EXPECT_EQ(piped.out.substr(40, 4), std::string("\xD3\xFF\xFF\xFF", 4));  // data size
+    // The data size a stream cannot know, as sox writes it to a pipe.
+    EXPECT_EQ(piped.out.substr(40, 4), std::string("\x00\xF0\xFF\x7F", 4));
 }
 
 // Several modules play one after the other into one WAV; one that cannot

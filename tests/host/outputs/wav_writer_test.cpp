@@ -63,8 +63,7 @@ TEST(WavWriter, NothingAppearsUnderTheNameUntilFinished) {
         host::WavWriter wav(path);
         const std::int16_t frame[2] = {1, 2};
         wav.samples(frame, 1, 48'000, 1);
-        EXPECT_FALSE(std::filesystem::exists(path));
-        EXPECT_EQ(folder.files().size(), 1u);  // the temporary file, beside it
+        EXPECT_TRUE(folder.files().empty()) << "the file has no name until it is complete";
     }
     EXPECT_TRUE(folder.files().empty());
 }
@@ -81,7 +80,7 @@ TEST(WavWriter, KeepsItsOwnRate) {
 
 TEST(WavWriter, FolderThatCannotBeWrittenIsAnError) {
     test_support::TempFolder folder;
-    EXPECT_THROW(host::WavWriter(folder.path() / "missing" / "sound.wav"), std::system_error);
+    EXPECT_THROW(host::WavWriter(folder.path() / "missing" / "sound.wav"), host::OutputError);
 }
 
 }  // namespace

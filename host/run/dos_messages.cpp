@@ -1,0 +1,45 @@
+#include "host/run/dos_messages.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace host {
+namespace {
+
+std::string text(const pc::DosNotice& notice) {
+    using Kind = pc::DosNotice::Kind;
+    const std::string program = "the show did not run: " + notice.name;
+    const std::string in_drive = program + " in " + notice.folder.string();
+    switch (notice.kind) {
+        case Kind::program_missing:
+            return program + " is not in " + notice.folder.string();
+        case Kind::program_is_link:
+            return in_drive + " is a symbolic link, which is not run";
+        case Kind::program_not_a_file:
+            return in_drive + " is not a regular file";
+        case Kind::program_unreadable:
+            return in_drive + " cannot be read (" + std::strerror(notice.error_number) + ")";
+        case Kind::program_unknown:
+            return in_drive + " is not the show that was built with this launcher";
+        case Kind::program_not_loadable:
+            return in_drive + " is not a program module";
+        case Kind::file_not_written:
+            return "cannot write " + notice.name + " in the drive's private folder " +
+                   notice.folder.string() + " (" + std::strerror(notice.error_number) +
+                   "); the music is off";
+    }
+    return notice.name;
+}
+
+}  // namespace
+
+void DosMessages::notice(const pc::DosNotice& notice) {
+    if (notice.kind == pc::DosNotice::Kind::file_not_written) {
+        if (write_fault_told_) return;
+        write_fault_told_ = true;
+    }
+    std::cerr << "launcher: " << text(notice) << "\n";
+}
+
+}  // namespace host

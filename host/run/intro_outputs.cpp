@@ -1,0 +1,149 @@
+#include "host/run/intro_outputs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+namespace host {
+namespace {
+
+constexpr pc::Time millisecond = 1'000'000'000;
+// About how long a recorded run is: the dialogue, 5,490 frames, the hold.
+constexpr pc::Time expected_recording_ps = 92'000 * millisecond;
+constexpr char no_display_recording[] = "intro.mp4";
+
+bool display_available() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
+           std::getenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
+void TextMirror::text(char c) {
+    if (c == '\r') return;
+    std::fputc(c, out_);
+    line_open_ = c != '\n';
+    if (!line_open_) flush();
+}
+
+void TextMirror::end_line() {
+    if (line_open_) text('\n');
+    flush();
+}
+
+void FrameCounter::samples(const std::int16_t* left_right, std::size_t frames,
+                           std::int64_t numerator, std::int64_t denominator) {
+    frames_ += frames;
+    output_.samples(left_right, frames, numerator, denominator);
+}
+
+void FrameCounter::pad_to(pc::Time end) {
+    const auto due =
+        static_cast<std::uint64_t>(pc::ps_to_periods(end, Resampler::default_output_rate_hz));
+    const std::vector<std::int16_t> silence(2 * 4800, 0);
+    while (frames_ < due) {
+        const std::size_t n = std::min<std::uint64_t>(due - frames_, silence.size() / 2);
+        samples(silence.data(), n, Resampler::default_output_rate_hz, 1);
+    }
+}
+
+IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
+    : machine_(machine), text_(options.wav == "-" ? stderr : stdout), record_path_(options.record) {
+    machine.set_notice_listener([this](const pc::DosNotice& n) { dos_messages_.notice(n); });
+    machine.set_text_listener([this](char c) { text_.text(c); });
+    machine.set_mode_listener([this](std::uint8_t) { text_.end_line(); });
+
+    // Pictures.
+    if (!record_path_ && !options.headless) {
+        try {
+            if (!display_available()) throw NoDisplay("no DISPLAY or WAYLAND_DISPLAY is set");
+            window_ = std::make_unique<WindowFrontend>(WindowSettings{
+                options.fullscreen, options.scaling, options.scaler, machine.has_sound_card(),
+                options.audio_buffer_ms * millisecond, options.stats});
+            frames_.add(window_.get());
+        } catch (const NoDisplay& error) {
+            std::cerr << "launcher: no display (" << error.what() << "); recording to "
+                      << no_display_recording << " instead\n";
+            check_writable("recording", no_display_recording);
+            record_path_ = no_display_recording;
+        }
+    }
+    if (record_path_) {
+        recorder_ = std::make_unique<VideoRecorder>(RecordingSettings{
+            *record_path_, options.record_width, options.record_height, options.frames_per_second});
+        recorder_sinks_.emplace(*recorder_);
+        frames_.add(&*recorder_sinks_);
+        progress_.emplace(expected_recording_ps);
+    }
+    if (!options.screenshots.empty()) {
+        screenshots_.emplace(options.screenshots);
+        frames_.add(&*screenshots_);
+    }
+    if (options.frames) {
+        frame_folder_.emplace(*options.frames, options.frames_from, options.frames_to);
+        frames_.add(&*frame_folder_);
+    }
+    machine.set_frame_sink(&frames_);
+
+    // Sound.
+    if (recorder_sinks_) at_48khz_.add(&*recorder_sinks_);
+    if (options.wav) {
+        wav_ = std::make_unique<WavWriter>(*options.wav);
+        at_48khz_.add(wav_.get());
+    }
+    AudioOutput* audio = window_ ? window_->audio() : nullptr;
+    if (audio && audio->rate_hz() == Resampler::default_output_rate_hz)
+        at_48khz_.add(audio);
+    else if (audio)
+        card_rate_.add(&to_device_.emplace(*audio, audio->rate_hz()));
+    if (recorder_sinks_ || wav_ || (audio && !to_device_))
+        card_rate_.add(&to_48khz_.emplace(counted_48khz_));
+    machine.set_sound_sink(&separation_.emplace(card_rate_, options.stereo_percent));
+}
+
+IntroOutputs::~IntroOutputs() {
+    machine_.set_frame_sink(nullptr);
+    machine_.set_sound_sink(nullptr);
+    machine_.set_text_listener(nullptr);
+    machine_.set_mode_listener(nullptr);
+    machine_.set_notice_listener(nullptr);
+}
+
+void IntroOutputs::service(pc::Time now) {
+    if (progress_) progress_->update(recorder_->frames_written(), now);
+    // A line without its end yet (the closing message's last) shows at once.
+    text_.flush();
+}
+
+void IntroOutputs::stopped() {
+    if (window_) window_->report();
+}
+
+void IntroOutputs::flush_text() {
+    text_.flush();
+}
+
+int IntroOutputs::finish(pc::Time end) {
+    if (to_48khz_) to_48khz_->flush();
+    if (to_device_) to_device_->flush();
+    if (window_) window_->finish(end);
+    if (!(window_ && window_->audio())) counted_48khz_.pad_to(end);
+    if (wav_) wav_->finish();
+    if (recorder_) {
+        recorder_->finish(end);
+        progress_->finish(recorder_->frames_written(), end);
+        std::fprintf(stderr, "launcher: recorded %s: %llu frames, %.3f s\n", record_path_->c_str(),
+                     static_cast<unsigned long long>(recorder_->frames_written()),
+                     static_cast<double>(end) / static_cast<double>(pc::picoseconds_per_second));
+    }
+    if (screenshots_ && !screenshots_->missing().empty()) {
+        std::cerr << "launcher: the run ended before frame " << *screenshots_->missing().begin()
+                  << "; no screenshot of it\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,88 @@
+#include "host/window/real_time_playback.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace host {
+namespace {
+
+// The longest the playback looks away from the window's keys.
+constexpr pc::Time longest_wait_ps = 4'000'000'000;  // 4 ms
+constexpr pc::Time shortest_wait_ps = 250'000'000;   // 0.25 ms
+
+}  // namespace
+
+void sleep_for(std::chrono::nanoseconds wait) {
+    std::this_thread::sleep_for(wait);
+}
+
+RealTimePlayback::RealTimePlayback(const PlaybackClock& clock, AudioOutput* audio,
+                                   PlaybackPace pace, std::function<void(const pc::Frame&)> show,
+                                   std::function<void()> look_after_host, Sleep sleep)
+    : clock_(clock),
+      audio_(audio),
+      pace_(pace),
+      show_(std::move(show)),
+      look_after_host_(std::move(look_after_host)),
+      sleep_(std::move(sleep)) {}
+
+void RealTimePlayback::keep_pace(pc::Time now) {
+    const pc::Time lead = program_waited_ ? pace_.just_in_time_ps : pace_.ahead_ps;
+    program_waited_ = false;
+    show_due();
+    look_after_host_();
+    while (ahead(now) > lead) {
+        // The buffer is full: the device may start on it.
+        if (audio_) audio_->start();
+        wait_towards(now - lead);
+        show_due();
+        look_after_host_();
+    }
+}
+
+pc::Time RealTimePlayback::ahead(pc::Time now) const {
+    // With sound, what counts is what the device has yet to play: the
+    // resampler holds back a little of what the PC has made.
+    return audio_ ? audio_->written_ps() - clock_.now_ps() : now - clock_.now_ps();
+}
+
+void RealTimePlayback::finish(pc::Time end) {
+    if (audio_) {
+        audio_->end_of_sound();
+        audio_->start();
+        // The clock goes no further than the sound.
+        end = std::min(end, audio_->written_ps());
+    }
+    while (clock_.now_ps() < end) {
+        wait_towards(end);
+        show_due();
+        look_after_host_();
+    }
+}
+
+void RealTimePlayback::show_due() {
+    if (auto due = queue_.take_due(clock_.now_ps())) {
+        show_(*due);
+        on_screen_ = std::move(due);
+    }
+}
+
+void RealTimePlayback::wait_towards(pc::Time until) {
+    const pc::Time wait = std::clamp(std::min(until, queue_.next_due()) - clock_.now_ps(),
+                                     shortest_wait_ps, longest_wait_ps);
+    sleep_(std::chrono::nanoseconds(wait / 1000));
+}
+
+PlaybackTrouble RealTimePlayback::trouble() const {
+    PlaybackTrouble trouble;
+    if (audio_) {
+        const AudioOutput::Underruns underruns = audio_->underruns();
+        trouble.underruns = underruns.count;
+        trouble.sound_lost_ps = underruns.lost_ps;
+    }
+    trouble.frames_dropped = queue_.dropped();
+    trouble.frames_late = queue_.late();
+    return trouble;
+}
+
+}  // namespace host

@@ -1,0 +1,64 @@
+// The intro watched in a window, in real time: the PC runs ahead of the
+// sound device while no program waits for a key and just in time while one
+// does; each frame is shown when the sound (or, without it, the wall clock)
+// reaches it; the window's keys go to the PC, F12 saves the frame on the
+// screen, and what went wrong is said at the end.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "host/outputs/frame_scaling.h"
+#include "host/run/run_loop.h"
+#include "host/window/audio_output.h"
+#include "host/window/playback_clock.h"
+#include "host/window/real_time_playback.h"
+#include "host/window/window.h"
+#include "pc/frame.h"
+
+namespace host {
+
+struct WindowSettings {
+    bool fullscreen = false;
+    Scaling scaling = Scaling::sharp;
+    WindowScaler scaler = WindowScaler::automatic;
+    bool sound = true;      // open the sound device
+    pc::Time ahead_ps = 0;  // how far the PC runs ahead while no program waits
+    bool stats = false;     // report at the end even when nothing went wrong
+};
+
+class WindowFrontend final : public Frontend, public pc::FrameSink {
+  public:
+    // Throws NoDisplay. With sound, opens the sound device too, or says on
+    // stderr that the intro runs silently.
+    explicit WindowFrontend(const WindowSettings& settings);
+
+    // The sound device, if one is open.
+    AudioOutput* audio() { return audio_.get(); }
+
+    void frame(const pc::Frame& frame) override { playback_->frame(frame); }
+    void serve(pc::Machine& machine, pc::Time now) override;
+    void program_waits() override { playback_->program_waits(); }
+    bool take_key_press() override;
+    bool takes_keys() const override { return window_.takes_keys(); }
+
+    // The run ended at `end`: plays and shows what is buffered, then reports.
+    void finish(pc::Time end);
+    // One line on stderr when anything went wrong, or always with stats.
+    void report() const;
+
+  private:
+    void look_after_window();
+
+    Window window_;
+    std::unique_ptr<AudioOutput> audio_;
+    WallClock wall_clock_;
+    std::optional<RealTimePlayback> playback_;
+    pc::Machine* machine_ = nullptr;  // the one served last, and when
+    pc::Time served_at_ = 0;
+    bool key_pressed_ = false;
+    bool stats_;
+    double cpu_at_start_;
+};
+
+}  // namespace host

@@ -1,0 +1,265 @@
+// What the launcher writes, on the launcher executable: a device node, a pipe
+// or a file given as an output is never replaced, a write error ends the run
+// with one line, standard output carries a WAV stream, a killed run leaves no
+// partial file, and bad output options get one line of the program's own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <optional>
+#include <thread>
+
+#include "tests/faults/fault_rig.h"
+#include "tests/support/printed_name.h"
+#include "tests/support/started_program.h"
+
+namespace {
+
+using namespace fault_rig;
+using test_support::RunResult;
+using test_support::StartedProgram;
+using test_support::TempFolder;
+
+// What the output's name is before the run.
+enum class Target { new_name, regular_file, null_device, full_device, fifo };
+
+struct TargetCase {
+    const char* what;
+    const char* option;  // --wav or --record
+    Target target;
+    int exit_code;
+    const char* message;  // the whole of stderr after "launcher: ", %s for the target
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+std::string with_target(const char* message, const std::string& target) {
+    std::string text = message;
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, target);
+    return text;
+}
+
+// The device node, FIFO or file a target is, to see it unchanged afterwards.
+std::string identity(const fs::path& path) {
+    struct stat s {};
+    if (::lstat(path.c_str(), &s) != 0) return "absent";
+    return std::to_string(s.st_mode) + " " + std::to_string(s.st_rdev) + " " +
+           std::to_string(s.st_ino);
+}
+
+class OutputTargetTest : public testing::TestWithParam<TargetCase> {};
+
+TEST_P(OutputTargetTest, IsWrittenWithoutReplacingWhatIsThere) {
+    const TargetCase& c = GetParam();
+    TempFolder drive, out;
+    copy_show(drive.path());
+    const fs::path target = out.path() / "target";
+    switch (c.target) {
+        case Target::new_name:
+            break;
+        case Target::regular_file:
+            std::ofstream(target) << "an older file";
+            break;
+        case Target::null_device:
+        case Target::full_device:
+            // The same device numbers as /dev/null and /dev/full, in a test folder.
+            if (::mknod(target.c_str(), S_IFCHR | 0666,
+                        ::makedev(1, c.target == Target::null_device ? 3 : 7)) != 0)
+                GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+            break;
+        case Target::fifo:
+            ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
+            break;
+    }
+    const std::string before = identity(target);
+    // A FIFO's reader: it takes whatever comes until the writer closes.
+    std::string through_fifo;
+    std::thread reader;
+    if (c.target == Target::fifo) reader = std::thread([&] { through_fifo = content_of(target); });
+
+    const RunResult result =
+        test_support::run(launcher(), {"--headless", "--keys", "Y2", "--drive",
+                                       drive.path().string(), c.option, target.string()});
+    if (reader.joinable()) {
+        // Let a reader that still waits for a writer go.
+        ::close(::open(target.c_str(), O_WRONLY | O_NONBLOCK));
+        reader.join();
+    }
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    EXPECT_EQ(result.err, with_target(c.message, target.string()));
+    EXPECT_EQ(out.files(), (c.target == Target::new_name && c.exit_code != 0)
+                               ? std::vector<std::string>{}
+                               : std::vector<std::string>{"target"})
+        << "no file left beside the target";
+    if (c.target == Target::null_device || c.target == Target::full_device ||
+        c.target == Target::fifo) {
+        EXPECT_EQ(identity(target), before) << "the node itself is left alone";
+    }
+    const bool written_as_a_file =
+        c.exit_code == 0 && (c.target == Target::new_name || c.target == Target::regular_file);
+    if (written_as_a_file && std::string(c.option) == "--wav") {
+        const std::string wav = content_of(target);
+        ASSERT_GT(wav.size(), 44u);
+        std::uint32_t data_bytes = 0;
+        std::memcpy(&data_bytes, wav.data() + 40, 4);
+        EXPECT_EQ(data_bytes, wav.size() - 44) << "a complete file, its lengths filled in";
+    }
+    if (c.target == Target::fifo && c.exit_code == 0) {
+        ASSERT_GT(through_fifo.size(), 48000u * 4 * 70);
+        EXPECT_EQ(through_fifo.substr(0, 4), "RIFF");
+        EXPECT_FALSE(silent(wav_data(through_fifo)));
+    }
+}
+
+constexpr char not_seekable[] =
+    "launcher: --record: %s: it is not a regular file, and an MP4 recording needs a file it "
+    "can seek in\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OutputTargetTest,
+    testing::Values(TargetCase{"WavToANewName", "--wav", Target::new_name, 0, ""},
+                    TargetCase{"WavOverAFile", "--wav", Target::regular_file, 0, ""},
+                    TargetCase{"WavIntoTheNullDevice", "--wav", Target::null_device, 0, ""},
+                    TargetCase{"WavIntoAFullDevice", "--wav", Target::full_device, 1,
+                               "launcher: cannot write %s: No space left on device\n"},
+                    TargetCase{"WavIntoAFifo", "--wav", Target::fifo, 0, ""},
+                    TargetCase{"RecordIntoTheNullDevice", "--record", Target::null_device, 2,
+                               not_seekable},
+                    TargetCase{"RecordIntoAFifo", "--record", Target::fifo, 2, not_seekable}),
+    test_support::printed_name);
+
+// `--wav -`: the sound goes to standard output as a WAV stream, the text the
+// PC prints to stderr; a reader that goes away ends the run with one line.
+TEST(Faults, WavToStandardOutputStreams) {
+    TempFolder drive;
+    copy_show(drive.path());
+    const RunResult result = test_support::run(
+        launcher(), {"--headless", "--keys", "Y2", "--drive", drive.path().string(), "--wav", "-"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(result.err.ends_with(closing_line)) << result.err;
+    ASSERT_GT(result.out.size(), 48000u * 4 * 70);
+    EXPECT_EQ(result.out.substr(0, 4), "RIFF");
+    EXPECT_EQ(result.out.substr(36, 4), "data");
+    EXPECT_FALSE(silent(wav_data(result.out)));
+}
+
+TEST(Faults, WavIntoAClosedPipeEndsWithOneLine) {
+    TempFolder drive, out;
+    copy_show(drive.path());
+    const fs::path err = out.path() / "err";
+    // head takes the header and a little sound, then closes the pipe.
+    std::string command = "'";
+    command += launcher().string();
+    command += "' --headless --keys Y2 --drive '";
+    command += drive.path().string();
+    command += "' --wav - 2>'";
+    command += err.string();
+    command += "' | head -c 1000 > /dev/null; exit ${PIPESTATUS[0]}";
+    const RunResult result = test_support::run("/bin/bash", {"-c", command});
+    EXPECT_EQ(result.exit_code, 1);
+    const std::string messages = content_of(err);
+    EXPECT_TRUE(messages.ends_with("\nlauncher: cannot write standard output: Broken pipe\n"))
+        << messages;
+    EXPECT_EQ(messages.find("launcher:"), messages.rfind("launcher:")) << "one message";
+}
+
+// A run killed outright leaves nothing under any name.
+struct KilledCase {
+    const char* what;
+    const char* option;
+};
+
+void PrintTo(const KilledCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class KilledRunTest : public testing::TestWithParam<KilledCase> {};
+
+TEST_P(KilledRunTest, LeavesNoPartialFile) {
+    TempFolder drive, out;
+    copy_show(drive.path());
+    StartedProgram launched(launcher(),
+                            {"--keys", "Y2", "--drive", drive.path().string(), GetParam().option,
+                             (out.path() / "output").string()},
+                            -1, {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}});
+    ASSERT_TRUE(launched.wait_for_text(show_started));
+    launched.send(SIGKILL);
+    EXPECT_EQ(launched.wait().exit_code, 128 + SIGKILL);
+    EXPECT_TRUE(out.files().empty()) << out.files().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, KilledRunTest,
+                         testing::Values(KilledCase{"Wav", "--wav"},
+                                         KilledCase{"Recording", "--record"}),
+                         test_support::printed_name);
+
+// modplay killed outright leaves nothing either: not its sound, not the copy
+// of a module whose name is no DOS name.
+TEST(Faults, KilledModplayLeavesNoFile) {
+    TempFolder songs, out, temporary;
+    const fs::path song = songs.path() / "a song with a long name.mod";
+    fs::copy_file(test_support::source_folder() / "assets" / "late_again.mod", song);
+    const FolderSnapshot before(songs.path());
+    StartedProgram played(
+        test_support::bin_folder() / "modplay",
+        {song.string(), "--seconds", "3600", "--wav", (out.path() / "sound.wav").string()}, -1,
+        {{"TMPDIR=" + temporary.path().string()}, {}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    played.send(SIGKILL);
+    EXPECT_EQ(played.wait().exit_code, 128 + SIGKILL);
+    EXPECT_TRUE(out.files().empty());
+    EXPECT_TRUE(temporary.files().empty());
+    EXPECT_TRUE(FolderSnapshot(songs.path()) == before);
+}
+
+// Output options that cannot work are refused before the run, in one line.
+struct UsageCase {
+    const char* what;
+    std::vector<std::string> arguments;  // FOLDER stands for a fresh folder
+    const char* message;                 // after "launcher: ", FOLDER as above
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class UsageErrorTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrorTest, IsOneLineInTheProgramsWords) {
+    TempFolder folder;
+    std::ofstream(folder.path() / "file") << "a file";
+    const auto in_folder = [&](std::string text) {
+        for (std::size_t at; (at = text.find("FOLDER")) != std::string::npos;)
+            text.replace(at, 6, folder.path().string());
+        return text;
+    };
+    std::vector<std::string> arguments;
+    for (const std::string& a : GetParam().arguments) arguments.push_back(in_folder(a));
+    const RunResult result = test_support::run(launcher(), arguments);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, "launcher: " + in_folder(GetParam().message) + "\n");
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"file"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UsageErrorTest,
+    testing::Values(UsageCase{"KeyWithoutAKey",
+                              {"--keys", "Y\xc3\xa9"},
+                              "--keys: there is no key for '\xc3\xa9'"},
+                    UsageCase{"FpsOutOfRange",
+                              {"--record", "FOLDER/a.mp4", "--fps", "241"},
+                              "--fps: expected 1 to 240 frames a second, got '241'"},
+                    UsageCase{"FramesOntoAFile",
+                              {"--headless", "--frames", "FOLDER/file"},
+                              "--frames: FOLDER/file is a file, not a folder"},
+                    UsageCase{"TwoOutputsOneFile",
+                              {"--record", "FOLDER/a.mp4", "--wav", "FOLDER/./a.mp4"},
+                              "--wav: FOLDER/./a.mp4 is already the file of --record"},
+                    UsageCase{"ScreenshotIntoAFolder",
+                              {"--headless", "--screenshot", "5:FOLDER"},
+                              "--screenshot: FOLDER is not a file name"}),
+    test_support::printed_name);
+
+}  // namespace

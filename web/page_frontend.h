@@ -1,0 +1,29 @@
+// The intro watched in the page: the keys typed into it go to the PC, and the
+// sound that the page has played sets the pace. The PC runs ahead of it by a
+// deep buffer while no program waits for a key, so that a busy browser does
+// not break the sound, and just in time while one does, so that a key is
+// answered at once.
+#pragma once
+
+#include "host/run/run_loop.h"
+#include "web/sound_ring.h"
+
+namespace web {
+
+class PageFrontend final : public host::Frontend {
+  public:
+    explicit PageFrontend(SoundRing& sound) : sound_(sound) {}
+
+    void program_waits() override { program_waits_ = true; }
+
+    void serve(pc::Machine& machine, pc::Time now) override;
+    bool take_key_press() override;
+    bool takes_keys() const override { return true; }
+
+  private:
+    SoundRing& sound_;
+    bool program_waits_ = false;
+    bool key_pressed_ = false;
+};
+
+}  // namespace web
