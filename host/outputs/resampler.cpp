@@ -34,7 +34,7 @@ __attribute__((target_clones("avx2", "default"))) std::size_t Resampler::filter(
     std::size_t last_first_tap, std::int16_t* out, std::size_t most) {
     using Lanes = float __attribute__((vector_size(32)));
     using Half = float __attribute__((vector_size(16)));
-    const auto across = [](Lanes sum) {  // the halves, then the quarters, then the two
+    const auto across = [](const Lanes& sum) {  // the halves, then the quarters, then the two
         Half low, high;
         std::memcpy(&low, &sum, sizeof low);
         std::memcpy(&high, reinterpret_cast<const char*>(&sum) + sizeof low, sizeof high);
@@ -145,23 +145,40 @@ void Resampler::start(std::int64_t rate_numerator, std::int64_t rate_denominator
     const auto length =
         static_cast<std::size_t>(std::ceil((stopband_db - 7.95) / (14.36 * (stop - pass))));
     taps_ = (length + 7) / 8 * 8;
-    const double half = static_cast<double>(taps_) / 2;
+    // The windowed sinc at every L-th of an input frame from the centre:
+    // tap i of phase p lies m = p + L (taps / 2 - 1 - i) of them away, and
+    // the sinc and the window are even, so the half from the centre does.
+    const auto half_taps = static_cast<std::int64_t>(taps_ / 2);
+    const std::int64_t reach = phases_ * half_taps;
     const double beta = 0.1102 * (stopband_db - 8.7);
     const double window_peak = bessel_i0(beta);
+    // sin(m step) / (pi m / L) is the sinc, scaled for the cutoff.
+    const double step = 2 * M_PI * cutoff / static_cast<double>(phases_);
+    const double step_sine = std::sin(step), step_cosine = std::cos(step);
+    std::vector<double> curve(static_cast<std::size_t>(reach) + 1);
+    double sine = 0, cosine = 1;
+    for (std::int64_t m = 0; m <= reach; ++m) {
+        const auto at = static_cast<double>(m);
+        // The sine turned on by one step, taken afresh every 64 steps.
+        if (m % 64 == 0) {
+            sine = std::sin(step * at);
+            cosine = std::cos(step * at);
+        }
+        const double sinc = m == 0 ? 2 * cutoff : sine / (M_PI * at / static_cast<double>(phases_));
+        const double r = at / static_cast<double>(reach);
+        const double window = bessel_i0(beta * std::sqrt(std::max(0.0, 1 - r * r))) / window_peak;
+        curve[static_cast<std::size_t>(m)] = sinc * window;
+        const double next_sine = sine * step_cosine + cosine * step_sine;
+        cosine = cosine * step_cosine - sine * step_sine;
+        sine = next_sine;
+    }
     coefficients_.assign(static_cast<std::size_t>(phases_) * taps_, 0);
     std::vector<double> weights(taps_);
     for (std::int64_t p = 0; p < phases_; ++p) {
         double sum = 0;
         for (std::size_t i = 0; i < taps_; ++i) {
-            // How far the output's time lies past input frame i of the taps.
-            const double distance = static_cast<double>(p) / static_cast<double>(phases_) + half -
-                                    1 - static_cast<double>(i);
-            const double x = 2 * cutoff * distance;
-            const double sinc = x == 0 ? 1 : std::sin(M_PI * x) / (M_PI * x);
-            const double r = distance / half;
-            const double window =
-                bessel_i0(beta * std::sqrt(std::max(0.0, 1 - r * r))) / window_peak;
-            weights[i] = 2 * cutoff * sinc * window;
+            const std::int64_t m = p + phases_ * (half_taps - 1 - static_cast<std::int64_t>(i));
+            weights[i] = curve[static_cast<std::size_t>(m < 0 ? -m : m)];
             sum += weights[i];
         }
         float* phase = &coefficients_[static_cast<std::size_t>(p) * taps_];
