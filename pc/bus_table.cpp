@@ -13,6 +13,9 @@ std::uint8_t in8(Pc& pc, std::uint16_t port) {
 std::uint16_t in16(Pc& pc, std::uint16_t port) {
     return pc.in16(port);
 }
+std::uint8_t poll8(Pc& pc, std::uint16_t port, std::uint8_t mask, std::uint8_t wanted) {
+    return pc.poll8(port, mask, wanted);
+}
 void out8(Pc& pc, std::uint16_t port, std::uint8_t value) {
     pc.out8(port, value);
 }

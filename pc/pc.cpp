@@ -28,8 +28,8 @@ Pc::Pc(const PcOptions& options)
     reschedule();
 }
 
-void Pc::log(std::uint16_t port, std::uint16_t value, bool write, bool word) {
-    if (port_log_) port_log_(PortAccess{now_, port, value, write, word});
+void Pc::log(std::uint16_t port, std::uint16_t value, bool write, bool word, std::int64_t count) {
+    if (port_log_) port_log_(PortAccess{now_, port, value, write, word, count});
 }
 
 std::uint8_t Pc::io_read(std::uint16_t port) {
@@ -101,6 +101,29 @@ std::uint16_t Pc::in16(std::uint16_t port) {
     log(port, value, false, true);
     bus_cycle();
     return value;
+}
+
+std::uint8_t Pc::poll8(std::uint16_t port, std::uint8_t mask, std::uint8_t wanted) {
+    for (;;) {
+        const std::uint8_t value = io_read(port);
+        std::int64_t reads = 1;
+        if ((value & mask) != wanted) {
+            // Every read before the value can change, and before the bus cycle
+            // that runs the next event, gives this value again.
+            const Time until = std::min(next_read_change(port, mask), next_due_);
+            if (until != never)
+                reads = std::max<std::int64_t>(1, (until - now_ + bus_cycle_ps - 1) / bus_cycle_ps);
+        }
+        log(port, value, false, false, reads);
+        now_ += (reads - 1) * bus_cycle_ps;
+        bus_cycle();
+        if ((value & mask) == wanted) return value;
+    }
+}
+
+Time Pc::next_read_change(std::uint16_t port, std::uint8_t mask) {
+    if (Vga::decodes(port)) return vga_.next_read_change(port, mask, now_);
+    return now_ + 1;  // any other port may answer differently at the next read
 }
 
 void Pc::out8(std::uint16_t port, std::uint8_t value) {

@@ -39,6 +39,11 @@ class Pc final : private Scheduler {
     std::uint16_t in16(std::uint16_t port);
     void out8(std::uint16_t port, std::uint8_t value);
     void out16(std::uint16_t port, std::uint16_t value);
+    // Reads `port` until its bits under `mask` equal `wanted`, as a loop of
+    // in8 would, read for read and cycle for cycle. Reads that cannot see
+    // anything new (the value cannot change before them and no event falls
+    // due) are made in one step.
+    std::uint8_t poll8(std::uint16_t port, std::uint8_t mask, std::uint8_t wanted);
 
     // Port access from the BIOS's own code: no cycle, no interrupt.
     std::uint8_t io_read(std::uint16_t port);
@@ -81,13 +86,16 @@ class Pc final : private Scheduler {
     // Hands the card's sound up to now to its sink, as at the end of a run.
     void flush_sound();
 
-    // Records every port access of the programs, for tests.
+    // Records every port access of the programs, for tests. A poll's reads
+    // that give the same bits under its mask come as one record: `count`
+    // reads one bus cycle apart, the first at `time` with `value`.
     struct PortAccess {
         Time time;
         std::uint16_t port;
         std::uint16_t value;
         bool write;
         bool word;
+        std::int64_t count = 1;
     };
     void set_port_log(std::function<void(const PortAccess&)> log) { port_log_ = std::move(log); }
 
@@ -101,7 +109,11 @@ class Pc final : private Scheduler {
     void reschedule();
     void next_event_moved() override { reschedule(); }
     void deliver_interrupts();
-    void log(std::uint16_t port, std::uint16_t value, bool write, bool word);
+    void log(std::uint16_t port, std::uint16_t value, bool write, bool word,
+             std::int64_t count = 1);
+    // The earliest time after now at which a read of `port` may give other
+    // bits under `mask`, if nothing is written to the adapter before.
+    Time next_read_change(std::uint16_t port, std::uint8_t mask);
 
     ConventionalMemory memory_;
     CodeRegistry code_;

@@ -34,6 +34,7 @@ void Pit::write_port(std::uint16_t port, std::uint8_t value, Time now) {
     divisor_ = count == 0 ? 65536 : count;
     origin_ = now;
     edges_ = 0;
+    next_edge_ = edge_time(1);
     if (scheduler_) scheduler_->next_event_moved();
 }
 

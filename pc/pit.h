@@ -21,11 +21,11 @@ namespace pc {
 class Pit {
   public:
     // The time of the next output edge, which raises IRQ 0.
-    Time next_event() const {
-        return origin_ +
-               periods_to_ps(std::int64_t{divisor_} * (edges_ + 1), platform::pit::input_hz);
+    Time next_event() const { return next_edge_; }
+    void run_event() {
+        ++edges_;
+        next_edge_ = edge_time(edges_ + 1);
     }
-    void run_event() { ++edges_; }
 
     std::uint8_t read_port(std::uint16_t port) const;
     void write_port(std::uint16_t port, std::uint8_t value, Time now);
@@ -34,10 +34,16 @@ class Pit {
     void set_scheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
 
   private:
+    // The time of the n-th edge since the count was loaded.
+    Time edge_time(std::int64_t n) const {
+        return origin_ + periods_to_ps(std::int64_t{divisor_} * n, platform::pit::input_hz);
+    }
+
     Scheduler* scheduler_ = nullptr;
-    std::uint32_t divisor_ = 65536;                  // a count of 0 means 65,536
-    Time origin_ = 0;                                // when the current count was loaded
-    std::int64_t edges_ = 0;                         // IRQs since then
+    std::uint32_t divisor_ = 65536;  // a count of 0 means 65,536
+    Time origin_ = 0;                // when the current count was loaded
+    std::int64_t edges_ = 0;         // IRQs since then
+    Time next_edge_ = edge_time(1);
     std::uint8_t load_ = platform::pit::rl_lsb_msb;  // counter 0's RL bits
     bool low_byte_next_ = true;
     std::uint8_t low_byte_ = 0;

@@ -42,6 +42,9 @@ struct krv_exec_parameters {
     X(uint16_t, in16, (uint16_t port), (port))                                                     \
     X(void, out8, (uint16_t port, uint8_t value), (port, value))                                   \
     X(void, out16, (uint16_t port, uint16_t value), (port, value))                                 \
+    /* Reads an 8-bit port until its bits under `mask` equal `wanted`; returns that read. */       \
+    /* Exactly `while ((in8(port) & mask) != wanted) {}`, one bus cycle per read. */               \
+    X(uint8_t, poll8, (uint16_t port, uint8_t mask, uint8_t wanted), (port, mask, wanted))         \
                                                                                                    \
     /* Video memory at segment A000h, through the VGA's CPU window. Fill and copy behave */        \
     /* as `rep stosb` and `rep movsb` would, one byte at a time. */                                \

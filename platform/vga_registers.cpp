@@ -76,8 +76,8 @@ void write_dac_data(std::uint8_t component) {
     out8(vga::dac_data_port, component);
 }
 
-std::uint8_t read_input_status_1() {
-    return in8(vga::input_status_1_port);
+std::uint8_t poll_input_status_1(std::uint8_t mask, std::uint8_t wanted) {
+    return poll8(vga::input_status_1_port, mask, wanted);
 }
 
 }  // namespace platform

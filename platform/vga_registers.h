@@ -36,7 +36,8 @@ void set_line_compare(std::uint16_t line);
 void set_dac_write_index(std::uint8_t colour);
 void write_dac_data(std::uint8_t component);
 
-// Input Status 1: bit 3 = vertical retrace.
-std::uint8_t read_input_status_1();
+// Input Status 1 (bit 3 = vertical retrace), read until its bits under
+// `mask` equal `wanted`; returns that read.
+std::uint8_t poll_input_status_1(std::uint8_t mask, std::uint8_t wanted);
 
 }  // namespace platform

@@ -10,7 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libsdl2-dev libsoxr-dev
+  libpng-dev libsdl2-dev
   libavformat-dev libavcodec-dev libavutil-dev
   libopenmpt-dev libxmp-dev
   console-setup-linux python3

@@ -4,8 +4,6 @@
 // The show's only clock. Letting a retrace under way finish first means a
 // call never returns twice within one retrace.
 void wait_vertical_retrace() {
-    while (platform::read_input_status_1() & vga::status_vertical_retrace) {
-    }
-    while (!(platform::read_input_status_1() & vga::status_vertical_retrace)) {
-    }
+    platform::poll_input_status_1(vga::status_vertical_retrace, 0x00);
+    platform::poll_input_status_1(vga::status_vertical_retrace, vga::status_vertical_retrace);
 }

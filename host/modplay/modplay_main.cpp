@@ -20,6 +20,7 @@
 #include "host/modplay/module_info.h"
 #include "host/modplay/song_watch.h"
 #include "host/outputs/resampler.h"
+#include "host/outputs/sound_thread.h"
 #include "host/outputs/wav_writer.h"
 #include "host/run/fatal_signals.h"
 #include "host/run/key_input.h"
@@ -92,7 +93,8 @@ const char* load_error_text(int code) {
 }
 
 // Where the sound of every module goes: a WAV file (or standard output), or
-// else the speakers in real time, through the resampler and the output stage.
+// else the speakers in real time, through the output stage and the
+// resampler. Into a file, all but the card run on a thread of their own.
 class Listener {
   public:
     explicit Listener(const host::ModplayOptions& options) {
@@ -106,12 +108,20 @@ class Listener {
         resampler_.emplace(wav_ ? static_cast<pc::SoundSink&>(*wav_) : *speakers_,
                            wav_ ? host::Resampler::default_output_rate_hz : speakers_->rate_hz());
         stage_.emplace(*resampler_, options.stereo_percent);
+        if (wav_) to_file_.emplace(*stage_);
     }
-    pc::SoundSink& stage() { return *stage_; }
+    // What the card's sound goes to.
+    pc::SoundSink& input() { return to_file_ ? static_cast<pc::SoundSink&>(*to_file_) : *stage_; }
     host::AudioOutput* speakers() { return speakers_.get(); }
     // The end of one module's sound.
-    void flush() { resampler_->flush(); }
+    void flush() {
+        if (to_file_)
+            to_file_->then([this] { resampler_->flush(); });
+        else
+            resampler_->flush();
+    }
     void finish() {
+        if (to_file_) to_file_->finish();
         if (wav_) wav_->finish();
         // Let the speakers play out what is queued.
         if (speakers_) {
@@ -127,6 +137,7 @@ class Listener {
     std::unique_ptr<host::AudioOutput> speakers_;
     std::optional<host::Resampler> resampler_;
     std::optional<host::OutputStage> stage_;
+    std::optional<host::SoundThread> to_file_;
 };
 
 // MODPLAY's command line: the module's DOS name, the card's port in hex, and
@@ -177,7 +188,7 @@ int play(const host::ModplayOptions& options, const std::string& name,
         }
         const auto tick = watch.observe(machine);
         // The sound starts with the music, after the samples are loaded.
-        if (watch.started()) machine.set_sound_sink(&listener.stage());
+        if (watch.started()) machine.set_sound_sink(&listener.input());
         if (tick) {
             if (options.trace) print_trace(*tick);
             if (!options.quiet) progress.update(*tick, watch.elapsed(machine.now()));

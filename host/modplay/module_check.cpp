@@ -74,6 +74,8 @@ std::string text_field(const std::uint8_t* at, std::size_t size) {
 // "xCHN" and "xxCH": channel counts other than 4, 6 and 8.
 void refuse_other_channel_counts(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < header_31_bytes) return;
+    for (const PlayedSignature& p : played_signatures)
+        if (has_text_at(bytes, signature_offset, p.text)) return;
     const std::string signature(bytes.begin() + signature_offset,
                                 bytes.begin() + signature_offset + 4);
     auto digit = [](char c) { return c >= '0' && c <= '9'; };

@@ -10,8 +10,9 @@
 
 namespace host {
 
-// FNV-1a, a word at a step, over width and height (32-bit little-endian each), the pixels and
-// the 768 palette bytes. The same frame gives the same value on every run.
+// FNV-1a, a word at a step in sixteen interleaved chains, over width and height (32-bit
+// little-endian each), the pixels and the 768 palette bytes. The same frame gives the same
+// value on every run.
 std::uint64_t frame_hash(const pc::Frame& frame);
 
 // A hash as the golden file writes it: 16 lower-case hex digits.

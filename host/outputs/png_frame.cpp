@@ -58,11 +58,13 @@ struct Picture {
     const png_color* colours;  // for a palette picture, 256 of them
     std::vector<png_bytep> rows;
     bool pixels_as_frame;  // pHYs: the frame's pixel aspect that fills 4:3
+    int compression_level = png_default_compression;
 };
 
 bool encode(const PngWriter& writer, const Picture& picture, std::vector<std::uint8_t>& out) {
     if (setjmp(png_jmpbuf(writer.png()))) return false;
     png_set_write_fn(writer.png(), &out, append, no_flush);
+    png_set_compression_level(writer.png(), picture.compression_level);
     png_set_IHDR(writer.png(), writer.info(), picture.width, picture.height, 8, picture.colour_type,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (picture.colours != nullptr) png_set_PLTE(writer.png(), writer.info(), picture.colours, 256);
@@ -96,7 +98,7 @@ void check_not_empty(const pc::Frame& frame) {
 
 }  // namespace
 
-void write_png(const pc::Frame& frame, const std::filesystem::path& path) {
+void write_png(const pc::Frame& frame, const std::filesystem::path& path, int compression_level) {
     check_not_empty(frame);
     std::vector<png_color> colours(256);
     for (std::size_t i = 0; i < colours.size(); ++i)
@@ -106,7 +108,8 @@ void write_png(const pc::Frame& frame, const std::filesystem::path& path) {
                     PNG_COLOR_TYPE_PALETTE,
                     colours.data(),
                     {},
-                    true};
+                    true,
+                    compression_level};
     for (png_uint_32 y = 0; y < picture.height; ++y)
         picture.rows.push_back(const_cast<png_bytep>(frame.pixels.data() +
                                                      static_cast<std::size_t>(y) * picture.width));
@@ -134,7 +137,7 @@ std::string PngFolderSink::file_name(std::uint64_t frame_number) {
 }
 
 void PngFolderSink::frame(const pc::Frame& frame) {
-    write_png(frame, folder_ / file_name(frame.number));
+    write_png(frame, folder_ / file_name(frame.number), png_fastest_compression);
 }
 
 }  // namespace host

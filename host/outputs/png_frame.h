@@ -19,8 +19,13 @@ struct PngError : std::runtime_error {
 inline constexpr int screenshot_width = 1280;
 inline constexpr int screenshot_height = 960;
 
+// zlib's compression levels: 1 is the fastest, 9 the smallest, -1 zlib's default.
+inline constexpr int png_default_compression = -1;
+inline constexpr int png_fastest_compression = 1;
+
 // The raw indexed picture. Throws PngError when the file cannot be written.
-void write_png(const pc::Frame& frame, const std::filesystem::path& path);
+void write_png(const pc::Frame& frame, const std::filesystem::path& path,
+               int compression_level = png_default_compression);
 // The picture at screenshot_width x screenshot_height. Throws PngError.
 void write_screenshot(const pc::Frame& frame, const std::filesystem::path& path);
 
@@ -40,7 +45,8 @@ class PngScreenshotSink final : public pc::FrameSink {
 };
 
 // Writes every frame from `first` on as frame_NNNNNN.png (the frame number)
-// into a folder, which must exist.
+// into a folder, which must exist. The files are checks and inputs for other
+// tools rather than archives: they take the fastest compression.
 class PngFolderSink final : public pc::FrameSink {
   public:
     explicit PngFolderSink(std::filesystem::path folder, std::uint64_t first = 0)

@@ -298,11 +298,6 @@ VideoRecorder::VideoRecorder(const RecordingSettings& settings)
     e.start();
 }
 
-bool recordable(const std::filesystem::path& path) {
-    const OutputTarget target = output_target(path);
-    return target == OutputTarget::new_file || target == OutputTarget::regular_file;
-}
-
 VideoRecorder::~VideoRecorder() {
     // An unfinished recording's threads stop at once; its file goes unnamed.
     if (encoder_) encoder_->stop(false);

@@ -24,8 +24,12 @@ struct RecordingSettings {
 };
 
 // An MP4 file is finished by going back to its start: only a new name or a
-// regular file can hold one.
-bool recordable(const std::filesystem::path& path);
+// regular file can hold one. Inline, so that checking the options does not
+// bring the encoders into a program that never records (modplay).
+inline bool recordable(const std::filesystem::path& path) {
+    const OutputTarget target = output_target(path);
+    return target == OutputTarget::new_file || target == OutputTarget::regular_file;
+}
 inline constexpr char not_recordable_reason[] =
     "it is not a regular file, and an MP4 recording needs a file it can seek in";
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -46,10 +47,10 @@ void WavWriter::samples(const std::int16_t* left_right, std::size_t frames,
     const std::uint64_t count = std::uint64_t{frames} * bytes_per_frame;
     if (!file_.streamed() && data_bytes_ + count > max_data_bytes)
         throw OutputError("cannot write " + file_.name() + ": a WAV file would pass 4 GB");
-    const std::size_t at = pending_.size();
-    pending_.resize(at + count);
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        put16(&pending_[at + 2 * i], static_cast<std::uint16_t>(left_right[i]));
+    // The file's samples are little-endian, as the host's are: the frames go as they are.
+    static_assert(std::endian::native == std::endian::little);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(left_right);
+    pending_.insert(pending_.end(), bytes, bytes + count);
     data_bytes_ += count;
     if (pending_.size() >= batch_bytes) flush();
 }

@@ -10,19 +10,30 @@ std::int16_t saturated(int value) {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
+// The gain on twice the signal. Both divisions here are by constants (a
+// power of two and, below, 100), which compile to shifts and multiplies.
+int gained(int twice) {
+    return twice * OutputStage::gain_numerator / (2 * OutputStage::gain_denominator);
+}
+
 }  // namespace
 
 void OutputStage::samples(const std::int16_t* left_right, std::size_t frames,
                           std::int64_t rate_numerator, std::int64_t rate_denominator) {
     staged_.resize(frames * 2);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const int left = left_right[2 * i], right = left_right[2 * i + 1];
-        const int middle = left + right;                   // twice the mid signal
-        const int side = (left - right) * percent_ / 100;  // twice the side signal, narrowed
-        staged_[2 * i] = saturated((middle + side) * gain_numerator / (2 * gain_denominator));
-        staged_[2 * i + 1] = saturated((middle - side) * gain_numerator / (2 * gain_denominator));
+    std::int16_t* out = staged_.data();
+    if (percent_ == 100) {  // the card's own pan: each side on its own
+        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = saturated(gained(2 * left_right[i]));
+    } else {
+        for (std::size_t i = 0; i < frames; ++i) {
+            const int left = left_right[2 * i], right = left_right[2 * i + 1];
+            const int middle = left + right;                   // twice the mid signal
+            const int side = (left - right) * percent_ / 100;  // twice the side signal, narrowed
+            out[2 * i] = saturated(gained(middle + side));
+            out[2 * i + 1] = saturated(gained(middle - side));
+        }
     }
-    output_.samples(staged_.data(), frames, rate_numerator, rate_denominator);
+    output_.samples(out, frames, rate_numerator, rate_denominator);
 }
 
 }  // namespace host

@@ -17,7 +17,9 @@ Gf1::Gf1(std::uint16_t base_port)
       dram_(chip::dram_bytes),
       sums_(2 * block_frames),
       dac_(2 * block_frames),
-      line_(2 * block_frames) {}
+      line_(2 * block_frames) {
+    schedule_next_frame();
+}
 
 int Gf1::active_voices() const {
     return std::max((registers_.active_voices & chip::voice_number_mask) + 1, min_active_voices);
@@ -108,11 +110,12 @@ void Gf1::write_register(std::uint16_t word) {
         // Frames at the new rate count from the end of the last frame.
         rate_origin_ += periods_to_ps(frames_since_origin_, voice_frames_per_second, voices_before);
         frames_since_origin_ = 0;
+        schedule_next_frame();
     }
 }
 
 void Gf1::render_until(Time now) {
-    if (now <= rate_origin_) return;
+    if (now < next_frame_due_) return;
     const int voices = active_voices();
     const std::int64_t due = ps_to_periods(now - rate_origin_, voice_frames_per_second, voices);
     while (frames_since_origin_ < due) {
@@ -121,6 +124,19 @@ void Gf1::render_until(Time now) {
         mix(frames, voices);
         frames_since_origin_ += static_cast<std::int64_t>(frames);
     }
+    schedule_next_frame();
+}
+
+// The first time at which render_until's count reaches one frame more: the
+// period's end rounded up to the picosecond. A period is `whole` plus
+// `rest` / rate picoseconds, which keeps the products within 64 bits.
+void Gf1::schedule_next_frame() {
+    const std::int64_t period = active_voices() * picoseconds_per_second;
+    const std::int64_t whole = period / voice_frames_per_second;
+    const std::int64_t rest = period % voice_frames_per_second;
+    const std::int64_t n = frames_since_origin_ + 1;
+    next_frame_due_ = rate_origin_ + n * whole +
+                      (n * rest + voice_frames_per_second - 1) / voice_frames_per_second;
 }
 
 // The card is heard only while it runs with its DAC enabled and the line out

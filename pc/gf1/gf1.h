@@ -72,6 +72,8 @@ class Gf1 {
         return dram_[registers_.dram_address & (gf1::chip::dram_bytes - 1)];
     }
     void mix(std::size_t frames, int voices);
+    // When the next frame at the current rate is due: the end of its period.
+    void schedule_next_frame();
 
     std::uint16_t base_;
     std::vector<std::uint8_t> dram_;  // 1 MB of signed 8-bit samples
@@ -85,6 +87,7 @@ class Gf1 {
 
     Time rate_origin_ = 0;  // when frame 0 at the current rate began
     std::int64_t frames_since_origin_ = 0;
+    Time next_frame_due_ = 0;         // accesses before it have nothing to render
     std::vector<std::int32_t> sums_;  // one block of left/right voice sums
     std::vector<std::int16_t> dac_;
     std::vector<std::int16_t> line_;

@@ -30,16 +30,23 @@ void LineOut::couple(const std::int16_t* dac, std::int16_t* line, std::size_t fr
         set_rate(rate_numerator, rate_denominator);
     constexpr std::int64_t half_pole = std::int64_t{1} << (pole_bits - 1);
     constexpr std::int64_t half_output = std::int64_t{1} << (output_bits - 1);
-    for (std::size_t i = 0; i < 2 * frames; ++i) {
-        Side& side = sides_[i & 1];
-        const std::int32_t input = dac[i];
-        const std::int64_t step = std::int64_t{input - side.last_input} << output_bits;
-        side.last_input = input;
-        // Rounded to nearest, so that a decay settles on zero from either side.
-        side.output = ((side.output + step) * pole_ + half_pole) >> pole_bits;
-        const std::int64_t sample = (side.output + half_output) >> output_bits;
-        line[i] = static_cast<std::int16_t>(std::clamp<std::int64_t>(sample, -32768, 32767));
+    const std::int64_t pole = pole_;
+    // Both sides' state in locals, so that the two chains run side by side.
+    std::array<Side, 2> sides = sides_;
+    for (std::size_t i = 0; i < 2 * frames; i += 2) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            Side& side = sides[c];
+            const std::int32_t input = dac[i + c];
+            const std::int64_t step = std::int64_t{input - side.last_input} << output_bits;
+            side.last_input = input;
+            // Rounded to nearest, so that a decay settles on zero from either side.
+            side.output = ((side.output + step) * pole + half_pole) >> pole_bits;
+            const std::int64_t sample = (side.output + half_output) >> output_bits;
+            line[i + c] =
+                static_cast<std::int16_t>(std::clamp<std::int64_t>(sample, -32768, 32767));
+        }
     }
+    sides_ = sides;
 }
 
 }  // namespace pc::gf1

@@ -1,5 +1,7 @@
 #include "pc/gf1/voice.h"
 
+#include <algorithm>
+
 #include "pc/gf1/gains.h"
 
 namespace pc::gf1 {
@@ -27,26 +29,68 @@ constexpr int output_shift = fraction_bits + 16 - 6;
 void Voice::play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
                  bool audible) {
     StereoGain gain = gains_of(volume, pan);
-    for (std::size_t i = 0; i < frames; ++i) {
+    std::size_t i = 0;
+    while (i < frames) {
         const bool sounding = playing();
         if (!sounding && !ramping()) return;
-        if (sounding && audible) {
-            // The byte at the position, interpolated toward the next byte by
-            // the fraction: a sample scaled by 2^9.
-            const std::uint32_t address = position >> fraction_bits;
-            const std::int32_t fraction = position & ((1 << fraction_bits) - 1);
-            const std::int32_t here = static_cast<std::int8_t>(dram[address]);
-            const std::int32_t next =
-                static_cast<std::int8_t>(dram[(address + 1) & (chip::dram_bytes - 1)]);
-            const std::int64_t sample = here * (1 << fraction_bits) + (next - here) * fraction;
-            left_right[2 * i] += static_cast<std::int32_t>(sample * gain.left >> output_shift);
-            left_right[2 * i + 1] += static_cast<std::int32_t>(sample * gain.right >> output_shift);
+        // Frames that step no ramp and reach no loop end go in one run.
+        if (const std::size_t run = sounding ? plain_frames(frames - i) : 0; run > 0) {
+            if (audible) add_run(dram, left_right + 2 * i, run, gain.left, gain.right);
+            const auto moved = static_cast<std::uint32_t>(run * (frequency >> 1));
+            position =
+                (control & chip::voice_bit::decreasing ? position - moved : position + moved) &
+                position_mask;
+            if (ramping())
+                frames_since_ramp_step = static_cast<std::uint16_t>(frames_since_ramp_step + run);
+            i += run;
+            continue;
         }
+        if (sounding && audible) add_run(dram, left_right + 2 * i, 1, gain.left, gain.right);
         if (ramping()) {
             step_ramp();
             gain = gains_of(volume, pan);
         }
         if (sounding) step_position();
+        ++i;
+    }
+}
+
+// How many of the next `frames` frames (at most) leave the ramp's level
+// alone and end short of the loop's end, in the direction of play.
+std::size_t Voice::plain_frames(std::size_t frames) const {
+    std::size_t plain = frames;
+    if (ramping()) {
+        const int frames_per_step = 1 << (3 * (ramp_rate >> chip::ramp_rate_shift));
+        plain = std::min<std::size_t>(plain, static_cast<std::size_t>(std::max(
+                                                 0, frames_per_step - 1 - frames_since_ramp_step)));
+    }
+    const std::int64_t increment = frequency >> 1;
+    const std::int64_t room = control & chip::voice_bit::decreasing
+                                  ? std::int64_t{position} - loop_start
+                                  : std::int64_t{loop_end} - position;
+    if (room <= 0) return 0;
+    if (increment > 0)
+        plain = std::min<std::size_t>(plain, static_cast<std::size_t>((room - 1) / increment));
+    return plain;
+}
+
+// The bytes at the positions of `frames` frames from here, each
+// interpolated toward the next byte by the fraction (a sample scaled by
+// 2^9), scaled by the gains and added into the sums.
+void Voice::add_run(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+                    std::int32_t left, std::int32_t right) const {
+    const std::int64_t step = control & chip::voice_bit::decreasing ? -std::int64_t{frequency >> 1}
+                                                                    : std::int64_t{frequency >> 1};
+    std::int64_t at = position;
+    for (std::size_t i = 0; i < frames; ++i, at += step) {
+        const auto address = static_cast<std::uint32_t>(at >> fraction_bits);
+        const std::int32_t fraction = static_cast<std::int32_t>(at & ((1 << fraction_bits) - 1));
+        const std::int32_t here = static_cast<std::int8_t>(dram[address]);
+        const std::int32_t next =
+            static_cast<std::int8_t>(dram[(address + 1) & (chip::dram_bytes - 1)]);
+        const std::int64_t sample = here * (1 << fraction_bits) + (next - here) * fraction;
+        left_right[2 * i] += static_cast<std::int32_t>(sample * left >> output_shift);
+        left_right[2 * i + 1] += static_cast<std::int32_t>(sample * right >> output_shift);
     }
 }
 

@@ -38,6 +38,9 @@ struct Voice {
     void play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames, bool audible);
 
   private:
+    std::size_t plain_frames(std::size_t frames) const;
+    void add_run(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+                 std::int32_t left, std::int32_t right) const;
     void step_ramp();
     void step_position();
 };

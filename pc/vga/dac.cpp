@@ -41,11 +41,16 @@ void Dac::load(const std::uint8_t* components, std::size_t colour_count_to_load)
 }
 
 void Dac::expand(std::array<std::uint8_t, colour_count * 3>& palette) const {
+    static constexpr std::array<std::uint8_t, 64> eight_bits = [] {
+        std::array<std::uint8_t, 64> table{};
+        for (unsigned v = 0; v < table.size(); ++v)
+            table[v] = static_cast<std::uint8_t>((v * 255 + 31) / 63);
+        return table;
+    }();
     for (std::size_t colour = 0; colour < colour_count; ++colour) {
         const std::size_t shown = (colour & pel_mask_) * 3;
         for (std::size_t c = 0; c < 3; ++c)
-            palette[colour * 3 + c] =
-                static_cast<std::uint8_t>((components_[shown + c] * 255 + 31) / 63);
+            palette[colour * 3 + c] = eight_bits[components_[shown + c]];
     }
 }
 

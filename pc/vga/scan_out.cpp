@@ -43,6 +43,13 @@ void graphics_line(const std::uint8_t* cells, Addressing addressing, std::uint16
                     static_cast<std::size_t>(characters) * cell_bytes);
         return;
     }
+    // Doubleword addressing short of the counter's wrap: every fourth cell.
+    if (addressing.mode == Addressing::doubleword && row_start + characters <= 0x4000) {
+        const std::uint8_t* cell = cells + std::size_t{row_start} * 4 * cell_bytes;
+        for (int c = 0; c < characters; ++c, cell += 4 * cell_bytes)
+            std::memcpy(out + c * cell_bytes, cell, cell_bytes);
+        return;
+    }
     for (int c = 0; c < characters; ++c) {
         const std::uint16_t offset = addressing.offset(static_cast<std::uint16_t>(row_start + c));
         std::memcpy(out + c * cell_bytes, cells + offset * cell_bytes, cell_bytes);

@@ -80,6 +80,19 @@ Time ScanClock::next_retrace_start(Time t) const {
     return dot_time((frame * lines + timing_.retrace_start_line) * timing_.dots_per_line);
 }
 
+Time ScanClock::next_status_change(std::uint8_t mask, Time now) {
+    if (now < line_begin_ || now >= line_end_) locate(now);
+    if (mask & status_display_disabled)
+        return now < line_display_end_ ? line_display_end_ : line_end_;
+    if (!(mask & status_vertical_retrace)) return never;  // the other bits read 0
+    const std::int64_t lines = timing_.lines_per_frame;
+    const std::int64_t into_retrace = (line_ % lines - timing_.retrace_start_line + lines) % lines;
+    const std::int64_t lines_to_change = into_retrace < timing_.retrace_lines
+                                             ? timing_.retrace_lines - into_retrace
+                                             : lines - into_retrace;
+    return dot_time((line_ + lines_to_change) * timing_.dots_per_line);
+}
+
 void ScanClock::locate(Time now) {
     const std::int64_t dots = timing_.dots_per_line;
     const Time following_end = line_ >= 0 && now >= line_end_ ? dot_time((line_ + 2) * dots) : 0;

@@ -43,6 +43,11 @@ class ScanClock {
             line_status_ | (now >= line_display_end_ ? status_display_disabled : 0x00));
     }
 
+    // The earliest time after `now` at which the status bits under `mask`
+    // may differ from theirs at `now`: the end of display enable or of the
+    // line, the end or the start of the vertical retrace.
+    Time next_status_change(std::uint8_t mask, Time now);
+
   private:
     Time dot_time(std::int64_t dots) const;
     std::int64_t line_at(Time t) const;

@@ -49,6 +49,12 @@ class Vga {
     // `now` is the virtual time of the access.
     std::uint8_t read_port(std::uint16_t port, Time now);
     void write_port(std::uint16_t port, std::uint8_t value, Time now);
+    // The earliest time after `now` at which reading `port` may give other
+    // bits under `mask`, with no port written before: the status bits follow
+    // the raster; every other port may change at the next read.
+    Time next_read_change(std::uint16_t port, std::uint8_t mask, Time now) {
+        return port == vga::input_status_1_port ? clock_.next_status_change(mask, now) : now + 1;
+    }
 
     // The CPU window at A000:0000..FFFF. Counts past FFFFh wrap, as DI does.
     std::uint8_t read_memory(std::uint16_t offset) const { return memory_.read(offset); }
@@ -59,9 +65,7 @@ class Vga {
                       static_cast<std::uint8_t>(value >> 8));
     }
     void write_memory32(std::uint16_t offset, std::uint32_t value) {
-        write_memory16(offset, static_cast<std::uint16_t>(value));
-        write_memory16(static_cast<std::uint16_t>(offset + 2),
-                       static_cast<std::uint16_t>(value >> 16));
+        memory_.write32(offset, value);
     }
     void fill_memory(std::uint16_t offset, std::uint8_t value, std::uint32_t count) {
         memory_.fill(offset, value, count);

@@ -10,6 +10,7 @@
 // whatever Memory Map Select (GC 06h) says: the bus names the window.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -37,9 +38,8 @@ class VideoMemory {
 
     void set_map_mask(std::uint8_t map_mask) {
         map_mask_ = map_mask & 0x0F;
-        cell_mask_ = 0;
-        for (unsigned plane = 0; plane < plane_count; ++plane)
-            if (map_mask_ >> plane & 1) cell_mask_ |= 0xFFu << (8 * plane);
+        cell_mask_ = cell_masks[map_mask_];
+        single_plane_ = single_planes[map_mask_];
     }
     void set_chain4(bool chain4) { chain4_ = chain4; }
     void set_read_map(std::uint8_t plane) { read_plane_ = plane & 3; }
@@ -57,6 +57,19 @@ class VideoMemory {
         }
         store_cell(address, value * 0x01010101u);
     }
+    // Four bytes at consecutive addresses, the lowest first, as `mov dword` does.
+    void write32(std::uint16_t address, std::uint32_t value) {
+        if (!chain4_ && single_plane_ >= 0 && address <= plane_bytes - 4) {
+            // Unchained into one plane, the common case: one byte per cell.
+            std::uint8_t* plane = &bytes_[address * plane_count + single_plane_];
+            for (std::size_t i = 0; i < 4; ++i)
+                plane[i * plane_count] = static_cast<std::uint8_t>(value >> 8 * i);
+            return;
+        }
+        for (int i = 0; i < 4; ++i)
+            write(static_cast<std::uint16_t>(address + i),
+                  static_cast<std::uint8_t>(value >> 8 * i));
+    }
     void fill(std::uint16_t address, std::uint8_t value, std::uint32_t count);
     void copy_in(std::uint16_t address, const std::uint8_t* source, std::uint32_t count);
 
@@ -69,6 +82,17 @@ class VideoMemory {
     void clear() { std::memset(bytes_.data(), 0, bytes_.size()); }
 
   private:
+    // Per Map Mask: the cell bytes it enables, and its one plane (-1: not just one).
+    static constexpr std::array<std::uint32_t, 16> cell_masks = [] {
+        std::array<std::uint32_t, 16> masks{};
+        for (unsigned mask = 0; mask < masks.size(); ++mask)
+            for (unsigned plane = 0; plane < plane_count; ++plane)
+                if (mask >> plane & 1) masks[mask] |= 0xFFu << (8 * plane);
+        return masks;
+    }();
+    static constexpr std::array<int, 16> single_planes = {-1, 0,  1,  -1, 2,  -1, -1, -1,
+                                                          3,  -1, -1, -1, -1, -1, -1, -1};
+
     static std::size_t text_byte(std::uint16_t address) {
         return (address & 0x7FFE) * plane_count + (address & 1);
     }
@@ -84,6 +108,7 @@ class VideoMemory {
     std::vector<std::uint8_t> bytes_;
     std::uint32_t cell_mask_ = 0xFFFFFFFF;
     std::uint8_t map_mask_ = 0x0F;
+    int single_plane_ = -1;  // the one plane the Map Mask enables, if just one
     std::uint8_t read_plane_ = 0;
     bool chain4_ = false;
 };

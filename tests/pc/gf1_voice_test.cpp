@@ -132,6 +132,116 @@ TEST(Gf1Voice, OutputInterpolatesTowardTheNextByteByTheFraction) {
     EXPECT_TRUE(rig.sink().silent_from(first + expected.size()));
 }
 
+// One byte a frame over the loop from 200 to 210, starting at 205.
+struct DirectionCase {
+    const char* what;
+    std::uint8_t control;
+    std::vector<std::uint32_t> bytes;  // the position after each frame
+};
+
+void PrintTo(const DirectionCase& direction_case, std::ostream* out) {
+    *out << direction_case.what;
+}
+
+class Gf1Direction : public testing::TestWithParam<DirectionCase> {};
+
+TEST_P(Gf1Direction, TheLoopEndTurnsOrWrapsThePosition) {
+    Gf1Rig rig;
+    rig.start_card(14);
+    rig.play(2, {.start = 205,
+                 .loop_start = 200,
+                 .end = 210,
+                 .frequency = 1024,
+                 .control =
+                     static_cast<std::uint8_t>(chip::voice_bit::loop_enable | GetParam().control)});
+    for (std::size_t i = 0; i < GetParam().bytes.size(); ++i) {
+        rig.run_frames(1);
+        rig.select(2);
+        EXPECT_EQ(rig.read_position(), GetParam().bytes[i] << 9) << "after " << i + 1 << " frames";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, Gf1Direction,
+                         testing::Values(DirectionCase{"backward, wrapping to the end",
+                                                       chip::voice_bit::decreasing,
+                                                       {204, 203, 202, 201, 210, 209, 208, 207}},
+                                         DirectionCase{"both ways, turning at the end",
+                                                       chip::voice_bit::bidirectional,
+                                                       {206, 207, 208, 209, 210, 209, 208, 207, 206,
+                                                        205, 204, 203, 202, 201, 200, 201}}),
+                         test_support::printed_name);
+
+// A voice played for a long block gives what it gives frame by frame: the
+// same samples, the same position, level and state after it.
+struct BlockCase {
+    const char* what;
+    pc::gf1::Voice voice;
+};
+
+void PrintTo(const BlockCase& block_case, std::ostream* out) {
+    *out << block_case.what;
+}
+
+class Gf1Block : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(Gf1Block, PlaysAsFrameAfterFrame) {
+    std::vector<std::uint8_t> dram(chip::dram_bytes);
+    for (std::size_t i = 0; i < dram.size(); ++i)
+        dram[i] = static_cast<std::uint8_t>(i * 37 + (i >> 8));
+    constexpr std::size_t frames = 3000;
+    pc::gf1::Voice whole = GetParam().voice;
+    pc::gf1::Voice single = GetParam().voice;
+    std::vector<std::int32_t> whole_sums(2 * frames, 1), single_sums(2 * frames, 1);
+    whole.play(dram.data(), whole_sums.data(), frames, true);
+    for (std::size_t i = 0; i < frames; ++i) single.play(dram.data(), &single_sums[2 * i], 1, true);
+    EXPECT_EQ(whole_sums, single_sums);
+    EXPECT_EQ(whole.position, single.position);
+    EXPECT_EQ(whole.volume, single.volume);
+    EXPECT_EQ(whole.control, single.control);
+    EXPECT_EQ(whole.ramp_control, single.ramp_control);
+    EXPECT_EQ(whole.frames_since_ramp_step, single.frames_since_ramp_step);
+}
+
+constexpr std::uint32_t at(std::uint32_t byte, std::uint32_t ninths = 0) {
+    return byte << 9 | ninths;
+}
+
+pc::gf1::Voice voice(std::uint8_t control, std::uint16_t frequency, std::uint8_t ramp_rate = 0,
+                     std::uint8_t ramp_control = chip::volume_bit::halt) {
+    pc::gf1::Voice v;
+    v.control = control;
+    v.frequency = frequency;
+    v.loop_start = at(0x1000, 100);
+    v.loop_end = at(0x1400, 7);
+    v.position = at(0x1200, 3);
+    v.volume = 0x8000;
+    v.pan = 4;
+    v.ramp_rate = ramp_rate;
+    v.ramp_start = 0x40;
+    v.ramp_end = 0xF0;
+    v.ramp_control = ramp_control;
+    return v;
+}
+
+constexpr std::uint8_t loop = chip::voice_bit::loop_enable;
+constexpr std::uint8_t ramp_loop = chip::volume_bit::loop_enable | chip::volume_bit::bidirectional;
+
+INSTANTIATE_TEST_SUITE_P(
+    Voices, Gf1Block,
+    testing::Values(BlockCase{"forward loop", voice(loop, 2001)},
+                    BlockCase{"backward loop", voice(loop | chip::voice_bit::decreasing, 3333)},
+                    BlockCase{"both ways", voice(loop | chip::voice_bit::bidirectional, 4097)},
+                    BlockCase{"one shot to its end", voice(0, 1500)},
+                    BlockCase{"standing still", voice(loop, 1)},
+                    BlockCase{"a loop shorter than a frame's step", voice(loop, 65535)},
+                    BlockCase{"ramping every frame", voice(loop, 2001, 0x05, ramp_loop)},
+                    BlockCase{"ramping every 8 frames", voice(loop, 2001, 0x45, ramp_loop)},
+                    BlockCase{"ramping every 64 frames", voice(loop, 2001, 0x81, ramp_loop)},
+                    BlockCase{"ramping every 512 frames, down to a stop",
+                              voice(loop, 2001, 0xFF, chip::volume_bit::decreasing)},
+                    BlockCase{"ramping on after the voice stops", voice(0, 9000, 0x43, ramp_loop)}),
+    test_support::printed_name);
+
 struct PanCase {
     std::uint8_t pan;
     double left;

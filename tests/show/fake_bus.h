@@ -42,6 +42,13 @@ class FakeBus {
         KRV_BUS_ENTRIES(KRV_FAKE_UNSET, KRV_FAKE_UNSET)
 #undef KRV_FAKE_UNSET
         bus_.in8 = [](void* pc, std::uint16_t port) { return self(pc).in8(port); };
+        // A poll is its loop of reads.
+        bus_.poll8 = [](void* pc, std::uint16_t port, std::uint8_t mask, std::uint8_t wanted) {
+            std::uint8_t value;
+            while (((value = self(pc).in8(port)) & mask) != wanted) {
+            }
+            return value;
+        };
         bus_.out8 = [](void* pc, std::uint16_t port, std::uint8_t value) {
             self(pc).out8(port, value);
         };

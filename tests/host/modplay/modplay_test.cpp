@@ -203,6 +203,25 @@ TEST(Modplay, InfoDescribesTheModule) {
     EXPECT_TRUE(r.err.empty()) << r.err;
 }
 
+TEST(Modplay, PlaysEachChannelCountThePlayerReads) {
+    for (const auto& [signature, channels] :
+         {std::pair{"6CHN", 6}, std::pair{"8CHN", 8}, std::pair{"OCTA", 8}}) {
+        SCOPED_TRACE(signature);
+        TempFolder folder;
+        ModuleBuilder m(signature, channels);
+        m.song({0})
+            .sample(1, {.words = 100})
+            .cell(0, 0, channels - 1, {.sample = 1, .period = 428});
+        m.write(folder.path() / "WIDE.MOD");
+        const RunResult info = run(modplay(), {"--info", (folder.path() / "WIDE.MOD").string()});
+        ASSERT_EQ(info.exit_code, 0) << info.err;
+        EXPECT_EQ(lines(info.out)[3], "channels: " + std::to_string(channels));
+        const RunResult played = run(modplay(), {"-q", "--seconds", "1", "--wav", wav(),
+                                                 (folder.path() / "WIDE.MOD").string()});
+        EXPECT_EQ(played.exit_code, 0) << played.err;
+    }
+}
+
 TEST(Modplay, SaysItsVersion) {
     const RunResult r = run(modplay(), {"--version"});
     EXPECT_EQ(r.exit_code, 0);

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "tests/support/printed_name.h"
+
 namespace {
 
 class Collect : public pc::SoundSink {
@@ -96,6 +98,64 @@ TEST(Resampler, RateChangeKeepsEveryFrameOfBothStretches) {
     EXPECT_NEAR(tone_hz(out, 1000, 23'000), 1000, 0.5);
     EXPECT_NEAR(tone_hz(out, 25'000, 47'000), 1000, 0.5);
     EXPECT_NEAR(tone_hz(out, 49'000, 71'000), 1000, 0.5);
+}
+
+// The level of `hz` in the left channel over one second from frame 6000 on
+// (a Hann-windowed Goertzel filter), in dB against the tone's amplitude.
+double level_db(const Collect& c, double hz, double amplitude) {
+    constexpr std::size_t from = 6000, n = 48'000;
+    const double w = 2 * std::numbers::pi * hz / 48'000;
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / n);
+        const double s = hann * c.left(from + i) + 2 * std::cos(w) * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    const double magnitude = std::sqrt(s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2);
+    return 20 * std::log10(magnitude / (amplitude * n / 4));
+}
+
+// From 44.1 kHz (14 voices): the tone at its level, its image where 48 kHz
+// folds 44.1 kHz minus the tone.
+struct QualityCase {
+    double tone_hz;
+    double image_hz;
+};
+
+void PrintTo(const QualityCase& quality_case, std::ostream* out) {
+    *out << quality_case.tone_hz << " Hz";
+}
+
+class ResamplerQuality : public testing::TestWithParam<QualityCase> {};
+
+TEST_P(ResamplerQuality, KeepsTheToneAndDropsItsImage) {
+    Collect out;
+    host::Resampler resampler(out);
+    Tone tone(GetParam().tone_hz);
+    feed(resampler, tone, 66'150, 617'400, 14, 512);  // 1.5 seconds
+    resampler.flush();
+    EXPECT_NEAR(level_db(out, GetParam().tone_hz, 10'000), 0, 0.01);
+    EXPECT_LT(level_db(out, GetParam().image_hz, 10'000), -90);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tones, ResamplerQuality,
+                         testing::Values(QualityCase{1000, 4900}, QualityCase{10'000, 13'900},
+                                         QualityCase{15'000, 18'900}),
+                         test_support::printed_name);
+
+// Above the passband the tone fades, and so does its image in the audible band.
+TEST(Resampler, ImagesOfTonesNearTheTopStayBelowHearing) {
+    for (const double hz : {19'000.0, 21'000.0}) {
+        SCOPED_TRACE(hz);
+        Collect out;
+        host::Resampler resampler(out);
+        Tone tone(hz);
+        feed(resampler, tone, 66'150, 617'400, 14, 512);
+        resampler.flush();
+        const double image = 44'100 - hz;  // 25.1 kHz folds to 22.9, 23.1 kHz stays
+        EXPECT_LT(level_db(out, image > 24'000 ? 48'000 - image : image, 10'000), -90);
+    }
 }
 
 TEST(Resampler, SameInputGivesSameOutputWhateverTheBatches) {
