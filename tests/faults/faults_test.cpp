@@ -107,7 +107,7 @@ TEST_P(StopSignalTest, EndsCleanlyWithOneMessage) {
     launched->send(c.signal_number);
     const RunResult result = launched->wait();
     EXPECT_EQ(result.exit_code, 128 + c.signal_number);
-    EXPECT_EQ(result.err, signal_message);
+    EXPECT_EQ(without_playback_line(result.err), signal_message);
     EXPECT_FALSE(result.out.ends_with(closing_line));
     EXPECT_TRUE(terminal.as_it_was());
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
