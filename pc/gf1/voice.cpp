@@ -36,7 +36,7 @@ void Voice::play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t
         // Frames that step no ramp and reach no loop end go in one run.
         if (const std::size_t run = sounding ? plain_frames(frames - i) : 0; run > 0) {
             if (audible) add_run(dram, left_right + 2 * i, run, gain.left, gain.right);
-            const auto moved = static_cast<std::uint32_t>(run * (frequency >> 1));
+            const auto moved = static_cast<std::uint32_t>(run * increment());
             position =
                 (control & chip::voice_bit::decreasing ? position - moved : position + moved) &
                 position_mask;
@@ -60,17 +60,16 @@ void Voice::play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t
 std::size_t Voice::plain_frames(std::size_t frames) const {
     std::size_t plain = frames;
     if (ramping()) {
-        const int frames_per_step = 1 << (3 * (ramp_rate >> chip::ramp_rate_shift));
+        const int frames_per_step = static_cast<int>(frames_per_ramp_step());
         plain = std::min<std::size_t>(plain, static_cast<std::size_t>(std::max(
                                                  0, frames_per_step - 1 - frames_since_ramp_step)));
     }
-    const std::int64_t increment = frequency >> 1;
+    const std::int64_t step = increment();
     const std::int64_t room = control & chip::voice_bit::decreasing
                                   ? std::int64_t{position} - loop_start
                                   : std::int64_t{loop_end} - position;
     if (room <= 0) return 0;
-    if (increment > 0)
-        plain = std::min<std::size_t>(plain, static_cast<std::size_t>((room - 1) / increment));
+    if (step > 0) plain = std::min<std::size_t>(plain, static_cast<std::size_t>((room - 1) / step));
     return plain;
 }
 
@@ -79,8 +78,8 @@ std::size_t Voice::plain_frames(std::size_t frames) const {
 // 2^9), scaled by the gains and added into the sums.
 void Voice::add_run(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
                     std::int32_t left, std::int32_t right) const {
-    const std::int64_t step = control & chip::voice_bit::decreasing ? -std::int64_t{frequency >> 1}
-                                                                    : std::int64_t{frequency >> 1};
+    const std::int64_t step = control & chip::voice_bit::decreasing ? -std::int64_t{increment()}
+                                                                    : std::int64_t{increment()};
     std::int64_t at = position;
     for (std::size_t i = 0; i < frames; ++i, at += step) {
         const auto address = static_cast<std::uint32_t>(at >> fraction_bits);
@@ -94,11 +93,9 @@ void Voice::add_run(const std::uint8_t* dram, std::int32_t* left_right, std::siz
     }
 }
 
-// Register 06h: bits 5-0 the step, bits 7-6 how often it is taken (every 1,
-// 8, 64 or 512 frames).
+// Register 06h: bits 5-0 the step, taken every frames_per_ramp_step() frames.
 void Voice::step_ramp() {
-    const unsigned frames_per_step = 1u << (3 * (ramp_rate >> chip::ramp_rate_shift));
-    if (++frames_since_ramp_step < frames_per_step) return;
+    if (++frames_since_ramp_step < frames_per_ramp_step()) return;
     frames_since_ramp_step = 0;
 
     const int step = ramp_rate & chip::ramp_step_mask;
@@ -121,13 +118,12 @@ void Voice::step_ramp() {
     volume = static_cast<std::uint16_t>(level & 0xFFF);
 }
 
-// Register 01h bits 15-1: the position increment per frame, in 1/512 bytes.
 void Voice::step_position() {
-    const std::int64_t increment = frequency >> 1;
+    const std::int64_t step = increment();
     const std::int64_t start = loop_start;
     const std::int64_t end = loop_end;
     const bool backward = control & chip::voice_bit::decreasing;
-    std::int64_t p = backward ? position - increment : position + increment;
+    std::int64_t p = backward ? position - step : position + step;
     const std::int64_t overshoot = backward ? start - p : p - end;
     if (overshoot >= 0) {
         if (!(control & chip::voice_bit::loop_enable)) {
