@@ -40,6 +40,16 @@ inline void copy_show(const fs::path& drive) {
     fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive / "KRV_LA.000");
 }
 
+// `text` with every `placeholder` in it replaced by `value`: the cases' way of
+// naming a folder or file that exists only while the test runs.
+inline std::string filled_in(std::string text, std::string_view placeholder,
+                             const std::string& value) {
+    for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;
+         at += value.size())
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
 inline std::size_t lines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
