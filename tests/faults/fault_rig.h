@@ -70,10 +70,7 @@ inline std::string without_playback_line(const std::string& said) {
     return kept;
 }
 
-inline std::string content_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::content_of;
 
 // The sound of a WAV file's bytes, after the header.
 inline std::string wav_data(const std::string& bytes) {
