@@ -40,6 +40,16 @@ inline void copy_show(const fs::path& drive) {
     fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive / "KRV_LA.000");
 }
 
+// `text` with every `placeholder` in it replaced by `value`: the cases' way of
+// naming a folder or file that exists only while the test runs.
+inline std::string filled_in(std::string text, std::string_view placeholder,
+                             const std::string& value) {
+    for (std::size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos;
+         at += value.size())
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
 inline std::size_t lines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -60,10 +70,7 @@ inline std::string without_playback_line(const std::string& said) {
     return kept;
 }
 
-inline std::string content_of(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::content_of;
 
 // The sound of a WAV file's bytes, after the header.
 inline std::string wav_data(const std::string& bytes) {

@@ -35,12 +35,6 @@ void PrintTo(const TargetCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-std::string with_target(const char* message, const std::string& target) {
-    std::string text = message;
-    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, target);
-    return text;
-}
-
 // The device node, FIFO or file a target is, to see it unchanged afterwards.
 std::string identity(const fs::path& path) {
     struct stat s {};
@@ -88,7 +82,7 @@ TEST_P(OutputTargetTest, IsWrittenWithoutReplacingWhatIsThere) {
         reader.join();
     }
     EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
-    EXPECT_EQ(result.err, with_target(c.message, target.string()));
+    EXPECT_EQ(result.err, filled_in(c.message, "%s", target.string()));
     EXPECT_EQ(out.files(), (c.target == Target::new_name && c.exit_code != 0)
                                ? std::vector<std::string>{}
                                : std::vector<std::string>{"target"})
@@ -230,10 +224,8 @@ class UsageErrorTest : public testing::TestWithParam<UsageCase> {};
 TEST_P(UsageErrorTest, IsOneLineInTheProgramsWords) {
     TempFolder folder;
     std::ofstream(folder.path() / "file") << "a file";
-    const auto in_folder = [&](std::string text) {
-        for (std::size_t at; (at = text.find("FOLDER")) != std::string::npos;)
-            text.replace(at, 6, folder.path().string());
-        return text;
+    const auto in_folder = [&](const std::string& text) {
+        return filled_in(text, "FOLDER", folder.path().string());
     };
     std::vector<std::string> arguments;
     for (const std::string& a : GetParam().arguments) arguments.push_back(in_folder(a));

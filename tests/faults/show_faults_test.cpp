@@ -29,12 +29,6 @@ void PrintTo(const ShowCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-std::string with_drive(std::string text, const fs::path& drive) {
-    if (const auto at = text.find("DRIVE"); at != std::string::npos)
-        text.replace(at, 5, drive.string());
-    return text;
-}
-
 class RefusedShowTest : public testing::TestWithParam<ShowCase> {};
 
 TEST_P(RefusedShowTest, IsNamedInOneLineAndTheLauncherGoesOn) {
@@ -70,7 +64,7 @@ TEST_P(RefusedShowTest, IsNamedInOneLineAndTheLauncherGoesOn) {
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     const std::string in_drive = c.show == Show::missing ? "" : " in " + drive.path().string();
     EXPECT_EQ(result.err, "launcher: the show did not run: KRV_LA.000" + in_drive + " " +
-                              with_drive(c.reason, drive.path()) + "\n");
+                              filled_in(c.reason, "DRIVE", drive.path().string()) + "\n");
     EXPECT_FALSE(fs::exists(marker)) << "the refused module's constructor ran";
 }
 

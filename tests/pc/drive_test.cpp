@@ -44,10 +44,7 @@ TEST(Drive, AcceptsOnlyPlainDosNames) {
     for (const Case& c : cases) EXPECT_EQ(Drive::check_name(c.name), c.error) << c.name;
 }
 
-std::string content_of(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::content_of;
 
 std::string read_all(const Drive::Opened& opened) {
     std::string text;

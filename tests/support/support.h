@@ -15,6 +15,9 @@ std::filesystem::path source_folder();
 // A program module that is not the show (support/constructor_module.cpp).
 std::filesystem::path constructor_module();
 
+// The whole of a file's bytes; empty where it cannot be read.
+std::string content_of(const std::filesystem::path& file);
+
 // A fresh folder, removed with everything in it at the end of the test.
 class TempFolder {
   public:
