@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "host/run/sound_fanout.h"
+
 namespace host {
 
 // A module or WAV file named "-" is standard input or output.
@@ -20,7 +22,7 @@ struct ModplayOptions {
     bool quiet = false;                          // -q, --quiet: no progress line
     bool info = false;                           // --info: describe the modules, play nothing
     std::uint16_t gus_port = 0x220;              // --gus (--gus-port): where the card sits
-    int stereo_percent = 100;                    // --stereo: separation of the card's pan
+    int stereo_percent = OutputStage::as_the_card_pans;  // --stereo: separation of the card's pan
     bool help = false;
     bool version = false;
 };

@@ -21,7 +21,6 @@ class SoundRing {
 
     std::size_t queued() const { return written_.load() - read_.load(); }
     std::uint64_t written() const { return written_.load(); }
-    std::size_t capacity() const { return capacity_; }
 
   private:
     // Copies `frames` between the ring at frame `at` and `outside`, in one or two runs.

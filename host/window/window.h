@@ -34,8 +34,6 @@ class Window {
     ~Window();
 
     void show(const pc::Frame& frame);
-    // True when the window scales the frames itself.
-    bool scales_itself() const { return own_scaling_; }
     void toggle_fullscreen();
     // False for a window that nobody can type into (offscreen, dummy).
     bool takes_keys() const { return takes_keys_; }
