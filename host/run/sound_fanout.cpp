@@ -22,7 +22,7 @@ void OutputStage::samples(const std::int16_t* left_right, std::size_t frames,
                           std::int64_t rate_numerator, std::int64_t rate_denominator) {
     staged_.resize(frames * 2);
     std::int16_t* out = staged_.data();
-    if (percent_ == 100) {  // the card's own pan: each side on its own
+    if (percent_ == as_the_card_pans) {  // each side on its own
         for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = saturated(gained(2 * left_right[i]));
     } else {
         for (std::size_t i = 0; i < frames; ++i) {
