@@ -41,7 +41,7 @@ RunOutcome run_loop(pc::Machine& machine, const RunPlan& plan) {
     });
     RunOutcome outcome;
     try {
-        outcome.return_code = machine.run(plan.program);
+        outcome.return_code = machine.run(plan.program, plan.command_tail);
         show_last_screen(machine, plan);
     } catch (const StopRun& stop) {
         outcome = {RunOutcome::End::stopped, 0, stop.exit_code};

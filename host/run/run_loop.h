@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "host/run/key_input.h"
 #include "pc/machine.h"
@@ -33,6 +34,7 @@ class Frontend {
 
 struct RunPlan {
     krv_program_entry_fn program = nullptr;
+    std::string command_tail;  // as DOS hands it over: " SONG.MOD 220"
     KeyInput* keys = nullptr;
     // None: the run goes as fast as the host computes, and when the program
     // waits for a key that the key input cannot give, the run ends (as with
