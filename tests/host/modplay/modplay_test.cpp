@@ -62,7 +62,8 @@ TEST(Modplay, TracesEveryRowTick) {
     };
     // One pass: the break on row 6 goes back to position 0, where it stops.
     EXPECT_EQ(trace, expected);
-    EXPECT_NE(r.err.find("position 1 of 2, row 6"), std::string::npos) << r.err;
+    // Off a terminal the progress line comes once, at the end.
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{"position 1 of 2, row 6, 0:00.2"});
 }
 
 TEST(Modplay, PlaysForTheSecondsAsked) {
