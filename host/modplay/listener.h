@@ -25,6 +25,8 @@ class Listener {
 
     // What the card's sound goes to.
     pc::SoundSink& input();
+    // Whether the sound is heard as it is made, the run held to it.
+    bool real_time() const { return speakers_ != nullptr; }
     // A module's run begins, on a PC with a clock of its own.
     void begin_module() { pacer_ = Pacer{}; }
     // At every service point of the run: holds the PC to the speakers, no

@@ -18,6 +18,9 @@ namespace {
 // Longer than any song's pass: what the time up is when only the song's end
 // is to stop it.
 constexpr pc::Time longest_pass_ps = 3600 * pc::picoseconds_per_second;
+// Into a file the run is served only to notice a signal: a tenth of a second
+// of music takes a fraction of a millisecond to make.
+constexpr pc::Time file_service_period_ps = pc::picoseconds_per_second / 10;
 
 // MODPLAY's command line: the module's DOS name, the card's port in hex, and
 // how long to play: /Rn for n more passes, /L to play on until a key.
@@ -116,6 +119,7 @@ int play_module(const ModplayOptions& options, const std::string& name, const Do
     plan.program = krv_startup_program;
     plan.command_tail = command_tail(options, module.dos_name());
     plan.keys = &time_up;
+    plan.serve_every_ps = listener.real_time() ? service_period_ps : file_service_period_ps;
     plan.on_service = [&](pc::Time now) {
         time_up.served(now);
         listener.keep_pace(now);
