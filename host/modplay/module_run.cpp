@@ -15,8 +15,8 @@
 namespace host {
 namespace {
 
-// Longer than any song's pass: what the time up is when only the song's end
-// is to stop it.
+// Without --seconds the song's end stops the program; a song that never
+// comes round stops after this much music a pass.
 constexpr pc::Time longest_pass_ps = 3600 * pc::picoseconds_per_second;
 // Into a file the run is served only to notice a signal: a tenth of a second
 // of music takes a fraction of a millisecond to make.
