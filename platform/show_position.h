@@ -3,9 +3,10 @@
 // print-screen status, BASIC, DOS and MODE keep at its start. The show
 // rewrites it as each part starts and at every call of wait_vertical_retrace,
 // before the call waits, so the retrace that ends the call hands out its
-// frame with the record already naming it; whoever follows the show from
-// outside (the tests, a recording's chapters) reads it there. Little-endian,
-// as the PC stores it.
+// frame with the record already naming it. (A retrace that comes while the
+// show still draws, its frame's work having outlasted a refresh, finds the
+// record of the frame before.) Whoever follows the show from outside reads it
+// there (host/run/show_place.h). Little-endian, as the PC stores it.
 #pragma once
 
 #include <cstdint>

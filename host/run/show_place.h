@@ -1,7 +1,9 @@
 // Where the show stands, from the show position record that it keeps at
 // 0050:0040 (platform/show_position.h): which of its parts (show/show_parts.h)
 // runs, the frame within that part and the show frame. Read in a frame sink,
-// it names the frame being handed out.
+// it names the frame being handed out: the one whose wait the retrace ends,
+// or the one before again when the show's work for the next outlasted a
+// refresh.
 #pragma once
 
 #include <cstdint>
