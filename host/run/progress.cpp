@@ -48,23 +48,17 @@ void ProgressLine::print(const std::string& text, bool last) {
     std::fflush(stderr);
 }
 
-Progress::Progress(pc::Time expected_ps)
-    : expected_ps_(expected_ps),
-      line_(recording_log_interval),
-      start_(ProgressLine::Clock::now()) {}
+Progress::Progress() : line_(recording_log_interval), start_(ProgressLine::Clock::now()) {}
 
-void Progress::update(std::uint64_t frames, pc::Time now) {
-    if (line_.due()) line_.show(text(frames, now, false));
+void Progress::update(std::uint64_t frames, double done) {
+    if (line_.due()) line_.show(text(frames, std::min(0.99, done)));
 }
 
-void Progress::finish(std::uint64_t frames, pc::Time now) {
-    line_.finish(text(frames, now, true));
+void Progress::finish(std::uint64_t frames) {
+    line_.finish(text(frames, 1.0));
 }
 
-std::string Progress::text(std::uint64_t frames, pc::Time now, bool final_line) const {
-    const double done =
-        final_line ? 1.0
-                   : std::min(0.99, static_cast<double>(now) / static_cast<double>(expected_ps_));
+std::string Progress::text(std::uint64_t frames, double done) const {
     const double elapsed =
         std::chrono::duration<double>(ProgressLine::Clock::now() - start_).count();
     const double remaining = done > 0 ? elapsed * (1 - done) / done : 0;

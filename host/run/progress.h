@@ -9,8 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "pc/time.h"
-
 namespace host {
 
 class ProgressLine {
@@ -40,15 +38,14 @@ class ProgressLine {
 // terminal; a plain line every few seconds otherwise.
 class Progress {
   public:
-    // `expected_ps`: about how much virtual time the whole run takes.
-    explicit Progress(pc::Time expected_ps);
-    void update(std::uint64_t frames, pc::Time now);
-    void finish(std::uint64_t frames, pc::Time now);
+    Progress();
+    // `done`: about how much of the run is behind it, from 0 to 1.
+    void update(std::uint64_t frames, double done);
+    void finish(std::uint64_t frames);
 
   private:
-    std::string text(std::uint64_t frames, pc::Time now, bool final_line) const;
+    std::string text(std::uint64_t frames, double done) const;
 
-    pc::Time expected_ps_;
     ProgressLine line_;
     ProgressLine::Clock::time_point start_;
 };
