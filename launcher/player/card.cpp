@@ -20,9 +20,13 @@ using namespace platform;
 namespace {
 
 constexpr std::uint16_t timer_divisor = 1193;  // about 1000 interrupts a second
+// Tempo 125, the trackers' default: 2 x 125 / 5 ticks a second, until an Fxx
+// sets another.
+constexpr std::uint32_t default_ticks_per_second = 50;
 
 namespace reg = gf1::reg;
 
+// The voices the card runs; pitch_table is made for their output rate.
 constexpr int used_voices = 20;
 constexpr std::uint8_t twenty_voices = gf1::active_voices_fixed | (used_voices - 1);
 constexpr std::uint8_t fastest_ramp = gf1::ramp_step_mask;  // step 63 every frame
@@ -129,8 +133,9 @@ void player_start() {
     const FarPointer handler = code_address(timer_interrupt);
     std::memcpy(timer_vector(), &handler, 4);
     program_timer(timer_divisor);
-    player.tick_increment = ticks_per_second_increment(50);
+    player.tick_increment = ticks_per_second_increment(default_ticks_per_second);
     player.tick_accumulator = 0;
+    // Past the 4th and 5th: no voice step comes before the first tick.
     player.interrupts_since_tick = 20;
     player.song_position = SongPosition{};
     publish_song_position();
