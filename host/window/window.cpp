@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/outputs/palette_colours.h"
 #include "host/run/front_end_keys.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/software_drawing.h"
@@ -229,10 +230,7 @@ void Window::draw_own(int out_width, int out_height) {
 void Window::draw_by_renderer(int out_width, int out_height) {
     ensure_texture(frame_texture_, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, shown_.width,
                    shown_.height);
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | std::uint32_t{shown_.palette[3 * i]} << 16 |
-                     std::uint32_t{shown_.palette[3 * i + 1]} << 8 | shown_.palette[3 * i + 2];
+    const Colours colours = palette_colours(shown_, PixelLayout::xrgb);
     rgb_.resize(shown_.pixels.size());
     for (std::size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = colours[shown_.pixels[i]];
     SDL_UpdateTexture(frame_texture_.get(), nullptr, rgb_.data(), shown_.width * 4);
