@@ -25,9 +25,12 @@ std::string text(const pc::DosNotice& notice) {
         case Kind::program_not_loadable:
             return in_drive + " is not a program module";
         case Kind::file_not_written:
-            return "cannot write " + notice.name + " in the drive's private folder " +
-                   notice.folder.string() + " (" + std::strerror(notice.error_number) +
-                   "); the music is off";
+            // In memory, or in the folder the drive falls back on.
+            return "cannot write " + notice.name +
+                   (notice.folder.empty()
+                        ? " in memory for the drive's private layer ("
+                        : " in memory or in TMPDIR (" + notice.folder.string() + ": ") +
+                   std::strerror(notice.error_number) + "); the music is off";
     }
     return notice.name;
 }
@@ -35,6 +38,7 @@ std::string text(const pc::DosNotice& notice) {
 }  // namespace
 
 void DosMessages::notice(const pc::DosNotice& notice) {
+    run_incomplete_ = true;
     if (notice.kind == pc::DosNotice::Kind::file_not_written) {
         if (write_fault_told_) return;
         write_fault_told_ = true;

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/run/path_checks.h"
 #include "host/run/sound_fanout.h"
+#include "host/run/usage.h"
 
 namespace host {
 
@@ -39,11 +40,6 @@ struct LauncherOptions {
     bool version = false;
 };
 
-// A command line that makes no sense; main prints it and exits with code 2.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // Frame numbers a run can reach: the intro's frames with room for the dialogue.
 inline constexpr std::uint64_t last_frame_of_a_run = 7000;
 
@@ -54,8 +50,5 @@ const char* launcher_usage();
 std::uint16_t parse_card_port(const std::string& option, std::string_view text);
 // A stereo separation from 0 to 100 percent.
 int parse_stereo(std::string_view text);
-
-// Throws UsageError when a file cannot be written where the option says.
-void check_writable(const std::string& option, const std::filesystem::path& file);
 
 }  // namespace host

@@ -20,7 +20,8 @@ struct DosNotice {
     Kind kind;
     std::string name;  // the DOS name, upper case
     int error_number = 0;
-    // The drive's folder for a program, its private folder for a file.
+    // The drive's folder for a program; for a file, the folder its private
+    // layer fell back on, or empty when the file was in memory.
     std::filesystem::path folder = {};
 };
 
