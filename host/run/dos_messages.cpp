@@ -31,6 +31,9 @@ std::string text(const pc::DosNotice& notice) {
                         ? " in memory for the drive's private layer ("
                         : " in memory or in TMPDIR (" + notice.folder.string() + ": ") +
                    std::strerror(notice.error_number) + "); the music is off";
+        case Kind::file_in_the_way:
+            return "cannot write " + notice.name + ": " + notice.folder.string() +
+                   " holds a link, a folder or a device of that name; the music is off";
     }
     return notice.name;
 }
@@ -39,7 +42,8 @@ std::string text(const pc::DosNotice& notice) {
 
 void DosMessages::notice(const pc::DosNotice& notice) {
     run_incomplete_ = true;
-    if (notice.kind == pc::DosNotice::Kind::file_not_written) {
+    if (notice.kind == pc::DosNotice::Kind::file_not_written ||
+        notice.kind == pc::DosNotice::Kind::file_in_the_way) {
         if (write_fault_told_) return;
         write_fault_told_ = true;
     }

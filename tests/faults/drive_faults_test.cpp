@@ -20,7 +20,14 @@ using namespace fault_rig;
 using test_support::RunResult;
 using test_support::TempFolder;
 
-enum class Folder { writable, read_only, full, holds_the_module_name };
+enum class Folder {
+    writable,
+    read_only,
+    full,
+    holds_the_module_name,
+    a_folder_has_the_module_name,
+    a_link_has_the_module_name
+};
 // What TMPDIR names: a folder of its own (as the drive, a small tmpfs), one
 // that is not there, a regular file.
 enum class Tmpdir { writable, read_only, full, missing, a_file };
@@ -29,8 +36,9 @@ struct DriveCase {
     const char* what;
     Folder folder;
     Tmpdir tmpdir;
-    bool memory_files;   // false: the system makes none (without_memory_files)
-    const char* reason;  // why the music is off, after "TMPDIR (...: "; null: it plays
+    bool memory_files;  // false: the system makes none (without_memory_files)
+    const char*
+        music_off;  // after "launcher: ", DRIVE and TEMPORARY (TMPDIR) filled in; null: it plays
 };
 
 void PrintTo(const DriveCase& c, std::ostream* out) {
@@ -50,6 +58,10 @@ TEST_P(DriveFaultTest, PlaysAndLeavesTheFolderAsItWas) {
     copy_show(drive.path());
     if (c.folder == Folder::holds_the_module_name)
         std::ofstream(drive.path() / "K0RV4N.M0D") << "the user's own file";
+    if (c.folder == Folder::a_folder_has_the_module_name)
+        fs::create_directory(drive.path() / "K0RV4N.M0D");
+    if (c.folder == Folder::a_link_has_the_module_name)
+        fs::create_symlink("KRV_LA.000", drive.path() / "k0rv4n.m0d");
     if (c.folder == Folder::full) tmpfs.fill_leaving(16 * 1024);  // the module is about 36 KB
     if (c.folder == Folder::read_only) {
         ASSERT_TRUE(tmpfs.make_read_only());
@@ -86,10 +98,12 @@ TEST_P(DriveFaultTest, PlaysAndLeavesTheFolderAsItWas) {
         test_support::run(program, arguments, "", {{"TMPDIR=" + tmpdir.string()}, {}});
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     EXPECT_TRUE(FolderSnapshot(drive.path()) == before) << "the folder changed during the run";
-    if (c.reason) {
+    if (c.music_off) {
         EXPECT_EQ(result.exit_code, 1);
-        EXPECT_EQ(result.err, "launcher: cannot write K0RV4N.M0D in memory or in TMPDIR (" +
-                                  tmpdir.string() + ": " + c.reason + "); the music is off\n");
+        EXPECT_EQ(result.err, "launcher: " +
+                                  filled_in(filled_in(c.music_off, "TEMPORARY", tmpdir.string()),
+                                            "DRIVE", drive.path().string()) +
+                                  "\n");
         EXPECT_EQ(out.files(), std::vector<std::string>{}) << "no sound file without the music";
     } else {
         EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -100,29 +114,40 @@ TEST_P(DriveFaultTest, PlaysAndLeavesTheFolderAsItWas) {
     }
 }
 
-constexpr char full[] = "No space left on device";
+constexpr char tmpdir_full[] =
+    "cannot write K0RV4N.M0D in memory or in TMPDIR (TEMPORARY: No space left on device); the "
+    "music is off";
+constexpr char module_name_taken[] =
+    "cannot write K0RV4N.M0D: DRIVE holds a link, a folder or a device of that name; the music "
+    "is off";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DriveFaultTest,
-    testing::Values(DriveCase{"Writable", Folder::writable, Tmpdir::writable, true, nullptr},
-                    DriveCase{"ReadOnly", Folder::read_only, Tmpdir::writable, true, nullptr},
-                    DriveCase{"Full", Folder::full, Tmpdir::writable, true, nullptr},
-                    DriveCase{"HoldsTheModuleName", Folder::holds_the_module_name, Tmpdir::writable,
-                              true, nullptr},
-                    DriveCase{"TmpdirFull", Folder::writable, Tmpdir::full, true, nullptr},
-                    DriveCase{"TmpdirReadOnly", Folder::writable, Tmpdir::read_only, true, nullptr},
-                    DriveCase{"TmpdirMissing", Folder::writable, Tmpdir::missing, true, nullptr},
-                    DriveCase{"TmpdirAFile", Folder::writable, Tmpdir::a_file, true, nullptr},
-                    DriveCase{"NoMemoryFilesTmpdirWritable", Folder::read_only, Tmpdir::writable,
-                              false, nullptr},
-                    DriveCase{"NoMemoryFilesTmpdirFull", Folder::writable, Tmpdir::full, false,
-                              full},
-                    DriveCase{"NoMemoryFilesReadOnlyAndTmpdirFull", Folder::read_only, Tmpdir::full,
-                              false, full},
-                    DriveCase{"NoMemoryFilesTmpdirMissing", Folder::writable, Tmpdir::missing,
-                              false, "No such file or directory"},
-                    DriveCase{"NoMemoryFilesTmpdirReadOnly", Folder::writable, Tmpdir::read_only,
-                              false, "Read-only file system"}),
+    testing::Values(
+        DriveCase{"Writable", Folder::writable, Tmpdir::writable, true, nullptr},
+        DriveCase{"ReadOnly", Folder::read_only, Tmpdir::writable, true, nullptr},
+        DriveCase{"Full", Folder::full, Tmpdir::writable, true, nullptr},
+        DriveCase{"HoldsTheModuleName", Folder::holds_the_module_name, Tmpdir::writable, true,
+                  nullptr},
+        DriveCase{"TmpdirFull", Folder::writable, Tmpdir::full, true, nullptr},
+        DriveCase{"TmpdirReadOnly", Folder::writable, Tmpdir::read_only, true, nullptr},
+        DriveCase{"TmpdirMissing", Folder::writable, Tmpdir::missing, true, nullptr},
+        DriveCase{"TmpdirAFile", Folder::writable, Tmpdir::a_file, true, nullptr},
+        DriveCase{"NoMemoryFilesTmpdirWritable", Folder::read_only, Tmpdir::writable, false,
+                  nullptr},
+        DriveCase{"NoMemoryFilesTmpdirFull", Folder::writable, Tmpdir::full, false, tmpdir_full},
+        DriveCase{"NoMemoryFilesReadOnlyAndTmpdirFull", Folder::read_only, Tmpdir::full, false,
+                  tmpdir_full},
+        DriveCase{"NoMemoryFilesTmpdirMissing", Folder::writable, Tmpdir::missing, false,
+                  "cannot write K0RV4N.M0D in memory or in TMPDIR (TEMPORARY: No such "
+                  "file or directory); the music is off"},
+        DriveCase{"NoMemoryFilesTmpdirReadOnly", Folder::writable, Tmpdir::read_only, false,
+                  "cannot write K0RV4N.M0D in memory or in TMPDIR (TEMPORARY: Read-only "
+                  "file system); the music is off"},
+        DriveCase{"AFolderHasTheModuleName", Folder::a_folder_has_the_module_name, Tmpdir::writable,
+                  true, module_name_taken},
+        DriveCase{"ALinkHasTheModuleName", Folder::a_link_has_the_module_name, Tmpdir::writable,
+                  true, module_name_taken}),
     test_support::printed_name);
 
 // A run without music by the user's choice is a normal run: the sound is the
