@@ -1,7 +1,6 @@
 #include "host/run/launcher_options.h"
 
 #include <charconv>
-#include <cstring>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -108,20 +107,15 @@ void check_distinct_outputs(const LauncherOptions& options) {
                 throw UsageError(Mistake::same_file,
                                  {outputs[j].first, outputs[j].second.native(), outputs[i].first});
     if (!options.frames) return;
-    const auto frames_folder = output_identity(*options.frames / "frame.png");
+    // A file under a frame's name in the frames' folder is that frame's file.
     for (const auto& [option, file] : outputs) {
-        const auto identity = output_identity(file);
-        if (!identity || !frames_folder ||
-            identity->folder_device != frames_folder->folder_device ||
-            identity->folder_inode != frames_folder->folder_inode)
-            continue;
-        const std::string& name = identity->name;
+        const std::string name = file.filename().string();
         const auto number =
             name.starts_with("frame_") && name.ends_with(".png")
                 ? number_of<std::uint64_t>(std::string_view(name).substr(6, name.size() - 10))
                 : std::nullopt;
-        if (number && PngFolderSink::file_name(*number) == name && *number >= options.frames_from &&
-            *number <= options.frames_to)
+        if (number && *number >= options.frames_from && *number <= options.frames_to &&
+            same_output_file(file, *options.frames / PngFolderSink::file_name(*number)))
             throw UsageError(Mistake::same_file, {option, file.native(), "--frames"});
     }
 }

@@ -209,13 +209,16 @@ TEST(Faults, KilledModplayLeavesNoFile) {
 }
 
 // A file size limit (ulimit -f) that the sound passes: one line, exit code 1,
-// no file, rather than death by SIGXFSZ.
+// no file, rather than death by SIGXFSZ. The limit leaves room for the show's
+// checked copy.
 TEST(Faults, AFileSizeLimitEndsTheRunWithOneLine) {
     TempFolder drive, out;
     copy_show(drive.path());
     const fs::path wav = out.path() / "sound.wav";
+    const std::string limit =
+        std::to_string(2 * fs::file_size(test_support::bin_folder() / "KRV_LA.000"));
     const RunResult result = test_support::run(
-        "/usr/bin/prlimit", {"--fsize=1000000", launcher().string(), "--headless", "--keys", "Y2",
+        "/usr/bin/prlimit", {"--fsize=" + limit, launcher().string(), "--headless", "--keys", "Y2",
                              "--drive", drive.path().string(), "--wav", wav.string()});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, "launcher: cannot write " + wav.string() + ": File too large\n");
