@@ -1,8 +1,6 @@
 // `launcher`: the intro on the virtual PC.
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 #include "host/run/fatal_signals.h"
@@ -14,17 +12,12 @@
 
 namespace {
 
-// The text of --help or --version; exit code 1 when it cannot be written.
-int print(const char* text) {
-    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-    std::fprintf(stderr, "launcher: cannot write standard output: %s\n", std::strerror(errno));
-    return 1;
-}
-
 int run(int argc, char** argv) {
     const host::LauncherOptions options = host::parse_launcher_options(argc, argv);
-    if (options.help) return print(host::launcher_usage());
-    if (options.version) return print("launcher, <<<Late Again>>> by OMB, version 1.0\n");
+    if (options.help) return host::print_to_standard_output("launcher", host::launcher_usage());
+    if (options.version)
+        return host::print_to_standard_output("launcher",
+                                              "launcher, <<<Late Again>>> by OMB, version 1.0\n");
     host::catch_stop_signals();
     host::catch_fatal_signals();
     // A closed pipe and a file size limit are errors of the write, reported
