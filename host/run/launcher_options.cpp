@@ -1,6 +1,5 @@
 #include "host/run/launcher_options.h"
 
-#include <charconv>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -45,14 +44,6 @@ std::filesystem::path executable_folder() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path(".") : self.parent_path();
-}
-
-template <typename Number>
-std::optional<Number> number_of(std::string_view text) {
-    Number n{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return n;
 }
 
 void parse_size(std::string_view text, LauncherOptions& options) {
@@ -121,22 +112,6 @@ void check_distinct_outputs(const LauncherOptions& options) {
 }
 
 }  // namespace
-
-std::uint16_t parse_card_port(const std::string& option, std::string_view text) {
-    static constexpr std::string_view ports[] = {"210", "220", "230", "240", "250", "260"};
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.remove_suffix(1);
-    for (std::size_t i = 0; i < std::size(ports); ++i)
-        if (digits == ports[i]) return static_cast<std::uint16_t>(0x210 + 0x10 * i);
-    throw UsageError(Mistake::bad_value, {option, text, "a port from 210 to 260"});
-}
-
-int parse_stereo(std::string_view text) {
-    const auto percent = number_of<int>(text);
-    if (!percent || *percent < 0 || *percent > 100)
-        throw UsageError(Mistake::bad_value, {"--stereo", text, "a number from 0 to 100"});
-    return *percent;
-}
 
 const char* launcher_usage() {
     return "Usage: launcher [options]\n"

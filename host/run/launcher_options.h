@@ -6,12 +6,11 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "host/outputs/frame_scaling.h"
-#include "host/run/path_checks.h"
+#include "host/run/option_values.h"
 #include "host/run/sound_fanout.h"
-#include "host/run/usage.h"
+#include "show/show_parts.h"
 
 namespace host {
 
@@ -40,15 +39,11 @@ struct LauncherOptions {
     bool version = false;
 };
 
-// Frame numbers a run can reach: the intro's frames with room for the dialogue.
-inline constexpr std::uint64_t last_frame_of_a_run = 7000;
+// Frame numbers a run can reach: the show's frames with room for the dialogue
+// and the closing screen, about 20 seconds at 70 frames a second.
+inline constexpr std::uint64_t last_frame_of_a_run = show_frames + 1510;
 
 LauncherOptions parse_launcher_options(int argc, char** argv);
 const char* launcher_usage();
-
-// The card's port from "210" to "260" (an "h" may follow).
-std::uint16_t parse_card_port(const std::string& option, std::string_view text);
-// A stereo separation from 0 to 100 percent.
-int parse_stereo(std::string_view text);
 
 }  // namespace host
