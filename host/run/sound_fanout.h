@@ -11,6 +11,7 @@ namespace host {
 class SoundFanout final : public pc::SoundSink {
   public:
     void add(pc::SoundSink* sink) { sinks_.push_back(sink); }
+    void remove(const pc::SoundSink* sink) { std::erase(sinks_, sink); }
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override {
         for (pc::SoundSink* s : sinks_)
