@@ -36,6 +36,12 @@ ModuleBuilder short_song() {
     return m;
 }
 
+// The intro's song as SONG.MOD in the folder: long enough to be stopped.
+fs::path intro_song_in(const fs::path& folder) {
+    fs::copy_file(test_support::source_folder() / "assets" / "late_again.mod", folder / "SONG.MOD");
+    return folder / "SONG.MOD";
+}
+
 // modplay in `folder`, run by the shell for a redirection of its own; every
 // FOLDER in the arguments is the folder.
 RunResult run_in_shell(const fs::path& folder, const std::vector<std::string>& arguments,
@@ -224,8 +230,7 @@ class ModplayStopTest : public testing::TestWithParam<StopCase> {};
 TEST_P(ModplayStopTest, LeavesNothingUnderTheWavsName) {
     const StopCase& c = GetParam();
     TempFolder songs, out;
-    const fs::path song = songs.path() / "SONG.MOD";
-    fs::copy_file(test_support::source_folder() / "assets" / "late_again.mod", song);
+    const fs::path song = intro_song_in(songs.path());
     const fs::path wav = out.path() / "sound.wav";
     if (c.moment == Moment::playing_over_a_file) std::ofstream(wav) << "an older file";
     const FolderSnapshot before(out.path());
@@ -355,8 +360,7 @@ class ModplayWavFolderTest : public testing::TestWithParam<WavFolderCase> {};
 TEST_P(ModplayWavFolderTest, EndsWithOneLineAndNoFile) {
     const WavFolderCase& c = GetParam();
     TempFolder songs, out;
-    const fs::path song = songs.path() / "SONG.MOD";
-    fs::copy_file(test_support::source_folder() / "assets" / "late_again.mod", song);
+    const fs::path song = intro_song_in(songs.path());
     std::optional<Tmpfs> tmpfs;
     if (c.folder != WavFolder::size_limit) {
         tmpfs.emplace(out.path(), "size=256k");
