@@ -38,6 +38,7 @@ struct VoiceState {
     std::uint16_t volume = 0;        // the 12-bit level of 09h Current Volume
     std::uint8_t pan = 0;            // 0Ch Pan Position, 0..15
     std::uint8_t ramp_rate = 0;      // 06h Volume Ramp Rate
+    unsigned frames_per_ramp_step = 1;  // as the rate's bits 7-6 say
     std::uint8_t ramp_start = 0;     // 07h, the top 8 bits of a level
     std::uint8_t ramp_end = 0;       // 08h
     std::uint8_t volume_control = 0;  // 0Dh Volume Control (volume_bit)

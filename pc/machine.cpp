@@ -95,7 +95,8 @@ VgaState Machine::vga_state() const {
     return pc_->vga().state();
 }
 
-std::optional<CardState> Machine::card_state() const {
+std::optional<CardState> Machine::card_state() {
+    pc_->flush_sound();
     if (const Gf1* card = pc_->gf1()) return card->state();
     return std::nullopt;
 }

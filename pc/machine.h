@@ -69,9 +69,10 @@ class Machine {
     void read_memory(std::uint32_t linear, std::span<std::uint8_t> into) const;
 
     // The devices' state as it is now, to look at (inspection.h); within a
-    // frame sink's call, as at that retrace.
+    // frame sink's call, as at that retrace. The card's state is that of its
+    // output brought up to now, which hands the sound up to now to its sink.
     VgaState vga_state() const;
-    std::optional<CardState> card_state() const;  // none without a card
+    std::optional<CardState> card_state();  // none without a card
     static constexpr std::size_t plane_bytes = 65536;
     // Video memory's four planes, plane 0 first.
     void read_planes(std::span<std::uint8_t, 4 * plane_bytes> into) const;

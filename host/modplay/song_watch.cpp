@@ -1,8 +1,5 @@
 #include "host/modplay/song_watch.h"
 
-#include <array>
-#include <cstring>
-
 #include "platform/song_position.h"
 
 namespace host {
@@ -14,16 +11,6 @@ int rounded_ticks_per_second(std::uint16_t tempo) {
 }
 
 }  // namespace
-
-platform::SongPosition read_song_position(const pc::Machine& machine) {
-    std::array<std::uint8_t, sizeof(platform::SongPosition)> bytes;
-    machine.read_memory(
-        std::uint32_t{platform::song_position_segment} * 16 + platform::song_position_offset,
-        bytes);
-    platform::SongPosition record;
-    std::memcpy(&record, bytes.data(), sizeof record);
-    return record;
-}
 
 std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
     const platform::SongPosition record = read_song_position(machine);

@@ -100,6 +100,19 @@ void check_distinct_outputs(const LauncherOptions& options) {
         }
 }
 
+// --inspect runs headless and writes nothing but its frame's files.
+void check_inspect_alone(const LauncherOptions& options) {
+    const std::pair<bool, const char*> others[] = {
+        {options.record.has_value(), "--record"},
+        {options.wav.has_value(), "--wav"},
+        {!options.screenshots.empty(), "--screenshot"},
+        {options.frames_from != 0 || options.frames_to != UINT64_MAX, "--from and --to"},
+        {options.fullscreen, "--fullscreen"},
+        {options.stats, "--stats"}};
+    for (const auto& [given, name] : others)
+        if (given) throw UsageError(std::string(name) + " cannot go with --inspect");
+}
+
 }  // namespace
 
 std::uint16_t parse_card_port(const std::string& option, std::string_view text) {
@@ -156,6 +169,8 @@ const char* launcher_usage() {
            "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
            "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
            "  --frames DIR         write every frame as an indexed PNG, --from N --to M to limit\n"
+           "  --inspect N          print the PC's state at show frame N as JSON, headless;\n"
+           "                       with --frames DIR, write that frame and its four planes\n"
            "\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
@@ -203,6 +218,8 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
                 options.gus_port = parse_card_port("--gus", port);
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--inspect") {
+            options.inspect = count(1, last_frame_of_a_run, "");
         } else if (arg == "--record") {
             options.record = value();
             if (!recordable(*options.record))
@@ -273,6 +290,7 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
         throw UsageError("--size and --fps belong to --record");
     if (options.record && options.headless)
         throw UsageError("--record already runs without a window");
+    if (options.inspect) check_inspect_alone(options);
     return options;
 }
 

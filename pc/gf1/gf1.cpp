@@ -34,8 +34,8 @@ CardState Gf1::state() const {
         const gf1::Voice& voice = voices_[v];
         state.voices.push_back({voice.position, voice.loop_start, voice.loop_end,
                                 voice.increment(), voice.control, voice.volume, voice.pan,
-                                voice.ramp_rate, voice.ramp_start, voice.ramp_end,
-                                voice.ramp_control});
+                                voice.ramp_rate, voice.frames_per_ramp_step(), voice.ramp_start,
+                                voice.ramp_end, voice.ramp_control});
     }
     return state;
 }
