@@ -15,13 +15,8 @@
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
-#include "host/outputs/show_frames.h"
 #include "host/outputs/sound_hash.h"
-#include "host/run/built_show.h"
-#include "host/run/key_input.h"
-#include "host/run/run_loop.h"
-#include "launcher/entry.h"
-#include "pc/machine.h"
+#include "tests/support/straight_run.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -70,57 +65,27 @@ const ChosenFrame chosen_frames[] = {
 };
 
 // Every show frame, kept for the checks and for pictures of a mismatch.
-class KeptShowFrames {
-  public:
-    KeptShowFrames()
-        : numbering_([this](std::uint64_t, const pc::Frame& f) { frames_.push_back(f); }) {}
-    host::ShowFrames& numbering() { return numbering_; }
+struct IntroRun {
+    test_support::StraightRun straight;
+    std::vector<pc::Frame> frames;
+    host::SoundHash sound;
+
     // Show frame n, if the run got that far.
     const pc::Frame* show_frame(std::uint64_t n) const {
-        return n >= 1 && n <= frames_.size() ? &frames_[n - 1] : nullptr;
+        return n >= 1 && n <= frames.size() ? &frames[n - 1] : nullptr;
     }
-    std::optional<std::uint64_t> frames_of_show() const { return numbering_.frames_of_show(); }
-
-  private:
-    host::ShowFrames numbering_;
-    std::vector<pc::Frame> frames_;
-};
-
-struct IntroRun {
-    std::uint8_t launcher_return_code = 0xFF;
-    std::optional<std::uint8_t> show_return_code;
-    std::string text;
-    KeptShowFrames frames;
-    host::SoundHash sound;
 };
 
 void run_intro(IntroRun& run) {
-    test_support::TempFolder drive;
-    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
-                               drive.path() / "KRV_LA.000");
-    // As `launcher --headless --keys Y2` runs it.
-    pc::Machine machine(pc::PcOptions{
-        .drive_folder = drive.path(), .gus_port = 0x220, .programs = host::intro_programs()});
-    host::KeyScript keys("Y2", 0);
-    machine.set_text_listener([&](char c) { run.text += c; });
-    machine.set_mode_listener([&](std::uint8_t mode) { run.frames.numbering().mode_set(mode); });
-    machine.set_frame_sink(&run.frames.numbering());
-    machine.set_sound_sink(&run.sound);
-    host::RunPlan plan;
-    plan.program = krv_launcher_entry;
-    plan.keys = &keys;
-    const host::RunOutcome outcome = host::run_loop(machine, plan);
-    if (outcome.end != host::RunOutcome::End::finished)
-        throw std::runtime_error("the launcher waits for a key");
-    run.launcher_return_code = outcome.return_code;
-    run.show_return_code = machine.child_return_code();
+    run.straight = test_support::run_intro_straight(
+        [&](std::uint64_t, const pc::Frame& f) { run.frames.push_back(f); }, &run.sound);
 }
 
 // name -> hash, "none" for a frame the run did not reach.
 std::map<std::string, std::string> observed_values(const IntroRun& run) {
     std::map<std::string, std::string> values;
     for (const ChosenFrame& chosen : chosen_frames) {
-        const pc::Frame* frame = run.frames.show_frame(chosen.show_frame);
+        const pc::Frame* frame = run.show_frame(chosen.show_frame);
         values[chosen.name] = frame ? host::hash_digits(host::frame_hash(*frame)) : "none";
     }
     values["sound"] = host::hash_digits(run.sound.hash());
@@ -168,15 +133,15 @@ class GoldenFramesTest : public testing::Test {
 IntroRun* GoldenFramesTest::run_ = nullptr;
 
 TEST_F(GoldenFramesTest, TheShowTerminatesWithZeroAndTheLauncherGoesOn) {
-    EXPECT_EQ(run_->show_return_code, 0);
-    EXPECT_EQ(run_->launcher_return_code, 0);
-    EXPECT_NE(run_->text.find("Only Release!"), std::string::npos) << run_->text;
-    ASSERT_TRUE(run_->frames.frames_of_show().has_value());
+    EXPECT_EQ(run_->straight.show_return_code, 0);
+    EXPECT_EQ(run_->straight.launcher_return_code, 0);
+    EXPECT_NE(run_->straight.text.find("Only Release!"), std::string::npos) << run_->straight.text;
+    ASSERT_TRUE(run_->straight.frames_of_show.has_value());
 }
 
 TEST_F(GoldenFramesTest, TheTitlePicturesAreTheShowsFirst812Frames) {
-    const pc::Frame* first = run_->frames.show_frame(1);
-    const pc::Frame* last_title = run_->frames.show_frame(812);
+    const pc::Frame* first = run_->show_frame(1);
+    const pc::Frame* last_title = run_->show_frame(812);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last_title, nullptr);
     EXPECT_EQ(first->width, 320);
@@ -187,12 +152,12 @@ TEST_F(GoldenFramesTest, TheTitlePicturesAreTheShowsFirst812Frames) {
             if (v != 0) return false;
         return true;
     };
-    EXPECT_FALSE(black(*run_->frames.show_frame(63)));
-    EXPECT_TRUE(black(*run_->frames.show_frame(406)));
-    EXPECT_FALSE(black(*run_->frames.show_frame(406 + 63)));
+    EXPECT_FALSE(black(*run_->show_frame(63)));
+    EXPECT_TRUE(black(*run_->show_frame(406)));
+    EXPECT_FALSE(black(*run_->show_frame(406 + 63)));
     EXPECT_TRUE(black(*last_title));
-    EXPECT_EQ(run_->frames.show_frame(63)->palette, run_->frames.show_frame(343)->palette);
-    EXPECT_NE(run_->frames.show_frame(62)->palette, run_->frames.show_frame(63)->palette);
+    EXPECT_EQ(run_->show_frame(63)->palette, run_->show_frame(343)->palette);
+    EXPECT_NE(run_->show_frame(62)->palette, run_->show_frame(63)->palette);
 }
 
 TEST_F(GoldenFramesTest, ChosenFramesAndSoundMatchTheGoldenFile) {
@@ -210,7 +175,7 @@ TEST_F(GoldenFramesTest, ChosenFramesAndSoundMatchTheGoldenFile) {
         if (found != expected.end() && found->second == value) continue;
         differing.push_back(name);
         for (const ChosenFrame& chosen : chosen_frames) {
-            const pc::Frame* frame = run_->frames.show_frame(chosen.show_frame);
+            const pc::Frame* frame = run_->show_frame(chosen.show_frame);
             if (chosen.name != name || frame == nullptr) continue;
             std::filesystem::create_directories(differences);
             host::write_png(*frame, differences / (name + ".png"));
