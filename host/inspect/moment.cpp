@@ -13,13 +13,28 @@ Moment capture_moment(pc::Machine& machine, const ShowPlace& place, std::uint64_
     return moment;
 }
 
+const char* memory_name(pc::VgaState::Memory memory) {
+    switch (memory) {
+        case pc::VgaState::Memory::text:
+            return "text";
+        case pc::VgaState::Memory::chain_4:
+            return "chain 4";
+        case pc::VgaState::Memory::unchained:
+            return "unchained";
+    }
+    return "";
+}
+
+double position_bytes(std::uint32_t position) {
+    return static_cast<double>(position) / (1 << platform::gf1::location_fraction_bits);
+}
+
 double rate_hz(const pc::CardState& card) {
     return static_cast<double>(card.rate_numerator) / static_cast<double>(card.rate_denominator);
 }
 
 double frequency_hz(const pc::CardState& card, const pc::VoiceState& voice) {
-    constexpr double fraction = 1 << platform::gf1::location_fraction_bits;
-    return static_cast<double>(voice.step) / fraction * rate_hz(card);
+    return position_bytes(voice.step) * rate_hz(card);
 }
 
 }  // namespace host

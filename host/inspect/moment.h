@@ -36,6 +36,11 @@ struct Moment {
 Moment capture_moment(pc::Machine& machine, const ShowPlace& place, std::uint64_t retrace,
                       pc::Time time);
 
+// How the adapter draws, in a word or two: "text", "chain 4", "unchained".
+const char* memory_name(pc::VgaState::Memory memory);
+
+// A voice's position (or loop end) in bytes of card memory, with the fraction.
+double position_bytes(std::uint32_t position);
 // The card's output rate in frames a second, as the card computes it.
 double rate_hz(const pc::CardState& card);
 // How many sample bytes a second a voice steps through.

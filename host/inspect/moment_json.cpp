@@ -8,18 +8,6 @@ namespace {
 
 namespace chip = platform::gf1;
 
-const char* memory_name(pc::VgaState::Memory memory) {
-    switch (memory) {
-        case pc::VgaState::Memory::text:
-            return "text";
-        case pc::VgaState::Memory::chain_4:
-            return "chain 4";
-        case pc::VgaState::Memory::unchained:
-            return "unchained";
-    }
-    return "";
-}
-
 // Voice Control and Volume Control share their layout.
 const char* loop_name(std::uint8_t control) {
     if (!(control & chip::voice_bit::loop_enable)) return "off";
@@ -28,10 +16,6 @@ const char* loop_name(std::uint8_t control) {
 
 const char* direction_name(std::uint8_t control) {
     return control & chip::voice_bit::decreasing ? "down" : "up";
-}
-
-double bytes_of(std::uint32_t position) {
-    return static_cast<double>(position) / (1 << chip::location_fraction_bits);
 }
 
 void write_vga(JsonWriter& json, const pc::VgaState& vga) {
@@ -52,9 +36,9 @@ void write_vga(JsonWriter& json, const pc::VgaState& vga) {
 void write_voice(JsonWriter& json, const pc::CardState& card, const pc::VoiceState& voice) {
     json.open_object();
     json.boolean("playing", (voice.voice_control & chip::voice_bit::halt) == 0);
-    json.number("position", bytes_of(voice.position));
-    json.number("loop_start", bytes_of(voice.loop_start));
-    json.number("loop_end", bytes_of(voice.loop_end));
+    json.number("position", position_bytes(voice.position));
+    json.number("loop_start", position_bytes(voice.loop_start));
+    json.number("loop_end", position_bytes(voice.loop_end));
     json.text("loop", loop_name(voice.voice_control));
     json.text("direction", direction_name(voice.voice_control));
     json.number("frequency_hz", frequency_hz(card, voice));
