@@ -21,10 +21,10 @@ struct VgaState {
     // stand now (the next refresh latches that one).
     std::uint16_t start_address = 0;
     std::uint16_t next_start_address = 0;
-    std::uint8_t offset = 0;  // CRTC 13h Offset: row width in words
-    int line_compare = 0;     // 10 bits; 3FFh: no split
-    std::uint8_t map_mask = 0;             // Sequencer 02h Map Mask
-    std::array<std::uint8_t, 768> dac{};   // 256 x red, green, blue, 6 bits as written
+    std::uint8_t offset = 0;                  // CRTC 13h Offset: row width in words
+    int line_compare = 0;                     // 10 bits; 3FFh: no split
+    std::uint8_t map_mask = 0;                // Sequencer 02h Map Mask
+    std::array<std::uint8_t, 768> dac{};      // 256 x red, green, blue, 6 bits as written
     std::array<std::uint8_t, 768> palette{};  // the same as the picture shows them, 0..255
 };
 
@@ -33,15 +33,15 @@ struct VoiceState {
     std::uint32_t position = 0;
     std::uint32_t loop_start = 0;
     std::uint32_t loop_end = 0;
-    std::uint32_t step = 0;          // the position's move per output frame (01h bits 15-1)
-    std::uint8_t voice_control = 0;  // 00h Voice Control (platform/gf1_ports.h voice_bit)
-    std::uint16_t volume = 0;        // the 12-bit level of 09h Current Volume
-    std::uint8_t pan = 0;            // 0Ch Pan Position, 0..15
-    std::uint8_t ramp_rate = 0;      // 06h Volume Ramp Rate
+    std::uint32_t step = 0;             // the position's move per output frame (01h bits 15-1)
+    std::uint8_t voice_control = 0;     // 00h Voice Control (platform/gf1_ports.h voice_bit)
+    std::uint16_t volume = 0;           // the 12-bit level of 09h Current Volume
+    std::uint8_t pan = 0;               // 0Ch Pan Position, 0..15
+    std::uint8_t ramp_rate = 0;         // 06h Volume Ramp Rate
     unsigned frames_per_ramp_step = 1;  // as the rate's bits 7-6 say
-    std::uint8_t ramp_start = 0;     // 07h, the top 8 bits of a level
-    std::uint8_t ramp_end = 0;       // 08h
-    std::uint8_t volume_control = 0;  // 0Dh Volume Control (volume_bit)
+    std::uint8_t ramp_start = 0;        // 07h, the top 8 bits of a level
+    std::uint8_t ramp_end = 0;          // 08h
+    std::uint8_t volume_control = 0;    // 0Dh Volume Control (volume_bit)
 };
 
 struct CardState {

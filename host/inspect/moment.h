@@ -17,8 +17,8 @@ namespace host {
 
 // Where the show stands at a retrace.
 struct ShowPlace {
-    std::uint64_t show_frame = 0;  // 1 = the picture at the show's first frame
-    std::string scene;             // the part of the show that runs
+    std::uint64_t show_frame = 0;   // 1 = the picture at the show's first frame
+    std::string scene;              // the part of the show that runs
     std::uint64_t scene_frame = 0;  // its frame within the part, 1 = the first
 };
 
@@ -27,7 +27,7 @@ struct Moment {
     std::uint64_t retrace = 0;  // the frame's number: retraces since power-on
     pc::Time time = 0;          // the retrace's virtual time
     pc::VgaState vga;
-    std::optional<pc::CardState> card;          // none without a card
+    std::optional<pc::CardState> card;           // none without a card
     std::optional<platform::SongPosition> song;  // none before the player's first interrupt
 };
 

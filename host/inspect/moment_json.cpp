@@ -86,8 +86,8 @@ std::string moment_json(const Moment& moment) {
     json.number("show_frame", static_cast<std::int64_t>(moment.place.show_frame));
     json.number("scene_frame", static_cast<std::int64_t>(moment.place.scene_frame));
     json.number("retrace", static_cast<std::int64_t>(moment.retrace));
-    json.number("time_s", static_cast<double>(moment.time) /
-                              static_cast<double>(pc::picoseconds_per_second));
+    json.number("time_s",
+                static_cast<double>(moment.time) / static_cast<double>(pc::picoseconds_per_second));
     write_vga(json, moment.vga);
     if (moment.card)
         write_card(json, *moment.card);

@@ -31,9 +31,9 @@ std::vector<std::string> moment_lines(const Moment& moment) {
     lines.push_back(printed("Retrace %llu at %.3f s",
                             static_cast<unsigned long long>(moment.retrace), seconds));
     const pc::VgaState& vga = moment.vga;
-    lines.push_back(printed("VGA %s %dx%d  start %04Xh (next %04Xh)  offset %u", memory_name(vga.memory),
-                            vga.width, vga.height, vga.start_address, vga.next_start_address,
-                            vga.offset));
+    lines.push_back(printed("VGA %s %dx%d  start %04Xh (next %04Xh)  offset %u",
+                            memory_name(vga.memory), vga.width, vga.height, vga.start_address,
+                            vga.next_start_address, vga.offset));
     lines.push_back(printed("    line compare %d  map mask %Xh", vga.line_compare, vga.map_mask));
     if (moment.card) {
         const pc::CardState& card = *moment.card;
@@ -44,8 +44,8 @@ std::vector<std::string> moment_lines(const Moment& moment) {
             lines.push_back(printed("  %2zu at %7.1f loop %7.1f-%7.1f %8.1f Hz vol %4u pan %2u", v,
                                     position_bytes(voice.position),
                                     position_bytes(voice.loop_start),
-                                    position_bytes(voice.loop_end),
-                                    frequency_hz(card, voice), voice.volume, voice.pan));
+                                    position_bytes(voice.loop_end), frequency_hz(card, voice),
+                                    voice.volume, voice.pan));
         }
     }
     if (moment.song)

@@ -12,9 +12,7 @@ class ShowFrameCatch final : public pc::FrameSink {
     ShowFrameCatch(pc::Machine& machine, std::uint64_t show_frame)
         : machine_(machine), clock_(machine), show_frame_(show_frame) {}
 
-    void retrace(std::uint64_t number, pc::Time) override {
-        place_ = clock_.at_retrace(number);
-    }
+    void retrace(std::uint64_t number, pc::Time) override { place_ = clock_.at_retrace(number); }
     bool wants_frame(std::uint64_t) const override {
         return place_ && place_->show_frame == show_frame_;
     }

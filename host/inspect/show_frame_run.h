@@ -24,12 +24,11 @@ struct InspectedFrame {
 
 struct ShowFrameRun {
     std::optional<InspectedFrame> reached;  // none when the run ended before the frame
-    RunOutcome outcome;  // how it ended: stopped at the frame, or otherwise
+    RunOutcome outcome;                     // how it ended: stopped at the frame, or otherwise
 };
 
 // Runs `plan` (which has no front end) on a fresh `machine` to show frame
 // `show_frame`.
-ShowFrameRun run_to_show_frame(pc::Machine& machine, const RunPlan& plan,
-                               std::uint64_t show_frame);
+ShowFrameRun run_to_show_frame(pc::Machine& machine, const RunPlan& plan, std::uint64_t show_frame);
 
 }  // namespace host

@@ -23,8 +23,8 @@ pc::Frame plane_picture(const InspectedFrame& inspected, int plane) {
     picture.width = width;
     picture.height = static_cast<int>(pc::Machine::plane_bytes) / width;
     picture.palette = inspected.picture.palette;
-    const auto first = inspected.planes.begin() +
-                       static_cast<std::ptrdiff_t>(plane * pc::Machine::plane_bytes);
+    const auto first =
+        inspected.planes.begin() + static_cast<std::ptrdiff_t>(plane * pc::Machine::plane_bytes);
     picture.pixels.assign(first, first + picture.width * picture.height);
     return picture;
 }
@@ -36,7 +36,8 @@ void write_pictures(const std::filesystem::path& folder, const InspectedFrame& i
     const std::string stem = name.substr(0, name.size() - 4);
     for (int plane = 0; plane < 4; ++plane)
         write_png(plane_picture(inspected, plane),
-                  folder / (stem + "_plane" + std::to_string(plane) + ".png"), png_fastest_compression);
+                  folder / (stem + "_plane" + std::to_string(plane) + ".png"),
+                  png_fastest_compression);
 }
 
 }  // namespace
@@ -55,8 +56,7 @@ int inspect_intro(const LauncherOptions& options, pc::Machine& machine, KeyInput
         std::fputs(moment_json(run.reached->moment).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    if (run.outcome.end != RunOutcome::End::finished)
-        return unfinished_run_exit_code(run.outcome);
+    if (run.outcome.end != RunOutcome::End::finished) return unfinished_run_exit_code(run.outcome);
     std::cerr << "launcher: the intro ended before show frame " << *options.inspect << "\n";
     return 1;
 }

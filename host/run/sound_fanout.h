@@ -19,7 +19,8 @@ class SoundFanout final : public pc::SoundSink {
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override {
         for (pc::SoundSink* s : sinks_)
-            if (s->wants_samples()) s->samples(left_right, frames, rate_numerator, rate_denominator);
+            if (s->wants_samples())
+                s->samples(left_right, frames, rate_numerator, rate_denominator);
     }
 
   private:

@@ -19,15 +19,15 @@ std::uint32_t dimmed(std::uint32_t pixel) {
 // A font dot is `scale` pixels wide and high, so that about 80 columns
 // fill a window of any width.
 TextOverlay::Panel TextOverlay::draw(std::uint32_t* pixels, int width, int height,
-                                    int pitch) const {
+                                     int pitch) const {
     if (lines_.empty()) return {};
     const int scale = std::max(1, width / 1280 + (width >= 960 ? 1 : 0));
     std::size_t longest = 0;
     for (const std::string& line : lines_) longest = std::max(longest, line.size());
     const int panel_width =
         std::min(width, (static_cast<int>(longest) * glyph_width + 2 * margin) * scale);
-    const int panel_height = std::min(
-        height, (static_cast<int>(lines_.size()) * glyph_height + 2 * margin) * scale);
+    const int panel_height =
+        std::min(height, (static_cast<int>(lines_.size()) * glyph_height + 2 * margin) * scale);
     for (int y = 0; y < panel_height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
                                                      static_cast<std::ptrdiff_t>(y) * pitch);
@@ -40,7 +40,8 @@ TextOverlay::Panel TextOverlay::draw(std::uint32_t* pixels, int width, int heigh
                 const std::size_t column = static_cast<std::size_t>(text_x / glyph_width);
                 if (column < lines_[line].size()) {
                     const auto character = static_cast<unsigned char>(lines_[line][column]);
-                    const std::uint8_t bits = font_[character * glyph_height + text_y % glyph_height];
+                    const std::uint8_t bits =
+                        font_[character * glyph_height + text_y % glyph_height];
                     dot = bits >> (7 - text_x % glyph_width) & 1;
                 }
             }

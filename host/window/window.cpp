@@ -227,7 +227,7 @@ void Window::draw_into_surface(bool whole) {
         scaler_.scale(shown_, prescale, area.width, area.height,
                       reinterpret_cast<std::uint32_t*>(pixels), surface->pitch, !whole);
     const TextOverlay::Panel overlay = overlay_.draw(reinterpret_cast<std::uint32_t*>(pixels),
-                                                    area.width, area.height, surface->pitch);
+                                                     area.width, area.height, surface->pitch);
     if (whole) {
         SDL_UpdateWindowSurface(window_.get());
         return;
@@ -314,12 +314,14 @@ void Window::render_overlay() {
     // On clear pixels the panel's dimmed background stays 0: it becomes a
     // translucent black, the text opaque, the rest transparent.
     for (int y = 0; y < height; ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch),
-                    width, 0u);
+        std::fill_n(
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch), width,
+            0u);
     const TextOverlay::Panel panel =
         overlay_.draw(static_cast<std::uint32_t*>(pixels), width, height, pitch);
     for (int y = 0; y < panel.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
         for (int x = 0; x < panel.width; ++x) row[x] = row[x] != 0 ? 0xFFFFFFFFu : 0xC0000000u;
     }
     SDL_UnlockTexture(overlay_texture_.get());

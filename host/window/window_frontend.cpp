@@ -83,7 +83,7 @@ void WindowFrontend::refresh_overlay() {
     const auto& shown = playback_->on_screen();
     const auto moment = shown ? moments_.find(shown->number) : moments_.end();
     window_.set_overlay(overlay_ && moment != moments_.end() ? moment_lines(moment->second)
-                                                               : std::vector<std::string>{});
+                                                             : std::vector<std::string>{});
 }
 
 void WindowFrontend::hold() {
@@ -112,7 +112,8 @@ void WindowFrontend::inspector_key(SDL_Scancode key) {
             step([number](const pc::Frame& f) { return f.number > number; });
             break;
         case SDL_SCANCODE_PAGEDOWN:
-            step([time](const pc::Frame& f) { return f.time >= time + pc::picoseconds_per_second; });
+            step(
+                [time](const pc::Frame& f) { return f.time >= time + pc::picoseconds_per_second; });
             break;
         case SDL_SCANCODE_I:
             overlay_ = !overlay_;

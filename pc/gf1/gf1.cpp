@@ -32,10 +32,10 @@ CardState Gf1::state() const {
     state.rate_denominator = state.active_voices;
     for (int v = 0; v < state.active_voices; ++v) {
         const gf1::Voice& voice = voices_[v];
-        state.voices.push_back({voice.position, voice.loop_start, voice.loop_end,
-                                voice.increment(), voice.control, voice.volume, voice.pan,
-                                voice.ramp_rate, voice.frames_per_ramp_step(), voice.ramp_start,
-                                voice.ramp_end, voice.ramp_control});
+        state.voices.push_back({voice.position, voice.loop_start, voice.loop_end, voice.increment(),
+                                voice.control, voice.volume, voice.pan, voice.ramp_rate,
+                                voice.frames_per_ramp_step(), voice.ramp_start, voice.ramp_end,
+                                voice.ramp_control});
     }
     return state;
 }

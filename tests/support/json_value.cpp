@@ -100,7 +100,8 @@ class Reader {
     }
     double number() {
         double n = 0;
-        const auto [end, error] = std::from_chars(text_.data() + at_, text_.data() + text_.size(), n);
+        const auto [end, error] =
+            std::from_chars(text_.data() + at_, text_.data() + text_.size(), n);
         if (error != std::errc()) fail("a number");
         at_ = static_cast<std::size_t>(end - text_.data());
         return n;

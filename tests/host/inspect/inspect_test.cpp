@@ -32,7 +32,7 @@ void PrintTo(const ChosenFrame& c, std::ostream* out) {
 }
 
 const ChosenFrame chosen_frames[] = {
-    {"title pictures", 200}, {"dot cube", 1500},         {"textured ball", 2300},
+    {"title pictures", 200}, {"dot cube", 1500},        {"textured ball", 2300},
     {"bouncing ball", 3100}, {"zooming picture", 4400}, {"bouncing logo", 5100},
 };
 
@@ -68,10 +68,10 @@ struct Inspected {
 
 Inspected inspect(std::uint64_t show_frame, const TempFolder& drive, const fs::path& frames) {
     Inspected inspected;
-    inspected.result = test_support::run(
-        test_support::bin_folder() / "launcher",
-        {"--inspect", std::to_string(show_frame), "--keys", "Y2", "--drive",
-         drive.path().string(), "--frames", frames.string()});
+    inspected.result =
+        test_support::run(test_support::bin_folder() / "launcher",
+                          {"--inspect", std::to_string(show_frame), "--keys", "Y2", "--drive",
+                           drive.path().string(), "--frames", frames.string()});
     if (inspected.result.exit_code != 0) return inspected;
     inspected.json = test_support::parse_json(inspected.result.out);
     inspected.frame_file = frames / host::PngFolderSink::file_name(static_cast<std::uint64_t>(
@@ -108,8 +108,8 @@ TEST_P(InspectTest, GivesTheFramesStateAndTheStraightRunsPicture) {
     const JsonValue& json = at.json;
     EXPECT_EQ(json["show_frame"].number(), static_cast<double>(n));
     EXPECT_EQ(json["retrace"].number(), static_cast<double>(straight_run().frame(n).number));
-    EXPECT_NEAR(json["time_s"].number(),
-                static_cast<double>(straight_run().frame(n).time) / 1e12, 1e-9);
+    EXPECT_NEAR(json["time_s"].number(), static_cast<double>(straight_run().frame(n).time) / 1e12,
+                1e-9);
     EXPECT_FALSE(json["scene"].text().empty());
 
     // The frame and its planes beside it; the palette is the PNG's.
@@ -159,11 +159,11 @@ TEST(Inspect, APastTheShowOrNoFrameIsOneLine) {
         int exit_code;
         const char* message;
     } cases[] = {
-        {{"--inspect", "5491", "--keys", "Y2"}, 1,
+        {{"--inspect", "5491", "--keys", "Y2"},
+         1,
          "launcher: the intro ended before show frame 5491\n"},
         {{"--inspect", "0"}, 2, "launcher: --inspect: expected 1 to 7000, got '0'\n"},
-        {{"--inspect", "10", "--wav", "x.wav"}, 2,
-         "launcher: --wav cannot go with --inspect\n"},
+        {{"--inspect", "10", "--wav", "x.wav"}, 2, "launcher: --wav cannot go with --inspect\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = c.arguments;
@@ -178,10 +178,9 @@ TEST(Inspect, APastTheShowOrNoFrameIsOneLine) {
 TEST(Inspect, TheLastFrameAndAPcWithoutACard) {
     TempFolder drive;
     fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive.path() / "KRV_LA.000");
-    const test_support::RunResult result =
-        test_support::run(test_support::bin_folder() / "launcher",
-                          {"--inspect", "5490", "--keys", "Y2", "--gus", "none", "--drive",
-                           drive.path().string()});
+    const test_support::RunResult result = test_support::run(
+        test_support::bin_folder() / "launcher",
+        {"--inspect", "5490", "--keys", "Y2", "--gus", "none", "--drive", drive.path().string()});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const JsonValue json = test_support::parse_json(result.out);
     EXPECT_EQ(json["show_frame"].number(), 5490);

@@ -60,11 +60,10 @@ TEST(WindowInspector, PausesStepsAndGoesOnAsIfNeverPaused) {
     fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive.path() / "KRV_LA.000");
     const fs::path launcher = test_support::bin_folder() / "launcher";
 
-    test_support::StartedProgram launched(
-        launcher,
-        {"--keys", "Y2", "--drive", drive.path().string(), "--wav",
-         (here.path() / "paused.wav").string()},
-        -1, {x.environment(), here.path()});
+    test_support::StartedProgram launched(launcher,
+                                          {"--keys", "Y2", "--drive", drive.path().string(),
+                                           "--wav", (here.path() / "paused.wav").string()},
+                                          -1, {x.environment(), here.path()});
     ASSERT_TRUE(launched.wait_for_text("220h\n"));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const auto windows = x.windows(window_title);
@@ -104,8 +103,12 @@ TEST(WindowInspector, PausesStepsAndGoesOnAsIfNeverPaused) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
 
     // The same frames (as F12 saved them) and sound as a run that never paused.
-    std::vector<std::string> arguments = {"--headless", "--keys", "Y2", "--drive",
-                                          drive.path().string(), "--wav",
+    std::vector<std::string> arguments = {"--headless",
+                                          "--keys",
+                                          "Y2",
+                                          "--drive",
+                                          drive.path().string(),
+                                          "--wav",
                                           (straight.path() / "straight.wav").string()};
     for (const std::string& shot : shots)
         arguments.insert(arguments.end(), {"--screenshot", std::to_string(frame_of(shot)) + ":" +
