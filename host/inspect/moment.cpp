@@ -1,16 +1,31 @@
 #include "host/inspect/moment.h"
 
-#include "host/run/published_records.h"
+#include "host/run/published_record.h"
 #include "platform/gf1_ports.h"
+#include "show/show_parts.h"
 
 namespace host {
 
-Moment capture_moment(pc::Machine& machine, const ShowPlace& place, std::uint64_t retrace,
+Moment capture_moment(pc::Machine& machine, std::uint64_t show_frame, std::uint64_t retrace,
                       pc::Time time) {
-    Moment moment{place, retrace, time, machine.vga_state(), machine.card_state(), std::nullopt};
-    const platform::SongPosition song = read_song_position(machine);
+    Moment moment{show_frame,          read_show_place(machine), retrace,     time,
+                  machine.vga_state(), machine.card_state(),     std::nullopt};
+    const auto song = read_published_record<platform::SongPosition>(
+        machine, platform::song_position_segment, platform::song_position_offset);
     if (moment.card && song.interrupts != 0) moment.song = song;
     return moment;
+}
+
+const char* scene_id(const Moment& moment) {
+    return moment.show_frame > 0 && moment.place.part < show_part_count
+               ? show_parts[moment.place.part].id
+               : "";
+}
+
+const char* scene_name(const Moment& moment) {
+    return moment.show_frame > 0 && moment.place.part < show_part_count
+               ? show_parts[moment.place.part].name
+               : "";
 }
 
 const char* memory_name(pc::VgaState::Memory memory) {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
+#include "host/run/show_place.h"
 #include "pc/inspection.h"
 #include "pc/machine.h"
 #include "pc/time.h"
@@ -15,15 +15,11 @@
 
 namespace host {
 
-// Where the show stands at a retrace.
-struct ShowPlace {
-    std::uint64_t show_frame = 0;   // 1 = the picture at the show's first frame
-    std::string scene;              // the part of the show that runs
-    std::uint64_t scene_frame = 0;  // its frame within the part, 1 = the first
-};
-
 struct Moment {
-    ShowPlace place;
+    // Retraces since the show began, 1 = the show's first frame (as the
+    // golden file counts them); 0 outside the show.
+    std::uint64_t show_frame = 0;
+    ShowPlace place;            // the part that runs and its own frame count, as the show says
     std::uint64_t retrace = 0;  // the frame's number: retraces since power-on
     pc::Time time = 0;          // the retrace's virtual time
     pc::VgaState vga;
@@ -33,8 +29,12 @@ struct Moment {
 
 // The moment of the retrace now under way: call it within the frame sink's
 // call for that retrace (the card's output is brought up to now first).
-Moment capture_moment(pc::Machine& machine, const ShowPlace& place, std::uint64_t retrace,
+Moment capture_moment(pc::Machine& machine, std::uint64_t show_frame, std::uint64_t retrace,
                       pc::Time time);
+
+// The part's id ("dot_cube"), "" outside the show.
+const char* scene_id(const Moment& moment);
+const char* scene_name(const Moment& moment);
 
 // How the adapter draws, in a word or two: "text", "chain 4", "unchained".
 const char* memory_name(pc::VgaState::Memory memory);

@@ -82,9 +82,10 @@ void write_player(JsonWriter& json, const platform::SongPosition& song) {
 std::string moment_json(const Moment& moment) {
     JsonWriter json;
     json.open_object();
-    json.text("scene", moment.place.scene);
-    json.number("show_frame", static_cast<std::int64_t>(moment.place.show_frame));
-    json.number("scene_frame", static_cast<std::int64_t>(moment.place.scene_frame));
+    json.text("scene", scene_id(moment));
+    json.text("scene_name", scene_name(moment));
+    json.number("show_frame", static_cast<std::int64_t>(moment.show_frame));
+    json.number("scene_frame", std::int64_t{moment.place.part_frame});
     json.number("retrace", static_cast<std::int64_t>(moment.retrace));
     json.number("time_s",
                 static_cast<double>(moment.time) / static_cast<double>(pc::picoseconds_per_second));

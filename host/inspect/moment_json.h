@@ -1,7 +1,9 @@
 // A moment as one JSON object, for people who study the intro with their
 // own tools (launcher --inspect) and for the page's panels:
 //
-//   scene, show_frame, scene_frame, retrace, time_s,
+//   scene (the part's id, show/show_parts.h), scene_name, show_frame
+//   (retraces since the show began), scene_frame (the part's own count, as
+//   the show position record gives it), retrace, time_s,
 //   vga {memory, width, height, start_address, next_start_address, offset,
 //        line_compare, map_mask, palette [256][3] (0..255, as the picture),
 //        dac [256][3] (0..63, as written)},

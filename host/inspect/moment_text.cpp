@@ -23,11 +23,10 @@ std::vector<std::string> moment_lines(const Moment& moment) {
     std::vector<std::string> lines;
     const double seconds =
         static_cast<double>(moment.time) / static_cast<double>(pc::picoseconds_per_second);
-    if (moment.place.show_frame > 0)
-        lines.push_back(printed("Show frame %llu: %s, frame %llu",
-                                static_cast<unsigned long long>(moment.place.show_frame),
-                                moment.place.scene.c_str(),
-                                static_cast<unsigned long long>(moment.place.scene_frame)));
+    if (moment.show_frame > 0)
+        lines.push_back(printed("Show frame %llu: %s, its frame %u",
+                                static_cast<unsigned long long>(moment.show_frame),
+                                scene_name(moment), moment.place.part_frame));
     lines.push_back(printed("Retrace %llu at %.3f s",
                             static_cast<unsigned long long>(moment.retrace), seconds));
     const pc::VgaState& vga = moment.vga;

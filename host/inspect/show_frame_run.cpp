@@ -10,15 +10,15 @@ namespace {
 class ShowFrameCatch final : public pc::FrameSink {
   public:
     ShowFrameCatch(pc::Machine& machine, std::uint64_t show_frame)
-        : machine_(machine), clock_(machine), show_frame_(show_frame) {}
+        : machine_(machine), show_frame_(show_frame) {}
 
-    void retrace(std::uint64_t number, pc::Time) override { place_ = clock_.at_retrace(number); }
-    bool wants_frame(std::uint64_t) const override {
-        return place_ && place_->show_frame == show_frame_;
+    void retrace(std::uint64_t number, pc::Time) override {
+        now_ = clock_.show_frame(machine_, number);
     }
+    bool wants_frame(std::uint64_t) const override { return now_ == show_frame_; }
     void frame(const pc::Frame& frame) override {
         InspectedFrame& caught = caught_.emplace();
-        caught.moment = capture_moment(machine_, *place_, frame.number, frame.time);
+        caught.moment = capture_moment(machine_, *now_, frame.number, frame.time);
         caught.picture = frame;
         caught.planes.resize(4 * pc::Machine::plane_bytes);
         machine_.read_planes(std::span<std::uint8_t, 4 * pc::Machine::plane_bytes>(caught.planes));
@@ -30,7 +30,7 @@ class ShowFrameCatch final : public pc::FrameSink {
     pc::Machine& machine_;
     ShowClock clock_;
     std::uint64_t show_frame_;
-    std::optional<ShowPlace> place_;
+    std::optional<std::uint64_t> now_;  // the show frame of the retrace under way
     std::optional<InspectedFrame> caught_;
 };
 

@@ -1,5 +1,6 @@
 #include "host/modplay/song_watch.h"
 
+#include "host/run/published_record.h"
 #include "platform/song_position.h"
 
 namespace host {
@@ -11,6 +12,11 @@ int rounded_ticks_per_second(std::uint16_t tempo) {
 }
 
 }  // namespace
+
+platform::SongPosition read_song_position(const pc::Machine& machine) {
+    return read_published_record<platform::SongPosition>(machine, platform::song_position_segment,
+                                                         platform::song_position_offset);
+}
 
 std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
     const platform::SongPosition record = read_song_position(machine);

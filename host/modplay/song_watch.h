@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/run/published_records.h"
 #include "pc/machine.h"
 #include "pc/time.h"
 #include "platform/song_position.h"
 
 namespace host {
+
+// The record as it stands in the PC's memory now.
+platform::SongPosition read_song_position(const pc::Machine& machine);
 
 struct RowTick {
     std::int64_t interrupt;  // timer interrupts since player_start

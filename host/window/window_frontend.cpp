@@ -57,8 +57,10 @@ void WindowFrontend::serve(pc::Machine& machine, pc::Time now) {
 
 void WindowFrontend::frame(const pc::Frame& frame) {
     if (machine_)
-        moments_.emplace(frame.number,
-                         capture_moment(*machine_, ShowPlace{}, frame.number, frame.time));
+        moments_.emplace(
+            frame.number,
+            capture_moment(*machine_, show_clock_.show_frame(*machine_, frame.number).value_or(0),
+                           frame.number, frame.time));
     if (!stepping_to_) {
         playback_->frame(frame);
         return;

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "host/inspect/moment.h"
+#include "host/inspect/show_clock.h"
 #include "host/outputs/frame_scaling.h"
 #include "host/run/run_loop.h"
 #include "host/window/audio_output.h"
@@ -76,6 +77,7 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     bool key_pressed_ = false;
     // The moments of the frames computed and not yet overtaken on the screen.
     std::map<std::uint64_t, Moment> moments_;
+    ShowClock show_clock_;
     bool overlay_ = false;
     // While a step runs the PC on: the frame it stops at.
     std::function<bool(const pc::Frame&)> stepping_to_;
