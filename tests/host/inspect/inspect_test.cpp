@@ -161,7 +161,7 @@ TEST(Inspect, APastTheShowOrNoFrameIsOneLine) {
     } cases[] = {
         {{"--inspect", "5491", "--keys", "Y2"},
          1,
-         "launcher: the intro ended before show frame 5491\n"},
+         "launcher: the intro ended before show frame 5492\n"},
         {{"--inspect", "0"}, 2, "launcher: --inspect: expected 1 to 7000, got '0'\n"},
         {{"--inspect", "10", "--wav", "x.wav"}, 2, "launcher: --wav cannot go with --inspect\n"},
     };

@@ -127,7 +127,8 @@ TEST(WindowInspector, PausesStepsAndGoesOnAsIfNeverPaused) {
     constexpr std::size_t header = 44, last_taps = 64 * 4;
     ASSERT_GT(unpaused.size(), header + last_taps);
     ASSERT_GE(paused.size(), unpaused.size());
-    EXPECT_TRUE(paused.compare(header, unpaused.size() - header - last_taps, unpaused, header) == 0)
+    const std::size_t compared = unpaused.size() - header - last_taps;
+    EXPECT_TRUE(paused.compare(header, compared, unpaused, header, compared) == 0)
         << "the sound of a run paused and stepped is that of a straight run";
 #endif
 }
