@@ -159,7 +159,7 @@ TEST(Inspect, APastTheShowOrNoFrameIsOneLine) {
         int exit_code;
         const char* message;
     } cases[] = {
-        {{"--inspect", "5491", "--keys", "Y2"},
+        {{"--inspect", "5492", "--keys", "Y2"},
          1,
          "launcher: the intro ended before show frame 5492\n"},
         {{"--inspect", "0"}, 2, "launcher: --inspect: expected 1 to 7000, got '0'\n"},
