@@ -117,6 +117,15 @@ void WindowFrontend::inspector_key(SDL_Scancode key) {
             step(
                 [time](const pc::Frame& f) { return f.time >= time + pc::picoseconds_per_second; });
             break;
+        case SDL_SCANCODE_END:
+            if (const auto moment = moments_.find(number); moment != moments_.end()) {
+                const std::uint8_t part = moment->second.place.part;
+                step([this, part](const pc::Frame& f) {
+                    const auto later = moments_.find(f.number);
+                    return later != moments_.end() && later->second.place.part > part;
+                });
+            }
+            break;
         case SDL_SCANCODE_I:
             overlay_ = !overlay_;
             refresh_overlay();
