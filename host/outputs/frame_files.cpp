@@ -1,6 +1,6 @@
 #include "host/outputs/frame_files.h"
 
-#include <cstdio>
+#include "host/outputs/screenshot_name.h"
 
 namespace host {
 
@@ -21,15 +21,13 @@ FrameFolder::FrameFolder(const std::filesystem::path& folder, std::uint64_t firs
     : files_(folder, first), last_(last) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder))
+    if (error || !std::filesystem::is_directory(folder, error))
         throw PngError("cannot make the folder " + folder.string() + " for the frames" +
                        (error ? ": " + error.message() : ": a file of that name is in the way"));
 }
 
 std::filesystem::path save_screenshot(const pc::Frame& frame) {
-    char name[40];
-    std::snprintf(name, sizeof name, "late_again_%06llu.png",
-                  static_cast<unsigned long long>(frame.number));
+    const std::filesystem::path name = screenshot_name(frame.number);
     write_screenshot(frame, name);
     return name;
 }

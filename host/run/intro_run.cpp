@@ -1,10 +1,11 @@
 #include "host/run/intro_run.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <memory>
 
 #include "host/run/built_show.h"
@@ -12,6 +13,7 @@
 #include "host/run/intro_outputs.h"
 #include "host/run/key_input.h"
 #include "host/run/run_loop.h"
+#include "host/run/stop_signals.h"
 #include "host/run/terminal_keys.h"
 #include "pc/machine.h"
 
@@ -22,6 +24,24 @@ constexpr pc::Time millisecond = 1'000'000'000;
 constexpr pc::Time recording_key_delay_ps = 1000 * millisecond;
 constexpr pc::Time closing_screen_hold_ps = 3000 * millisecond;
 
+constexpr int signal_look_ms = 100;
+
+// Standard input to its end, or as far as it came before a stop signal.
+std::string piped_keys() {
+    std::string keys;
+    char buffer[4096];
+    while (!stop_signal()) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&input, 1, signal_look_ms);
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        const ssize_t n = ready < 0 ? -1 : ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        keys.append(buffer, static_cast<std::size_t>(n));
+    }
+    return keys;
+}
+
 // The answers: a key script, the window's keys, the terminal or standard input.
 std::unique_ptr<KeyInput> key_input(const LauncherOptions& options, bool recording, bool window) {
     if (options.keys)
@@ -29,8 +49,7 @@ std::unique_ptr<KeyInput> key_input(const LauncherOptions& options, bool recordi
     if (recording) return std::make_unique<KeyScript>("Y2", recording_key_delay_ps);
     if (window) return std::make_unique<NoKeys>();
     if (::isatty(STDIN_FILENO)) return std::make_unique<TerminalKeys>();
-    std::string piped{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    return std::make_unique<KeyScript>(std::move(piped), 0);
+    return std::make_unique<KeyScript>(piped_keys(), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class SoundFanout final : public pc::SoundSink {
             if (s->wants_samples()) return true;
         return false;
     }
+    void remove(const pc::SoundSink* sink) { std::erase(sinks_, sink); }
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override {
         for (pc::SoundSink* s : sinks_)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/run/front_end_keys.h"
 #include "host/window/rgb_scaler.h"
 #include "host/window/text_overlay.h"
 #include "pc/frame.h"
@@ -50,7 +51,7 @@ class Window {
         bool pause = false;                   // Pause
         // Every key pressed but the host's, repeats too, for whoever holds
         // the keys while the PC gets none.
-        std::vector<SDL_Scancode> pressed;
+        std::vector<Key> pressed;
     };
     Events poll();
 
@@ -64,6 +65,8 @@ class Window {
     using Owned = std::unique_ptr<T, SdlDeleter>;
 
     void create_renderer(WindowScaler scaler);
+    // A host key went down.
+    void act(HostAction action, Events& events);
     // Scales or uploads the frame on the screen for the current window size;
     // `whole` when the window may have lost the picture (exposed, resized).
     void draw(bool whole);

@@ -13,10 +13,6 @@
 namespace host {
 namespace {
 
-// While a program waits for a key the PC keeps only this far ahead of the
-// sound device: a few of its pulls, so that a key is answered at once.
-constexpr pc::Time just_in_time_with_sound_ps = 50'000'000'000;  // 50 ms
-
 // F12: a screenshot into the current folder, or one line saying why not.
 void try_screenshot(const pc::Frame& frame) {
     try {
@@ -43,7 +39,8 @@ WindowFrontend::WindowFrontend(const WindowSettings& settings)
     const PlaybackClock& clock = audio_ ? static_cast<const PlaybackClock&>(*audio_) : wall_clock_;
     playback_.emplace(
         clock, audio_.get(),
-        PlaybackPace{settings.ahead_ps, audio_ ? just_in_time_with_sound_ps : 0},
+        Pacing{settings.ahead_ps,
+               audio_ ? std::optional(SoundDevice{audio_->pull_ps()}) : std::nullopt},
         [this](const pc::Frame& frame) { frame_shown(frame); }, [this] { look_after_window(); });
     cpu_at_start_ = cpu_seconds_used();
 }
@@ -95,7 +92,7 @@ void WindowFrontend::hold() {
         if (stop_signal()) throw StopRun{128 + stop_signal()};
         const Window::Events events = window_.poll();
         if (events.quit) throw StopRun{0};
-        for (const SDL_Scancode key : events.pressed) inspector_key(key);
+        for (const Key key : events.pressed) inspector_key(key);
         if (events.screenshot && playback_->on_screen()) try_screenshot(*playback_->on_screen());
         held = !events.pause;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -104,34 +101,26 @@ void WindowFrontend::hold() {
     if (!stepping_to_) wall_clock_.go_on();
 }
 
-void WindowFrontend::inspector_key(SDL_Scancode key) {
+void WindowFrontend::inspector_key(Key key) {
     const auto& shown = playback_->on_screen();
     if (!shown || stepping_to_) return;
     const std::uint64_t number = shown->number;
     const pc::Time time = shown->time;
-    switch (key) {
-        case SDL_SCANCODE_RIGHT:
-            step([number](const pc::Frame& f) { return f.number > number; });
-            break;
-        case SDL_SCANCODE_PAGEDOWN:
-            step(
-                [time](const pc::Frame& f) { return f.time >= time + pc::picoseconds_per_second; });
-            break;
-        case SDL_SCANCODE_END:
-            if (const auto moment = moments_.find(number); moment != moments_.end()) {
-                const std::uint8_t part = moment->second.place.part;
-                step([this, part](const pc::Frame& f) {
-                    const auto later = moments_.find(f.number);
-                    return later != moments_.end() && later->second.place.part > part;
-                });
-            }
-            break;
-        case SDL_SCANCODE_I:
-            overlay_ = !overlay_;
-            refresh_overlay();
-            break;
-        default:
-            break;
+    if (key == key_of_code("ArrowRight")) {
+        step([number](const pc::Frame& f) { return f.number > number; });
+    } else if (key == key_of_code("PageDown")) {
+        step([time](const pc::Frame& f) { return f.time >= time + pc::picoseconds_per_second; });
+    } else if (key == key_of_code("End")) {
+        if (const auto moment = moments_.find(number); moment != moments_.end()) {
+            const std::uint8_t part = moment->second.place.part;
+            step([this, part](const pc::Frame& f) {
+                const auto later = moments_.find(f.number);
+                return later != moments_.end() && later->second.place.part > part;
+            });
+        }
+    } else if (key == key_of_code("KeyI")) {
+        overlay_ = !overlay_;
+        refresh_overlay();
     }
 }
 

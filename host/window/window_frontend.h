@@ -20,6 +20,7 @@
 #include "host/inspect/show_clock.h"
 #include "host/outputs/frame_scaling.h"
 #include "host/run/run_loop.h"
+#include "host/run/scan_codes.h"
 #include "host/window/audio_output.h"
 #include "host/window/playback_clock.h"
 #include "host/window/real_time_playback.h"
@@ -63,7 +64,7 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     // The inspector's hold on the playback, until Pause again (or a step
     // that needs the PC to run on).
     void hold();
-    void inspector_key(SDL_Scancode key);
+    void inspector_key(Key key);
     // To the first frame `wanted` after the one on the screen.
     void step(std::function<bool(const pc::Frame&)> wanted);
     void refresh_overlay();

@@ -25,7 +25,7 @@ class XServer {
         // (on stderr it complains about each display that is taken).
         if (!server_.wait_for_out("\n", 30)) return;
         const std::string number = server_.out_so_far();
-        name_ = ":" + number.substr(0, number.find('\n'));
+        name_ = ':' + number.substr(0, number.find('\n'));
         display_ = XOpenDisplay(name_.c_str());
     }
     XServer(const XServer&) = delete;
