@@ -13,6 +13,11 @@ constexpr pc::Time millisecond = 1'000'000'000;
 // About how long a recorded run is: the dialogue, 5,490 frames, the hold.
 constexpr pc::Time expected_recording_ps = 92'000 * millisecond;
 constexpr char no_display_recording[] = "intro.mp4";
+// What a player shows about a recording, in the intro's own words.
+const RecordingTags intro_tags{
+    "Late Again", "OMB", "1994",
+    "KORVAN of OMB Presents an 80K Intro called <<<Late Again>>> - our entry for the Overdue "
+    "Party '94. Party Release... Final Release... Only Release!"};
 
 bool display_available() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
@@ -71,8 +76,9 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
         }
     }
     if (record_path_) {
-        recorder_ = std::make_unique<VideoRecorder>(RecordingSettings{
-            *record_path_, options.record_width, options.record_height, options.frames_per_second});
+        recorder_ = std::make_unique<VideoRecorder>(
+            RecordingSettings{*record_path_, options.record_width, options.record_height,
+                              options.frames_per_second, intro_tags});
         recorder_sinks_.emplace(*recorder_);
         frames_.add(&*recorder_sinks_);
         progress_.emplace(expected_recording_ps);
@@ -113,6 +119,9 @@ IntroOutputs::~IntroOutputs() {
 
 void IntroOutputs::service(pc::Time now) {
     if (progress_) progress_->update(recorder_->frames_written(), now);
+    // Without a card the silence goes along with the pictures, so the file
+    // holds the two side by side.
+    if (recorder_ && !machine_.has_sound_card()) counted_48khz_.pad_to(now);
     // A line without its end yet (the closing message's last) shows at once.
     text_.flush();
 }
