@@ -55,9 +55,10 @@ int Mp4Muxer::add_stream(const AVCodecContext& codec) {
 
 void Mp4Muxer::start(const RecordingTags& tags) {
     AVFormatContext& format = *format_;
-    const std::pair<const char*, const std::string&> entries[] = {
-        {"title", tags.title}, {"artist", tags.artist}, {"date", tags.year},
-        {"comment", tags.comment}};
+    const std::pair<const char*, const std::string&> entries[] = {{"title", tags.title},
+                                                                  {"artist", tags.artist},
+                                                                  {"date", tags.year},
+                                                                  {"comment", tags.comment}};
     for (const auto& [key, value] : entries)
         if (!value.empty()) av_dict_set(&format.metadata, key, value.c_str(), 0);
 

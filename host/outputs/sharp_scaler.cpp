@@ -23,8 +23,9 @@ inline int blend(int a, int b, int weight) {
 // groups of 16 samples: `line` has room for them). blend(a, b, w) is
 // (a (256 - w) + b w + 128) >> 8, which never leaves 16 bits. The loader
 // picks the AVX2 build where the CPU has it; every build makes the same bytes.
-__attribute__((target_clones("avx2", "default"))) void scale_across(
-    const std::uint8_t* colours, const ColumnTable& table, std::uint8_t* line) {
+__attribute__((target_clones("avx2", "default"))) void scale_across(const std::uint8_t* colours,
+                                                                    const ColumnTable& table,
+                                                                    std::uint8_t* line) {
     if (!table.grouped) {
         for (const ScaleTap& tap : table.taps)
             *line++ = static_cast<std::uint8_t>(
@@ -103,7 +104,8 @@ ColumnTable::ColumnTable(std::vector<ScaleTap> column_taps) : taps(std::move(col
         Group group{taps[start].first, {}, {}, {}, {}};
         for (std::size_t i = 0; i < 16; ++i) {
             // Past the line's end: the first pixel again, whole.
-            const ScaleTap tap = start + i < taps.size() ? taps[start + i] : ScaleTap{group.base, group.base, 0};
+            const ScaleTap tap =
+                start + i < taps.size() ? taps[start + i] : ScaleTap{group.base, group.base, 0};
             if (tap.second - group.base >= 16) grouped = false;
             group.first[i] = static_cast<std::uint8_t>(tap.first - group.base);
             group.second[i] = static_cast<std::uint8_t>(tap.second - group.base);

@@ -15,6 +15,7 @@ extern "C" {
 
 #include "host/outputs/band_threads.h"
 #include "host/outputs/bounded_queue.h"
+#include "host/outputs/h264_level.h"
 #include "host/outputs/sharp_scaler.h"
 
 namespace host {
@@ -22,8 +23,8 @@ namespace {
 
 constexpr AVRational video_time_base{1, 90'000};
 // The fastest refresh the VGA shows, text mode's: 28.322 MHz over 900 dots
-// by 449 lines, 70.087 Hz. The level must hold it wherever frames come at
-// their own time.
+// by 449 lines, 70.087 Hz. The level must hold it where frames come at their
+// own time.
 constexpr AVRational fastest_refresh{283'220, 4'041};
 // x264's frame threads: a fixed number, since its output depends on it, so
 // that every machine makes the same file. More than two cores need does not
@@ -72,9 +73,9 @@ void encode(AVCodecContext& codec, const AVFrame* frame, AVPacket& packet, Mp4Mu
     }
 }
 
-// H.264 at Constrained Baseline, which every decoder takes, at a constant
-// quantizer (x264's rate control would cost a quarter more for pictures of
-// the same size and quality); colours as SharpYuvScaler makes them.
+// H.264 at Constrained Baseline, which every decoder takes, at the lowest
+// level that holds the size at the frame rate, its bit rate capped to the
+// level's by x264's rate control; colours as SharpYuvScaler makes them.
 CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer) {
     const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
     if (h264 == nullptr) throw recording_failure(settings.path, "no H.264 encoder (libx264)");
@@ -87,11 +88,10 @@ CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer)
     v.color_range = AVCOL_RANGE_MPEG;
     v.color_primaries = AVCOL_PRI_BT709;
     v.color_trc = AVCOL_TRC_BT709;
-    v.colorspace = matrix_for(settings.height) == ColourMatrix::bt709 ? AVCOL_SPC_BT709
-                                                                       : AVCOL_SPC_SMPTE170M;
+    v.colorspace =
+        matrix_for(settings.height) == ColourMatrix::bt709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     // A chroma sample stands for the middle of its two by two pixels.
     v.chroma_sample_location = AVCHROMA_LOC_CENTER;
-    // x264 picks the lowest level that holds the size at this frame rate.
     if (settings.frames_per_second) {
         v.time_base = AVRational{1, *settings.frames_per_second};
         v.framerate = AVRational{*settings.frames_per_second, 1};
@@ -99,12 +99,16 @@ CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer)
         v.time_base = video_time_base;
         v.framerate = fastest_refresh;
     }
+    const H264Level& level = lowest_h264_level(v.width, v.height, v.framerate.num, v.framerate.den);
+    v.rc_max_rate = std::int64_t{level.bit_rate_kbit_s} * 1000;
+    v.rc_buffer_size = level.buffer_kbit * 1000;
     v.gop_size = 120;
     v.thread_count = encoder_threads;
     v.flags |= muxer.codec_flags();
     av_opt_set(v.priv_data, "preset", "ultrafast", 0);
     av_opt_set(v.priv_data, "profile", "baseline", 0);
-    av_opt_set(v.priv_data, "qp", "18", 0);
+    av_opt_set(v.priv_data, "level", std::to_string(level.idc).c_str(), 0);
+    av_opt_set(v.priv_data, "crf", "18", 0);
     const int r = avcodec_open2(&v, h264, nullptr);
     if (r < 0) throw recording_failure(settings.path, "cannot open the H.264 encoder", r);
     return codec;
@@ -159,10 +163,10 @@ class PictureScaler {
             const int band_rows = (area_.height / bands_.bands() + 1) & ~1;
             bands_.run([&](int band) {
                 const int first = std::min(band * band_rows, area_.height);
-                const int end = band + 1 == bands_.bands() ? area_.height
-                                                            : std::min(first + band_rows, area_.height);
-                scaler_.scale_rows(*frame, first, end, last_picture_->data,
-                                   last_picture_->linesize,
+                const int end = band + 1 == bands_.bands()
+                                    ? area_.height
+                                    : std::min(first + band_rows, area_.height);
+                scaler_.scale_rows(*frame, first, end, last_picture_->data, last_picture_->linesize,
                                    scratch_[static_cast<std::size_t>(band)]);
             });
             last_frame_ = frame;
@@ -337,7 +341,8 @@ struct VideoRecorder::Pipeline {
         }
     }
     void scale_pictures() {
-        while (auto job = to_scale.pop()) to_encode.push(Scaled{scaler.scale(job->frame), job->pts});
+        while (auto job = to_scale.pop())
+            to_encode.push(Scaled{scaler.scale(job->frame), job->pts});
         to_encode.close();
     }
     void encode_pictures() {
@@ -383,6 +388,10 @@ void VideoRecorder::encode_picture(const SharedFrame& frame, std::int64_t pts) {
     last_pts_ = pts;
 }
 
+std::int64_t VideoRecorder::pts_at(pc::Time time) const {
+    return std::max(last_pts_ + 1, time / (pc::picoseconds_per_second / video_time_base.den));
+}
+
 void VideoRecorder::fill_constant_rate_until(pc::Time time) {
     const int fps = *settings_.frames_per_second;
     while (newest_ && pc::periods_to_ps(next_slot_, fps) < time) {
@@ -399,16 +408,10 @@ void VideoRecorder::add_frame(const pc::Frame& frame) {
             newest_ = std::make_shared<const pc::Frame>(frame);
         return;
     }
-    std::int64_t pts = frame.time / (pc::picoseconds_per_second / video_time_base.den);
-    if (pts <= last_pts_) pts = last_pts_ + 1;
     // The frame before stays on the screen until the next one's time.
-    if (last_encoded_ && same_picture(*last_encoded_, frame)) {
-        left_out_pts_ = pts;
-        return;
-    }
+    if (last_encoded_ && same_picture(*last_encoded_, frame)) return;
     last_encoded_ = std::make_shared<const pc::Frame>(frame);
-    left_out_pts_.reset();
-    encode_picture(last_encoded_, pts);
+    encode_picture(last_encoded_, pts_at(frame.time));
 }
 
 void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames) {
@@ -417,9 +420,10 @@ void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames
 }
 
 void VideoRecorder::finish(pc::Time end) {
-    if (settings_.frames_per_second) fill_constant_rate_until(end);
-    // The last picture lasts until the last frame's time, as the run showed it.
-    if (left_out_pts_) encode_picture(last_encoded_, *left_out_pts_);
+    if (settings_.frames_per_second)
+        fill_constant_rate_until(end);
+    else if (last_encoded_)
+        encode_picture(last_encoded_, pts_at(end));
     Pipeline& p = *pipeline_;
     p.stop(true);
     p.rethrow_failure();

@@ -53,24 +53,25 @@ class VideoRecorder {
     // Ends the recording at virtual time `end` and moves it into place.
     void finish(pc::Time end);
 
-    // Pictures in the file so far: at each frame's own time, a frame like
-    // the one before it is left out (that one stays until the next).
+    // Pictures in the file so far. At each frame's own time a frame like the
+    // one before it is left out (that one stays until the next), and the
+    // last picture comes again at the end, so that it lasts until then.
     std::uint64_t frames_written() const { return frames_written_; }
 
   private:
     struct Pipeline;
     using SharedFrame = std::shared_ptr<const pc::Frame>;
     void encode_picture(const SharedFrame& frame, std::int64_t pts);
+    // A picture at `time` comes after the one before.
+    std::int64_t pts_at(pc::Time time) const;
     void fill_constant_rate_until(pc::Time time);
 
     std::unique_ptr<Pipeline> pipeline_;
     RecordingSettings settings_;
     std::uint64_t frames_written_ = 0;
     std::int64_t last_pts_ = -1;
-    // At each frame's own time: the last frame encoded, and the time of a
-    // later one like it that was left out.
+    // At each frame's own time: the last frame encoded.
     SharedFrame last_encoded_;
-    std::optional<std::int64_t> left_out_pts_;
     // For a constant rate: the newest frame so far and the next output slot.
     SharedFrame newest_;
     std::int64_t next_slot_ = 0;
