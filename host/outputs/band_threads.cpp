@@ -16,10 +16,20 @@ int usable_cores() {
 }
 
 BandThreads::BandThreads(int bands) {
-    for (int band = 1; band < bands; ++band) threads_.emplace_back([this, band] { serve(band); });
+    try {
+        for (int band = 1; band < bands; ++band)
+            threads_.emplace_back([this, band] { serve(band); });
+    } catch (...) {
+        stop();  // the threads that did start
+        throw;
+    }
 }
 
 BandThreads::~BandThreads() {
+    stop();
+}
+
+void BandThreads::stop() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;

@@ -28,6 +28,7 @@ class BandThreads {
     void run(const std::function<void(int band)>& work);
 
   private:
+    void stop();
     void serve(int band);
     void run_band(int band);
 

@@ -27,8 +27,8 @@ constexpr AVRational video_time_base{1, 90'000};
 // own time.
 constexpr AVRational fastest_refresh{283'220, 4'041};
 // x264's frame threads: a fixed number, since its output depends on it, so
-// that every machine makes the same file. More than two cores need does not
-// cost them anything.
+// that every machine makes the same file. Sixteen cost two cores no more
+// than the three that x264 would pick for them.
 constexpr int encoder_threads = 16;
 
 struct CodecContextDeleter {
@@ -142,6 +142,7 @@ class PictureScaler {
   public:
     PictureScaler(const AVCodecContext& codec, const std::filesystem::path& path)
         : scaler_(matrix_for(codec.height)),
+          // A band for every three cores, up to four: the encoder needs the rest.
           bands_(std::clamp(usable_cores() / 3, 1, 4)),
           scratch_(static_cast<std::size_t>(bands_.bands())),
           path_(path),
@@ -292,10 +293,17 @@ struct VideoRecorder::Pipeline {
           sound(settings, muxer),
           scaler(*video, path) {
         muxer.start(settings.tags);
-        scaling = std::thread([this] { run_stage("record scale", [this] { scale_pictures(); }); });
-        encoding =
-            std::thread([this] { run_stage("record video", [this] { encode_pictures(); }); });
-        sounding = std::thread([this] { run_stage("record sound", [this] { encode_sound(); }); });
+        try {
+            scaling =
+                std::thread([this] { run_stage("record scale", [this] { scale_pictures(); }); });
+            encoding =
+                std::thread([this] { run_stage("record video", [this] { encode_pictures(); }); });
+            sounding =
+                std::thread([this] { run_stage("record sound", [this] { encode_sound(); }); });
+        } catch (...) {
+            stop(false);  // the threads that did start
+            throw;
+        }
     }
     ~Pipeline() { stop(false); }
 
