@@ -14,10 +14,11 @@ constexpr pc::Time millisecond = 1'000'000'000;
 constexpr pc::Time expected_recording_ps = 92'000 * millisecond;
 constexpr char no_display_recording[] = "intro.mp4";
 // What a player shows about a recording, in the intro's own words.
-const RecordingTags intro_tags{
-    "Late Again", "OMB", "1994",
-    "KORVAN of OMB Presents an 80K Intro called <<<Late Again>>> - our entry for the Overdue "
-    "Party '94. Party Release... Final Release... Only Release!"};
+RecordingTags intro_tags() {
+    return {"Late Again", "OMB", "1994",
+            "KORVAN of OMB Presents an 80K Intro called <<<Late Again>>> - our entry for the "
+            "Overdue Party '94. Party Release... Final Release... Only Release!"};
+}
 
 bool display_available() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
@@ -78,7 +79,7 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
     if (record_path_) {
         recorder_ = std::make_unique<VideoRecorder>(
             RecordingSettings{*record_path_, options.record_width, options.record_height,
-                              options.frames_per_second, intro_tags});
+                              options.frames_per_second, intro_tags()});
         recorder_sinks_.emplace(*recorder_);
         frames_.add(&*recorder_sinks_);
         progress_.emplace(expected_recording_ps);
