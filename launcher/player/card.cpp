@@ -18,7 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t timer_divisor = 1193;  // about 1000 interrupts a second
 constexpr std::uint16_t interrupts_per_bios_tick = 55;
 
 namespace reg = gf1::reg;
@@ -114,7 +113,10 @@ void player_start() {
     const FarPointer handler = code_address(timer_interrupt);
     std::memcpy(timer_vector(), &handler, 4);
     program_timer(timer_divisor);
-    player.tick_increment = ticks_per_second_increment(50);
+    // Tempo 125: 50 ticks a second by the intro's count, 2.5 s / 125 each by
+    // the tracker's.
+    player.tick_increment = player.rules == rules_tracker ? tracker_tick_increment(125)
+                                                          : ticks_per_second_increment(50);
     player.tick_accumulator = 0;
     player.interrupts_since_tick = 20;
     player.song_position = SongPosition{};

@@ -54,6 +54,7 @@ TEST(Modplay, TracesEveryRowTick) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto trace = lines(r.out);
     const std::vector<std::string> expected = {
+        "rules: tracker (ProTracker's)",
         "interrupt 21  position 0  pattern 0  row 0  speed 3  50 ticks/s",
         "interrupt 81  position 0  pattern 0  row 1  speed 3  50 ticks/s",
         "interrupt 141  position 0  pattern 0  row 2  speed 3  50 ticks/s",
@@ -65,6 +66,24 @@ TEST(Modplay, TracesEveryRowTick) {
     EXPECT_NE(r.err.find("position 1 of 2, row 6"), std::string::npos) << r.err;
 }
 
+// The intro's rules give the same rows here: the tempo is the default 125.
+TEST(Modplay, TracesWhichRulesPlay) {
+    TempFolder folder;
+    breaking_song().write(folder.path() / "SONG.MOD");
+    const RunResult r = run(modplay(), {(folder.path() / "SONG.MOD").string(), "--rules", "intro",
+                                        "--trace", "--wav", wav()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto trace = lines(r.out);
+    ASSERT_EQ(trace.size(), 6u) << r.out;
+    EXPECT_EQ(trace[0], "rules: intro");
+    EXPECT_EQ(trace[5], "interrupt 261  position 1  pattern 1  row 6  speed 3  50 ticks/s");
+    const RunResult wrong =
+        run(modplay(), {(folder.path() / "SONG.MOD").string(), "--rules", "amiga"});
+    EXPECT_EQ(wrong.exit_code, 2);
+    EXPECT_NE(wrong.err.find("--rules: expected tracker or intro, got 'amiga'"), std::string::npos)
+        << wrong.err;
+}
+
 TEST(Modplay, PlaysForTheSecondsAsked) {
     TempFolder folder;
     breaking_song().write(folder.path() / "SONG.MOD");
@@ -72,8 +91,8 @@ TEST(Modplay, PlaysForTheSecondsAsked) {
                                         "--trace", "--wav", wav()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto trace = lines(r.out);
-    // A row every 60 interrupts, about 2500 interrupts.
-    EXPECT_EQ(trace.size(), 42u);
+    // The rules, then a row every 60 interrupts, about 2500 interrupts.
+    EXPECT_EQ(trace.size(), 43u);
     EXPECT_EQ(trace.back().rfind("interrupt 2481 ", 0), 0u) << trace.back();
 }
 
@@ -281,8 +300,9 @@ TEST(Modplay, RepeatPlaysTheLoopAgain) {
     const RunResult thrice = run(modplay(), {(folder.path() / "SONG.MOD").string(), "--repeat", "2",
                                              "--trace", "--quiet", "--wav", wav()});
     ASSERT_EQ(thrice.exit_code, 0) << thrice.err;
-    EXPECT_EQ(lines(thrice.out).size(), 3 * lines(once.out).size());
-    EXPECT_EQ(lines(thrice.out)[5].rfind("interrupt 321  position 0  pattern 0  row 0", 0), 0u)
+    // The rules once, then each pass's rows.
+    EXPECT_EQ(lines(thrice.out).size() - 1, 3 * (lines(once.out).size() - 1));
+    EXPECT_EQ(lines(thrice.out)[6].rfind("interrupt 321  position 0  pattern 0  row 0", 0), 0u)
         << thrice.out;
     EXPECT_TRUE(thrice.err.empty()) << thrice.err;
 }
