@@ -245,7 +245,12 @@ void run_tracker_row_effect(ChannelRecord& channel, std::uint8_t effect, std::ui
                 player.speed = param;
                 player.tick_countdown = param;
             } else {
-                player.tick_increment = tracker_tick_increment(param);
+                // The phase since the tick keeps its time at the new rate, so
+                // that the next tick comes 2.5 s / tempo after this one's.
+                const std::uint32_t increment = tracker_tick_increment(param);
+                player.tick_accumulator = static_cast<std::uint32_t>(
+                    std::uint64_t{player.tick_accumulator} * increment / player.tick_increment);
+                player.tick_increment = increment;
             }
             break;
         default:

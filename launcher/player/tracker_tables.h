@@ -54,10 +54,11 @@ inline constexpr std::uint16_t tracker_volume_table[tracker_highest_volume + 1] 
     0xDC60, 0xDCC0, 0xDD30, 0xDD90, 0xDE00, 0xDE60, 0xDEC0, 0xDF20, 0xDF80, 0xDFE0,
 };
 
-// A period plays a sample at 3,579,364 / period bytes a second; the card,
-// with 20 voices, makes 30,870 frames a second (617,400 / 20) and steps in
-// 1/512 byte. This is 3,579,364 * 512 / 30,870 * 2^16, rounded.
-inline constexpr std::uint32_t step_per_period = 3'890'622'803u;
+// On the PAL Amiga that ProTracker ran on, a period plays a sample at
+// 3,546,895 / period bytes a second (half the colour clock); the card, with
+// 20 voices, makes 30,870 frames a second (617,400 / 20) and steps in 1/512
+// byte. This is 3,546,895 * 512 / 30,870 * 2^16, rounded.
+inline constexpr std::uint32_t step_per_period = 3'855'330'324u;
 // The smallest period whose step still fits Frequency Control.
 inline constexpr std::uint16_t shortest_period = 2;
 

@@ -40,12 +40,14 @@ struct DramWrite {
 
 class PlayerHarness {
   public:
-    explicit PlayerHarness(const ModuleBuilder& module, bool load = true) {
+    explicit PlayerHarness(const ModuleBuilder& module, bool load = true,
+                           Rules rules = rules_intro) {
         module.write(folder.path() / file_name);
         pc = std::make_unique<pc::Pc>(pc::PcOptions{folder.path(), test_gus_base});
         pc->set_port_log([this](const pc::Pc::PortAccess& a) { record(a); });
         platform::attach(pc->bus());
         player = PlayerData{};
+        player.rules = rules;
         gus_base = test_gus_base;
         card_init();
         song_init();
