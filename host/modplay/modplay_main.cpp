@@ -18,6 +18,7 @@
 #include "host/modplay/module_bytes.h"
 #include "host/modplay/module_check.h"
 #include "host/modplay/module_info.h"
+#include "host/modplay/rule_differences.h"
 #include "host/modplay/song_watch.h"
 #include "host/outputs/resampler.h"
 #include "host/outputs/sound_thread.h"
@@ -239,7 +240,8 @@ int print_info(const host::ModplayOptions& options) {
             continue;
         }
         if (i != 0) std::cout << "\n";
-        host::print_module_info(std::cout, display_name(options.modules[i]), module->second);
+        host::print_module_info(std::cout, display_name(options.modules[i]), module->second,
+                                host::rule_differences(module->first, module->second));
     }
     return code;
 }

@@ -210,7 +210,7 @@ TEST(Modplay, InfoDescribesTheModule) {
     const RunResult r = run(modplay(), {"--info", (folder.path() / "OLD.MOD").string()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto text = lines(r.out);
-    ASSERT_EQ(text.size(), 9u) << r.out;
+    ASSERT_EQ(text.size(), 10u) << r.out;
     EXPECT_EQ(text[2], "form:     15-sample, 15 samples");
     EXPECT_EQ(text[3], "channels: 4");
     EXPECT_EQ(text[4], "song:     3 positions, 2 patterns");
@@ -219,7 +219,41 @@ TEST(Modplay, InfoDescribesTheModule) {
               "   2                             100          10           40      40        -1");
     EXPECT_EQ(text[8],
               "   3                              60           -            -      64         0");
+    EXPECT_EQ(text[9], "rules:    the intro's rules play it as the tracker's do");
     EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+// Each effect that the intro's rules play otherwise, once, with the cells
+// that use it and the first of them; tempo 130 (52 ticks a second either
+// way) is not among them, 131 is.
+TEST(Modplay, InfoListsWhatTheIntrosRulesPlayOtherwise) {
+    TempFolder folder;
+    ModuleBuilder m;
+    m.song({0, 1, 0})
+        .sample(1, {.words = 100})
+        .cell(0, 0, 0, {.effect = effect_speed_or_tempo, .param = 130})
+        .cell(0, 3, 1, {.effect = effect_extended, .param = 0x62})
+        .cell(1, 5, 2, {.effect = effect_speed_or_tempo, .param = 131})
+        .cell(1, 6, 3, {.effect = effect_extended, .param = 0x61})
+        .cell(1, 7, 0, {.sample = 1, .period = 1712})
+        .cell(1, 8, 0, {.effect = effect_pattern_break, .param = 0x70});
+    m.write(folder.path() / "RULES.MOD");
+    const RunResult r = run(modplay(), {"--info", (folder.path() / "RULES.MOD").string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto text = lines(r.out);
+    const std::vector<std::string> rules(text.end() - 5, text.end());
+    EXPECT_EQ(rules,
+              (std::vector<std::string>{
+                  "rules:    what the intro's rules (--rules intro) play otherwise:",
+                  "  Fxx tempo not a multiple of 2.5: 1 cell, first at position 1 row 5; the "
+                  "intro ticks floor(2 tempo / 5) times a second",
+                  "  notes beyond C-1 and B-3: 1 cell, first at position 1 row 7; the intro "
+                  "plays them as C-1 and B-3",
+                  "  Dxx beyond row 63: 1 cell, first at position 1 row 8; the intro breaks "
+                  "to row 63, not 0",
+                  "  E6y pattern loop: 2 cells, first at position 0 row 3; the intro ignores it",
+              }))
+        << r.out;
 }
 
 TEST(Modplay, PlaysEachChannelCountThePlayerReads) {
