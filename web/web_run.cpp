@@ -80,11 +80,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     host::SoundHash sound_hash;
     host::SoundFanout card_sound;
     card_sound.add(&sound_hash);
+    // While the ring waits for the page to play the sound, the pictures that
+    // come due go to the page.
     std::optional<web::SoundRing> ring;
     std::optional<host::OutputStage> line_out;
     std::optional<web::PageFrontend> frontend;
     if (!fast) {
-        card_sound.add(&line_out.emplace(ring.emplace(), host::OutputStage::as_the_card_pans));
+        ring.emplace([&](std::uint64_t played) { pictures->show_due(played); });
+        card_sound.add(&line_out.emplace(*ring, host::OutputStage::as_the_card_pans));
         frontend.emplace(*ring);
     }
     machine.set_sound_sink(&card_sound);
@@ -110,7 +113,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     machine.set_frame_sink(nullptr);
     machine.set_sound_sink(nullptr);
     machine.set_mode_listener(nullptr);
+    // What is queued plays out, with its pictures (a stop ends it at once).
+    if (ring) ring->wait_for_queue(0);
 
-    web::post_done(end_name(outcome.end), json_object(hashes), sound, ring ? ring->written() : 0);
+    web::post_done(end_name(outcome.end), json_object(hashes), sound);
     return outcome.return_code;
 }

@@ -3,13 +3,13 @@
 #include <array>
 #include <set>
 
+#include "platform/mod_format.h"
+
 namespace host {
 namespace {
 
-constexpr std::size_t sample_headers_offset = 20;
-constexpr std::size_t sample_header_bytes = 30;
-constexpr std::size_t signature_bytes = 4;
-constexpr int rows_per_pattern = 64;
+namespace mod = platform::mod;
+
 constexpr int lowest_intro_period = 113;
 constexpr int highest_intro_period = 856;
 
@@ -61,11 +61,11 @@ constexpr std::array<KindText, kinds> kind_texts = {{
 
 std::vector<RuleDifference> rule_differences(const std::vector<std::uint8_t>& bytes,
                                              const ModuleFacts& facts) {
-    const std::size_t song_offset =
-        sample_headers_offset + facts.samples.size() * sample_header_bytes;
-    const std::size_t patterns_offset =
-        song_offset + 2 + 128 + (facts.samples.size() == 31 ? signature_bytes : 0);
-    const std::size_t row_bytes = 4 * static_cast<std::size_t>(facts.channels);
+    const bool has_31_samples = facts.samples.size() == mod::max_samples;
+    const std::size_t orders =
+        mod::song_offset(mod::sample_count(has_31_samples)) + mod::order_table_at;
+    const std::size_t patterns_offset = mod::header_bytes(has_31_samples);
+    const std::size_t row_bytes = mod::cell_bytes * static_cast<std::size_t>(facts.channels);
     std::array<RuleDifference, kinds> found{};
     auto note = [&](Kind kind, int position, int row) {
         RuleDifference& d = found[kind];
@@ -76,17 +76,18 @@ std::vector<RuleDifference> rule_differences(const std::vector<std::uint8_t>& by
     };
     std::set<int> seen_patterns;
     for (int position = 0; position < facts.song_length; ++position) {
-        const int pattern = bytes[song_offset + 2 + static_cast<std::size_t>(position)];
+        const int pattern = bytes[orders + static_cast<std::size_t>(position)];
         if (!seen_patterns.insert(pattern).second) continue;
-        for (int row = 0; row < rows_per_pattern; ++row) {
+        for (int row = 0; row < mod::rows_per_pattern; ++row) {
             const std::size_t row_at =
-                patterns_offset + (static_cast<std::size_t>(pattern) * rows_per_pattern +
+                patterns_offset + (static_cast<std::size_t>(pattern) * mod::rows_per_pattern +
                                    static_cast<std::size_t>(row)) *
                                       row_bytes;
             if (row_at + row_bytes > bytes.size()) break;
             bool row_breaks = false;
             for (int c = 0; c < facts.channels; ++c) {
-                const std::uint8_t* cell = &bytes[row_at + 4 * static_cast<std::size_t>(c)];
+                const std::uint8_t* cell =
+                    &bytes[row_at + mod::cell_bytes * static_cast<std::size_t>(c)];
                 const int period = (cell[0] & 0x0F) << 8 | cell[1];
                 const int effect = cell[2] & 0x0F;
                 const int x = cell[3] >> 4, y = cell[3] & 0x0F, xy = cell[3];

@@ -10,6 +10,7 @@
 #include "launcher/player/tracker_tables.h"
 #include "launcher/player/voice_steps.h"
 #include "platform/gf1_ports.h"
+#include "platform/mod_format.h"
 #include "platform/pic_8259.h"
 #include "platform/platform.h"
 
@@ -17,11 +18,6 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t interrupts_per_bios_tick = 55;
-constexpr std::uint16_t rows_per_pattern = 64;
-// The intro's rules go on at the restart byte below 120; the tracker's at
-// one within the song.
-constexpr std::uint8_t no_restart_from = 120;
 constexpr std::uint8_t play_once = 0x00;
 
 bool tracker_rules() {
@@ -36,7 +32,7 @@ FarPointer advance(FarPointer pointer, std::uint32_t bytes) {
 }
 
 std::uint32_t row_bytes() {
-    return std::uint32_t{player.channel_count} * 4;
+    return std::uint32_t{player.channel_count} * mod::cell_bytes;
 }
 
 // The song has come round when a pattern begins at an earlier or the same
@@ -48,14 +44,16 @@ void count_pass() {
 }
 
 void fetch_pattern() {
-    const std::uint8_t restart_below = tracker_rules() ? player.song_length : no_restart_from;
+    // The intro's rules go on at a restart byte below 120; the tracker's at
+    // one within the song.
+    const std::uint8_t restart_below = tracker_rules() ? player.song_length : mod::restart_limit;
     if (player.order_position >= player.song_length)
         player.order_position =
             player.restart_position < restart_below ? player.restart_position : 0;
     count_pass();
     const std::uint8_t pattern = player.order_table[player.order_position];
     player.pattern_start = advance(far_pointer(player.pattern_memory, 0),
-                                   std::uint32_t{pattern} * rows_per_pattern * row_bytes());
+                                   pattern * mod::pattern_bytes(player.channel_count));
     player.row_pointer = player.pattern_start;
     player.row = player.break_row;
     player.row_pointer = advance(player.row_pointer, player.break_row * row_bytes());
@@ -78,7 +76,7 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
     channel.loop_start = player.sample_loop_start[s - 1];
     channel.loop_length = player.sample_loop_length[s - 1];
     channel.voice_mode = play_once;
-    if (channel.loop_length > 2) {
+    if (channel.loop_length > mod::no_loop_bytes) {
         channel.voice_mode = gf1::voice_bit::loop_enable;
         if (channel.loop_start + channel.loop_length <= channel.sample_end)
             channel.sample_end =
@@ -130,8 +128,7 @@ void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
     const auto p = static_cast<std::uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
     const auto e = static_cast<std::uint8_t>(cell[2] & 0x0F);
     const std::uint8_t x = cell[3];
-    const int sample_count = player.has_31_samples ? 31 : 15;
-    if (s > sample_count) s = 0;  // no header for it: no sample
+    if (s > mod::sample_count(player.has_31_samples)) s = 0;  // no header for it: no sample
 
     channel.previous_volume = heard_volume(channel);
     if (e != effect_tremolo) channel.tremolo_delta = 0;
@@ -175,7 +172,7 @@ void repeat_row() {
 // row also jumps or breaks: then the next pattern starts at row 0.
 void take_loop_jump() {
     player.loop_jump = 0;
-    if (player.row >= rows_per_pattern) {
+    if (player.row >= mod::rows_per_pattern) {
         player.break_row = 0;
         return;
     }
@@ -189,12 +186,12 @@ void row_tick() {
         repeat_row();
         return;
     }
-    if (player.row >= rows_per_pattern) fetch_pattern();
+    if (player.row >= mod::rows_per_pattern) fetch_pattern();
     record_row();
     FarPointer cell = player.row_pointer;
     for (int c = 0; c < player.channel_count; ++c) {
         process_cell(player.channel_records[c], memory(segment_of(cell)) + offset_of(cell));
-        cell = advance(cell, 4);
+        cell = advance(cell, mod::cell_bytes);
     }
     ++player.row;
     player.row_pointer = advance(player.row_pointer, row_bytes());

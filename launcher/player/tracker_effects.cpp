@@ -7,11 +7,13 @@
 #include "launcher/player/effects.h"
 #include "launcher/player/replay.h"
 #include "launcher/player/tracker_tables.h"
+#include "platform/mod_format.h"
 
 namespace {
 
-constexpr std::uint8_t rows_per_pattern = 64;
-constexpr std::uint16_t lowest_pattern_row = 63;
+namespace mod = platform::mod;
+
+constexpr std::uint16_t lowest_pattern_row = mod::rows_per_pattern - 1;
 
 // ProTracker's limits for slides; the 6- and 8-channel trackers slide over
 // their five octaves.
@@ -233,7 +235,7 @@ void run_tracker_row_effect(ChannelRecord& channel, std::uint8_t effect, std::ui
         case effect_pattern_break: {
             const int row = 10 * high_nibble(param) + low_nibble(param);
             player.row = lowest_pattern_row;
-            player.break_row = static_cast<std::uint16_t>(row < rows_per_pattern ? row : 0);
+            player.break_row = static_cast<std::uint16_t>(row < mod::rows_per_pattern ? row : 0);
             break;
         }
         case effect_extended:

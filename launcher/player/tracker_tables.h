@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "launcher/player/tables.h"
+#include "platform/mod_format.h"
 
 inline constexpr int tracker_note_count = 60;  // C-0 to B-4
 inline constexpr int tracker_highest_note = tracker_note_count - 1;
-inline constexpr int tracker_highest_volume = 64;
+inline constexpr int tracker_highest_volume = platform::mod::full_volume;
 
 // The 6- and 8-channel trackers' octaves 0 and 4 around the three of the
 // period table: octave 0 is octave 1 doubled, octave 4 octave 3 halved
