@@ -19,6 +19,12 @@ using namespace platform;
 namespace {
 
 constexpr std::uint8_t play_once = 0x00;
+// The tracker's pitch dither comes every other interrupt: a tick's pitch is
+// then right to a tenth of the card's step, the play position wavers by at
+// most an eighth of a byte of the sample, and what the wavering adds lies
+// some 44 dB below the note, under the noise of 8-bit samples. Each dither
+// costs the card a pass over its voices.
+constexpr std::uint32_t dither_interrupts = 2;
 
 bool tracker_rules() {
     return player.rules == rules_tracker;
@@ -244,10 +250,8 @@ void timer_interrupt() {
         ramp_down_step();
     else if (player.interrupts_since_tick == 5)
         voice_update_step();
-    // Every other interrupt: often enough that the pitch wavers by no more
-    // than an eighth of a byte of the sample.
     if (tracker_rules() && player.interrupts_since_tick != 5 &&
-        (player.song_position.interrupts & 1) == 0)
+        player.song_position.interrupts % dither_interrupts == 0)
         dither_pitch_step();
     if (--player.bios_countdown == 0) {
         player.bios_countdown = interrupts_per_bios_tick;
