@@ -39,7 +39,7 @@ struct KindText {
     const char* intro;
 };
 constexpr std::array<KindText, kinds> kind_texts = {{
-    {"Fxx tempo not a multiple of 2.5", "ticks floor(2 tempo / 5) times a second"},
+    {"Fxx tempo not a multiple of 5", "ticks floor(2 tempo / 5) times a second"},
     {"notes beyond C-1 and B-3", "plays them as C-1 and B-3"},
     {"0xy arpeggio", "keeps the last note on the next row's first tick"},
     {"4xy, 6xy vibrato", "swings up first, from a rounded sine"},

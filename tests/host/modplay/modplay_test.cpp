@@ -248,7 +248,7 @@ TEST(Modplay, InfoListsWhatTheIntrosRulesPlayOtherwise) {
     EXPECT_EQ(rules,
               (std::vector<std::string>{
                   "rules:    what the intro's rules (--rules intro) play otherwise:",
-                  "  Fxx tempo not a multiple of 2.5: 1 cell, first at position 1 row 5; the "
+                  "  Fxx tempo not a multiple of 5: 1 cell, first at position 1 row 5; the "
                   "intro ticks floor(2 tempo / 5) times a second",
                   "  notes beyond C-1 and B-3: 1 cell, first at position 1 row 7; the intro "
                   "plays them as C-1 and B-3",
