@@ -75,6 +75,10 @@ void lower_volume(ChannelRecord& channel, int amount);
 void run_row_effect(ChannelRecord& channel, std::uint8_t effect, std::uint8_t param);
 void run_tick_effect(ChannelRecord& channel);
 
+// A new note starts the vibrato's and the tremolo's waveforms afresh, unless
+// E4y or E7y (the tracker's rules) asked to keep them.
+void restart_waveforms(ChannelRecord& channel);
+
 // The tracker's rules (tracker_effects.cpp): the row handler on the row
 // tick, the tick handler on the later ticks and on a delayed row's repeats.
 void run_tracker_row_effect(ChannelRecord& channel, std::uint8_t effect, std::uint8_t param);

@@ -108,9 +108,7 @@ void take_note(ChannelRecord& channel, std::uint16_t p, std::uint8_t e, std::uin
         return;
     }
     channel.trigger = start_note;
-    // E4y and E7y with bit 2 set keep the waveforms' positions.
-    if ((channel.wave_control & 0x04) == 0) channel.vibrato_position = 0;
-    if ((channel.wave_control & 0x40) == 0) channel.tremolo_position = 0;
+    restart_waveforms(channel);
     channel.period = channel.target_period;
     set_frequency(channel, channel.period);
 }

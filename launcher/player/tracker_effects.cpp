@@ -93,7 +93,8 @@ void volume_slide(ChannelRecord& channel, std::uint8_t param) {
         lower_volume(channel, low_nibble(param));
 }
 
-// With glissando on, the pitch sent is the note at or below the glide's.
+// With glissando on, the pitch sent is that of the row's first note whose
+// period is not above the glide's.
 void tone_portamento(ChannelRecord& channel) {
     glide(channel, channel.porta_speed);
     if (channel.glissando == 0) return;
@@ -114,8 +115,7 @@ void arpeggio(ChannelRecord& channel) {
 
 void start_delayed_note(ChannelRecord& channel) {
     channel.trigger = start_note;
-    if ((channel.wave_control & wave_keeps_position) == 0) channel.vibrato_position = 0;
-    if ((channel.wave_control & (wave_keeps_position << 4)) == 0) channel.tremolo_position = 0;
+    restart_waveforms(channel);
     channel.period = channel.target_period;
     set_frequency(channel, channel.period);
 }
@@ -203,6 +203,11 @@ void run_extended(ChannelRecord& channel, std::uint8_t param) {
 }
 
 }  // namespace
+
+void restart_waveforms(ChannelRecord& channel) {
+    if ((channel.wave_control & wave_keeps_position) == 0) channel.vibrato_position = 0;
+    if ((channel.wave_control & (wave_keeps_position << 4)) == 0) channel.tremolo_position = 0;
+}
 
 void run_tracker_row_effect(ChannelRecord& channel, std::uint8_t effect, std::uint8_t param) {
     switch (effect) {
