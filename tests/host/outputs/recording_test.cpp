@@ -1,6 +1,5 @@
 // Recordings, sound files and screenshots of a run, checked with ffprobe and
-// by reading the files back. The drive holds no show, so a run is the
-// dialogue and the closing screen: a few seconds of each video mode's frames.
+// by reading the files back.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -20,6 +19,11 @@ using test_support::run;
 using test_support::TempFolder;
 
 const auto launcher = [] { return test_support::bin_folder() / "launcher"; };
+
+// A drive with the show: only a run of the whole intro keeps its recording.
+void copy_show(const std::filesystem::path& drive) {
+    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000", drive / "KRV_LA.000");
+}
 
 // One of ffprobe's -show_entries, as plain values one a line.
 std::string ffprobe(const std::filesystem::path& file, const std::string& entries) {
@@ -57,10 +61,11 @@ std::uint32_t wav_frames(const std::filesystem::path& wav) {
 TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
     if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
     TempFolder out, drive;
+    copy_show(drive.path());
     const auto mp4 = out.path() / "run.mp4";
     const auto wav = out.path() / "run.wav";
     const auto result =
-        run(launcher(), {"--record", mp4.string(), "--wav", wav.string(), "--size", "640x480",
+        run(launcher(), {"--record", mp4.string(), "--wav", wav.string(), "--size", "320x240",
                          "--keys", "Y3", "--drive", drive.path().string()});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(out.files(), (std::vector<std::string>{"run.mp4", "run.wav"}))
@@ -91,6 +96,7 @@ TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
 TEST(Recording, ConstantRateShowsTheNewestFrame) {
     if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
     TempFolder out, drive;
+    copy_show(drive.path());
     const auto mp4 = out.path() / "run.mp4";
     const auto result =
         run(launcher(), {"--record", mp4.string(), "--fps", "60", "--size", "320x240", "--keys",
@@ -148,7 +154,7 @@ TEST(RecordingOptions, AreCheckedBeforeAnythingRuns) {
         {{"--record", "x.mp4", "--size", "641x480"}, "--size: expected WIDTHxHEIGHT"},
         {{"--screenshot", "99999:x.png"}, "past the end"},
         {{"--screenshot", "12"}, "--screenshot: expected FRAME:FILE.png"},
-        {{"--record", "/nonexistent/x.mp4"}, "--record: cannot write into /nonexistent"},
+        {{"--record", (out.path() / "missing" / "x.mp4").string()}, "--record: cannot write into"},
         {{"--wav", (out.path() / "missing" / "x.wav").string()}, "--wav: cannot write into"},
         {{"--fps", "60"}, "--size and --fps belong to --record"},
         {{"--scale", "blurry"}, "--scale: expected sharp or nearest"},
@@ -162,25 +168,37 @@ TEST(RecordingOptions, AreCheckedBeforeAnythingRuns) {
     }
 }
 
+// Without a display the run is recorded into the current folder, under a
+// name that no file has yet: a recording of the user's own stays as it is.
 TEST(NoDisplay, RecordsIntoTheCurrentFolderInstead) {
     TempFolder here, drive;
+    copy_show(drive.path());
+    const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     const auto result =
         run(launcher(), {"--keys", "N", "--drive", drive.path().string(), "--size", "320x240"}, "",
-            {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, here.path()});
+            {no_display, here.path()});
     // --size alone belongs to --record; without a display the run records anyway.
     EXPECT_EQ(result.exit_code, 2);
+    std::ofstream(here.path() / "intro.mp4") << "the user's own recording";
+    std::filesystem::create_symlink("elsewhere.mp4", here.path() / "intro-2.mp4");
     const auto plain = run(launcher(), {"--keys", "N", "--drive", drive.path().string()}, "",
-                           {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, here.path()});
+                           {no_display, here.path()});
     EXPECT_EQ(plain.exit_code, 0) << plain.err;
     EXPECT_NE(plain.err.find("no display"), std::string::npos) << plain.err;
-    EXPECT_EQ(here.files(), std::vector<std::string>{"intro.mp4"});
+    EXPECT_NE(plain.err.find("); recording to intro-3.mp4 instead\n"), std::string::npos)
+        << plain.err;
+    EXPECT_EQ(here.files(), (std::vector<std::string>{"intro-2.mp4", "intro-3.mp4", "intro.mp4"}));
+    EXPECT_EQ(test_support::content_of(here.path() / "intro.mp4"), "the user's own recording");
+    EXPECT_TRUE(std::filesystem::is_symlink(here.path() / "intro-2.mp4"));
+    EXPECT_GT(std::filesystem::file_size(here.path() / "intro-3.mp4"), 1'000'000u);
 }
 
 TEST(RealTime, RunsInAWindowFromStartToTheClosingMessage) {
     TempFolder drive;
     const auto result = run(launcher(), {"--keys", "Y2x", "--drive", drive.path().string()}, "",
                             {{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, {}});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    // Without the show in the drive, the run is not the intro.
+    EXPECT_EQ(result.exit_code, 1) << result.err;
     EXPECT_TRUE(result.out.ends_with("Party Release... Final Release... Only Release!\n"))
         << result.out;
     EXPECT_EQ(result.err, "launcher: the show did not run: KRV_LA.000 is not in " +
