@@ -16,6 +16,7 @@
 #include "host/modplay/module_check.h"
 #include "host/modplay/module_info.h"
 #include "host/modplay/module_run.h"
+#include "host/modplay/rule_differences.h"
 #include "host/run/fatal_signals.h"
 #include "host/run/own_lines_only.h"
 #include "host/run/standard_streams.h"
@@ -63,7 +64,8 @@ int print_info(const host::ModplayOptions& options) {
         }
         std::ostringstream text;
         if (i != 0) text << "\n";
-        host::print_module_info(text, display_name(options.modules[i]), module->second);
+        host::print_module_info(text, display_name(options.modules[i]), module->second,
+                                host::rule_differences(module->first, module->second));
         if (host::print_to_standard_output("modplay", text.str()) != 0) return 1;
     }
     return code;

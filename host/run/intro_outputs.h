@@ -61,6 +61,7 @@ class RecorderSinks final : public pc::FrameSink, public pc::SoundSink {
 class FrameCounter final : public pc::SoundSink {
   public:
     explicit FrameCounter(pc::SoundSink& output) : output_(output) {}
+    bool wants_samples() const override { return output_.wants_samples(); }
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t numerator,
                  std::int64_t denominator) override;
     void pad_to(pc::Time end);
@@ -84,7 +85,7 @@ class IntroOutputs {
     Frontend* frontend() { return window_.get(); }
 
     // At every service point and whenever a program waits for a key.
-    void service();
+    void service(pc::Time now);
     void flush_text();
     // The run has ended: the text's last line is closed.
     void end_text() { text_.end_line(); }

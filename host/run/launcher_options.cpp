@@ -15,25 +15,11 @@ namespace host {
 namespace {
 
 constexpr OptionSpec launcher_options[] = {
-    {"--help", false, "-h"},
-    {"--version"},
-    {"--keys", true},
-    {"--drive", true},
-    {"--gus", true},
-    {"--headless"},
-    {"--record", true},
-    {"--size", true},
-    {"--fps", true},
-    {"--wav", true},
-    {"--screenshot", true},
-    {"--frames", true},
-    {"--from", true},
-    {"--to", true},
-    {"--fullscreen"},
-    {"--scale", true},
-    {"--scaler", true},
-    {"--audio-buffer", true},
-    {"--stats"},
+    {"--help", false, "-h"}, {"--version"},      {"--keys", true},         {"--drive", true},
+    {"--gus", true},         {"--headless"},     {"--inspect", true},      {"--record", true},
+    {"--size", true},        {"--fps", true},    {"--wav", true},          {"--screenshot", true},
+    {"--frames", true},      {"--from", true},   {"--to", true},           {"--fullscreen"},
+    {"--scale", true},       {"--scaler", true}, {"--audio-buffer", true}, {"--stats"},
     {"--stereo", true},
 };
 
@@ -111,6 +97,14 @@ void check_distinct_outputs(const LauncherOptions& options) {
     }
 }
 
+// --inspect runs headless and writes nothing but its frame's files.
+void check_inspect_alone(const std::set<std::string_view>& given) {
+    static constexpr std::string_view others[] = {
+        "--record", "--wav", "--screenshot", "--from", "--to", "--fullscreen", "--stats"};
+    for (const std::string_view other : others)
+        if (given.count(other)) throw UsageError(Mistake::cannot_go_with, {other, {}, "--inspect"});
+}
+
 }  // namespace
 
 const char* launcher_usage() {
@@ -142,6 +136,8 @@ const char* launcher_usage() {
            "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
            "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
            "  --frames DIR         write every frame as an indexed PNG, --from N --to M to limit\n"
+           "  --inspect N          print the PC's state at show frame N as JSON, headless;\n"
+           "                       with --frames DIR, write that frame and its four planes\n"
            "\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
@@ -193,6 +189,8 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
                 options.gus_port = parse_card_port("--gus", value);
         } else if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--inspect") {
+            options.inspect = count(1, last_frame_of_a_run, "");
         } else if (option == "--record") {
             check_writable("--record", value);
             if (!recordable(value))
@@ -247,6 +245,7 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
         throw UsageError(Mistake::comes_after, {"--from", {}, "--to"});
     if (options.record && options.headless)
         throw UsageError(Mistake::windowless_already, {"--record"});
+    if (options.inspect) check_inspect_alone(given);
     return options;
 }
 
