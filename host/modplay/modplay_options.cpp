@@ -109,14 +109,7 @@ const char* modplay_usage() {
 ModplayOptions parse_modplay_options(int argc, char** argv) {
     const CommandLine line(argc, argv, modplay_options);
     ModplayOptions options;
-    if (line.has("--help")) {
-        options.help = true;
-        return options;
-    }
-    if (line.has("--version")) {
-        options.version = true;
-        return options;
-    }
+    if (asks_help_or_version(line, options)) return options;
     for (const GivenArgument& argument : line.arguments()) {
         const std::string& value = argument.value;
         if (!argument.option) {

@@ -125,8 +125,9 @@ std::string silence(const std::vector<std::uint8_t>& bytes, const ModuleFacts& f
              ++cell_index) {
             const std::uint8_t* cell = pattern + cell_index * mod::cell_bytes;
             const int channel = cell_index % facts.channels;
-            const int sample = (cell[0] & 0xF0) | cell[2] >> 4;
-            const int period = (cell[0] & 0x0F) << 8 | cell[1];
+            const mod::Cell fields = mod::read_cell(cell);
+            const int sample = fields.sample;
+            const int period = fields.period;
             // A number without a header is no sample.
             const bool names_one = sample != 0 && sample <= sample_count;
             const bool sounds =
