@@ -336,7 +336,7 @@ void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames
     e.to_scale.push(Encoder::Sound{{left_right, left_right + 2 * frames}});
 }
 
-void VideoRecorder::finish(pc::Time end) {
+void VideoRecorder::finish(pc::Time end, const std::vector<Chapter>& chapters) {
     Encoder& e = *encoder_;
     if (settings_.frames_per_second) fill_constant_rate_until(end);
     e.stop(true);
@@ -344,6 +344,8 @@ void VideoRecorder::finish(pc::Time end) {
     e.encode_sound_chunks(true);
     e.send(e.video.get(), e.video_stream, nullptr);
     e.send(e.audio.get(), e.audio_stream, nullptr);
+    // The muxer writes chapters known only at the end with the trailer.
+    if (!add_chapters(*e.format, chapters, end)) throw failure(settings_.path, "out of memory");
     int r = av_write_trailer(e.format.get());
     if (r < 0) throw failure(settings_.path, "cannot finish the file", r);
     r = avio_closep(&e.format->pb);

@@ -37,8 +37,23 @@ constexpr OptionSpec launcher_options[] = {
     {"--stereo", true},
 };
 
-// The outputs whose frames --from and --to choose.
-constexpr char outputs_a_range_limits[] = "--frames";
+// The outputs whose frames and sound --from and --to choose.
+constexpr char outputs_a_range_limits[] = "--record, --wav and --frames";
+
+ClipBound parse_clip_bound(std::string_view option, std::string_view text) {
+    const auto bound = clip_bound_of(text);
+    if (!bound)
+        throw UsageError(Mistake::bad_value,
+                         {option, text, "a frame number, a time such as 12.5s or a part's name"});
+    return *bound;
+}
+
+// Whether frame `number` can be in the clip, as far as the options tell.
+bool may_be_in_clip(std::uint64_t number, const LauncherOptions& options) {
+    const auto* from = options.from ? std::get_if<FrameBound>(&*options.from) : nullptr;
+    const auto* to = options.to ? std::get_if<FrameBound>(&*options.to) : nullptr;
+    return (!from || number >= from->number) && (!to || number <= to->number);
+}
 
 std::filesystem::path executable_folder() {
     std::error_code error;
@@ -105,16 +120,32 @@ void check_distinct_outputs(const LauncherOptions& options) {
             name.starts_with("frame_") && name.ends_with(".png")
                 ? number_of<std::uint64_t>(std::string_view(name).substr(6, name.size() - 10))
                 : std::nullopt;
-        if (number && *number >= options.frames_from && *number <= options.frames_to &&
+        if (number && may_be_in_clip(*number, options) &&
             same_output_file(file, *options.frames / PngFolderSink::file_name(*number)))
             throw UsageError(Mistake::same_file, {option, file.native(), "--frames"});
     }
 }
 
+// The parts that --from and --to take, wrapped as the usage text's lines.
+std::string clip_parts_lines() {
+    constexpr std::string_view indent = "                       ";
+    std::string lines, line(indent);
+    for (RunPart part = 0; part < run_part_count; ++part) {
+        const std::string word = std::string(run_part_id(part)) + (part + 1 < run_part_count ? "," : "");
+        if (line.size() + 1 + word.size() > 80) {
+            lines += line + "\n";
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + word;
+    }
+    return lines + line + "\n";
+}
+
 }  // namespace
 
 const char* launcher_usage() {
-    return "Usage: launcher [options]\n"
+    static const std::string text = std::string(
+        "Usage: launcher [options]\n"
            "Runs the intro <<<Late Again>>> by OMB on a virtual PC, in a window with sound.\n"
            "\n"
            "  --keys KEYS          type these keys at the launcher's questions, for example Y2\n"
@@ -141,8 +172,12 @@ const char* launcher_usage() {
            "  --headless           no window and no sound device, as fast as possible\n"
            "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
            "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
-           "  --frames DIR         write every frame as an indexed PNG, --from N --to M to limit\n"
-           "\n"
+           "  --frames DIR         write every frame as an indexed PNG, named by its number\n"
+           "  --from AT, --to AT   limit --record, --wav and --frames to a clip: AT is a frame\n"
+           "                       number, a time from the run's start (12.5s, the clip\n"
+           "                       ending before it) or a part of the run (--to: to its end):\n") +
+        clip_parts_lines() +
+        "\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
@@ -150,6 +185,7 @@ const char* launcher_usage() {
            "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
            "intro is recorded to intro.mp4 (or intro-2.mp4 and so on, when that is taken).\n"
            "Without --keys a recording answers Y and 2.\n";
+    return text.c_str();
 }
 
 LauncherOptions parse_launcher_options(int argc, char** argv) {
@@ -211,9 +247,9 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             check_folder_to_fill("--frames", value);
             options.frames = value;
         } else if (option == "--from") {
-            options.frames_from = count(0, UINT64_MAX, "");
+            options.from = parse_clip_bound(option, value);
         } else if (option == "--to") {
-            options.frames_to = count(0, UINT64_MAX, "");
+            options.to = parse_clip_bound(option, value);
         } else if (option == "--fullscreen") {
             options.fullscreen = true;
         } else if (option == "--scale") {
@@ -241,9 +277,9 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
     check_distinct_outputs(options);
     if ((given.count("--size") || given.count("--fps")) && !options.record)
         throw UsageError(Mistake::belongs_to, {"--size and --fps", {}, "--record"});
-    if ((given.count("--from") || given.count("--to")) && !options.frames)
+    if ((options.from || options.to) && !options.record && !options.wav && !options.frames)
         throw UsageError(Mistake::belongs_to, {"--from and --to", {}, outputs_a_range_limits});
-    if (options.frames_from > options.frames_to)
+    if (options.from && options.to && !in_order(*options.from, *options.to))
         throw UsageError(Mistake::comes_after, {"--from", {}, "--to"});
     if (options.record && options.headless)
         throw UsageError(Mistake::windowless_already, {"--record"});
