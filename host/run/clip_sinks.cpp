@@ -26,8 +26,7 @@ void ClipSound::pass_until(pc::Time known) {
         return first_sample_from(t, rate_numerator_, rate_denominator_);
     };
     const std::int64_t held_end = first_held_ + static_cast<std::int64_t>(held_.size() / 2);
-    const std::int64_t decided =
-        known == INT64_MAX ? held_end : std::min(held_end, sample(known));
+    const std::int64_t decided = known == INT64_MAX ? held_end : std::min(held_end, sample(known));
     if (decided <= first_held_) return;
     if (const auto start = range_.start()) {
         const std::int64_t from = std::max(first_held_, sample(*start));

@@ -209,8 +209,7 @@ int IntroOutputs::finish(pc::Time end) {
         recorder_->finish(length, chapters_of(range));
         progress_->finish(recorder_->frames_written());
         std::fprintf(stderr, "launcher: recorded %s: %llu frames, %.3f s\n", record_path_->c_str(),
-                     static_cast<unsigned long long>(recorder_->frames_written()),
-                     seconds(length));
+                     static_cast<unsigned long long>(recorder_->frames_written()), seconds(length));
     }
     if (clip_asked_ && clip_written)
         std::fprintf(stderr, "launcher: the clip is frames %llu to %llu, %.6f s to %.6f s\n",

@@ -131,7 +131,8 @@ std::string clip_parts_lines() {
     constexpr std::string_view indent = "                       ";
     std::string lines, line(indent);
     for (RunPart part = 0; part < run_part_count; ++part) {
-        const std::string word = std::string(run_part_id(part)) + (part + 1 < run_part_count ? "," : "");
+        const std::string word =
+            std::string(run_part_id(part)) + (part + 1 < run_part_count ? "," : "");
         if (line.size() + 1 + word.size() > 80) {
             lines += line + "\n";
             line = indent;
@@ -144,47 +145,48 @@ std::string clip_parts_lines() {
 }  // namespace
 
 const char* launcher_usage() {
-    static const std::string text = std::string(
-        "Usage: launcher [options]\n"
-           "Runs the intro <<<Late Again>>> by OMB on a virtual PC, in a window with sound.\n"
-           "\n"
-           "  --keys KEYS          type these keys at the launcher's questions, for example Y2\n"
-           "  --drive DIR          the folder that is the PC's current directory\n"
-           "                       (default: the folder that holds launcher and KRV_LA.000)\n"
-           "  --gus PORT           the port the sound card sits at, 210 to 260 (default 220),\n"
-           "                       or 'none' for a PC without one\n"
-           "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggle it)\n"
-           "  --scale MODE         sharp (default: whole pixels, then smooth) or nearest\n"
-           "  --stereo PERCENT     stereo separation, 100 as the card pans, 0 for mono\n"
-           "  --scaler WHO         who scales the picture: own (the launcher), sdl (SDL's\n"
-           "                       renderer, cheap on a GPU) or auto (default: own where\n"
-           "                       drawing is in software)\n"
-           "  --audio-buffer MS    how far ahead of the sound device the PC runs while no\n"
-           "                       program waits for a key, 20 to 5000 (default 500)\n"
-           "  --stats              print sound underruns, dropped and late frames and the\n"
-           "                       CPU time used at the end (printed anyway when any went\n"
-           "                       wrong)\n"
-           "\n"
-           "  --record FILE.mp4    record H.264 and AAC into FILE.mp4 as fast as possible\n"
-           "  --size WxH           size of the recording (default 1440x1080)\n"
-           "  --fps N              record at a constant N frames a second instead of each\n"
-           "                       frame at its own time\n"
-           "  --headless           no window and no sound device, as fast as possible\n"
-           "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
-           "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
-           "  --frames DIR         write every frame as an indexed PNG, named by its number\n"
-           "  --from AT, --to AT   limit --record, --wav and --frames to a clip: AT is a frame\n"
-           "                       number, a time from the run's start (12.5s, the clip\n"
-           "                       ending before it) or a part of the run (--to: to its end):\n") +
+    static const std::string text =
+        std::string(
+            "Usage: launcher [options]\n"
+            "Runs the intro <<<Late Again>>> by OMB on a virtual PC, in a window with sound.\n"
+            "\n"
+            "  --keys KEYS          type these keys at the launcher's questions, for example Y2\n"
+            "  --drive DIR          the folder that is the PC's current directory\n"
+            "                       (default: the folder that holds launcher and KRV_LA.000)\n"
+            "  --gus PORT           the port the sound card sits at, 210 to 260 (default 220),\n"
+            "                       or 'none' for a PC without one\n"
+            "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggle it)\n"
+            "  --scale MODE         sharp (default: whole pixels, then smooth) or nearest\n"
+            "  --stereo PERCENT     stereo separation, 100 as the card pans, 0 for mono\n"
+            "  --scaler WHO         who scales the picture: own (the launcher), sdl (SDL's\n"
+            "                       renderer, cheap on a GPU) or auto (default: own where\n"
+            "                       drawing is in software)\n"
+            "  --audio-buffer MS    how far ahead of the sound device the PC runs while no\n"
+            "                       program waits for a key, 20 to 5000 (default 500)\n"
+            "  --stats              print sound underruns, dropped and late frames and the\n"
+            "                       CPU time used at the end (printed anyway when any went\n"
+            "                       wrong)\n"
+            "\n"
+            "  --record FILE.mp4    record H.264 and AAC into FILE.mp4 as fast as possible\n"
+            "  --size WxH           size of the recording (default 1440x1080)\n"
+            "  --fps N              record at a constant N frames a second instead of each\n"
+            "                       frame at its own time\n"
+            "  --headless           no window and no sound device, as fast as possible\n"
+            "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
+            "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
+            "  --frames DIR         write every frame as an indexed PNG, named by its number\n"
+            "  --from AT, --to AT   limit --record, --wav and --frames to a clip: AT is a frame\n"
+            "                       number, a time from the run's start (12.5s, the clip\n"
+            "                       ending before it) or a part of the run (--to: to its end):\n") +
         clip_parts_lines() +
         "\n"
-           "  --help               show this text\n"
-           "  --version            show the version\n"
-           "\n"
-           "A value may also follow its option after '=', as in --keys=Y2.\n"
-           "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
-           "intro is recorded to intro.mp4 (or intro-2.mp4 and so on, when that is taken).\n"
-           "Without --keys a recording answers Y and 2.\n";
+        "  --help               show this text\n"
+        "  --version            show the version\n"
+        "\n"
+        "A value may also follow its option after '=', as in --keys=Y2.\n"
+        "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
+        "intro is recorded to intro.mp4 (or intro-2.mp4 and so on, when that is taken).\n"
+        "Without --keys a recording answers Y and 2.\n";
     return text.c_str();
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
+#include "host/run/run_parts.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
 #include "tests/support/support.h"
@@ -105,6 +108,159 @@ TEST(Recording, ConstantRateShowsTheNewestFrame) {
     const Recorded recorded = parse_report(result.err);
     EXPECT_NEAR(static_cast<double>(recorded.frames), recorded.seconds * 60, 1.5);
     EXPECT_EQ(ffprobe(mp4, "stream=r_frame_rate").substr(0, 5), "60/1\n");
+}
+
+struct ChapterEntry {
+    double start = 0;
+    std::string title;
+};
+
+std::vector<ChapterEntry> chapters(const std::filesystem::path& mp4) {
+    std::istringstream lines(ffprobe(mp4, "chapter=start_time:chapter_tags=title"));
+    std::vector<ChapterEntry> entries;
+    for (std::string line; std::getline(lines, line);) {
+        const auto comma = line.find(',');
+        entries.push_back({std::stod(line.substr(0, comma)), line.substr(comma + 1)});
+    }
+    return entries;
+}
+
+std::vector<double> frame_times(const std::filesystem::path& mp4) {
+    std::istringstream times(
+        run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
+                                 "packet=pts_time", "-of", "csv=p=0", mp4.string()})
+            .out);
+    std::vector<double> pts;
+    for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
+    std::sort(pts.begin(), pts.end());
+    return pts;
+}
+
+// The number of the frame shown nearest `time`.
+std::size_t frame_nearest(const std::vector<double>& pts, double time) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        if (std::abs(pts[i] - time) < std::abs(pts[nearest] - time)) nearest = i;
+    return nearest;
+}
+
+// The questions, the show's parts and the closing screen, each from its first
+// frame (the muxer keeps chapter times to the millisecond, and starts the
+// first at 0).
+TEST(Recording, HasAChapterAtTheFirstFrameOfEachPart) {
+    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    TempFolder out, drive;
+    copy_show(drive.path());
+    const auto mp4 = out.path() / "run.mp4";
+    const auto result = run(launcher(), {"--record", mp4.string(), "--size", "320x240", "--drive",
+                                         drive.path().string()});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::vector<ChapterEntry> found = chapters(mp4);
+    ASSERT_EQ(found.size(), host::run_part_count);
+    const std::vector<double> pts = frame_times(mp4);
+    std::vector<std::size_t> first_frames;
+    for (host::RunPart part = 0; part < host::run_part_count; ++part) {
+        EXPECT_EQ(found[part].title, host::run_part_name(part));
+        const std::size_t first = part == 0 ? 0 : frame_nearest(pts, found[part].start);
+        if (part != 0) EXPECT_NEAR(pts[first], found[part].start, 0.001) << found[part].title;
+        first_frames.push_back(first);
+    }
+    EXPECT_EQ(found[0].start, 0.0);
+    // A show part lasts its frames, and a retrace more where the show's work
+    // for a frame outlasted a refresh.
+    for (std::uint8_t part = 0; part < show_part_count; ++part) {
+        const std::size_t frames = first_frames[part + 2] - first_frames[part + 1];
+        EXPECT_GE(frames, show_parts[part].frames) << show_parts[part].id;
+        EXPECT_LE(frames, show_parts[part].frames + 1u) << show_parts[part].id;
+    }
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// "launcher: the clip is frames N to M, T0 s to T1 s"
+struct ClipReport {
+    unsigned long long first = 0, last = 0;
+    double start = 0, end = 0;
+};
+
+ClipReport parse_clip_report(const std::string& err) {
+    ClipReport r;
+    const auto at = err.find("the clip is frames ");
+    if (at != std::string::npos)
+        std::sscanf(err.c_str() + at, "the clip is frames %llu to %llu, %lf s to %lf s", &r.first,
+                    &r.last, &r.start, &r.end);
+    return r;
+}
+
+std::vector<std::int16_t> wav_samples(const std::filesystem::path& wav) {
+    const std::string bytes = test_support::content_of(wav);
+    const auto at = bytes.find("data");
+    std::vector<std::int16_t> samples((bytes.size() - at - 8) / 2);
+    std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
+    return samples;
+}
+
+// A clip of one part, named so, holds that part's frames as a whole run's
+// frames of the same numbers, and the whole run's sound at its times.
+TEST(Clip, OfAPartHoldsItFrameForFrameWithTheWholeRunsSound) {
+    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    TempFolder out, drive;
+    copy_show(drive.path());
+    const auto in = [&](const char* name) { return (out.path() / name).string(); };
+    const auto clip = run(launcher(), {"--record", in("clip.mp4"), "--size", "320x240", "--wav",
+                                       in("clip.wav"), "--frames", in("clip"), "--from", "dot_cube",
+                                       "--to", "dot_cube", "--drive", drive.path().string()});
+    ASSERT_EQ(clip.exit_code, 0) << clip.err;
+    const ClipReport report = parse_clip_report(clip.err);
+    ASSERT_GT(report.last, report.first) << clip.err;
+    const auto whole = run(launcher(), {"--record", in("whole.mp4"), "--size", "320x240", "--wav",
+                                        in("whole.wav"), "--drive", drive.path().string()});
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    const auto numbered =
+        run(launcher(), {"--record", in("numbered.mp4"), "--size", "320x240", "--frames",
+                         in("numbered"), "--from", std::to_string(report.first), "--to",
+                         std::to_string(report.last), "--drive", drive.path().string()});
+    ASSERT_EQ(numbered.exit_code, 0) << numbered.err;
+
+    // The part begins where the whole run's chapter does and lasts its frames.
+    const std::vector<ChapterEntry> parts = chapters(out.path() / "whole.mp4");
+    const auto dot_cube = show_part_index("dot_cube");
+    ASSERT_EQ(parts.size(), host::run_part_count);
+    EXPECT_NEAR(report.start, parts[dot_cube + 1].start, 0.001);
+    EXPECT_NEAR(report.end, parts[dot_cube + 2].start, 0.001);
+    EXPECT_EQ(report.last - report.first + 1, show_parts[dot_cube].frames);
+
+    // Its frames are the whole run's of the same numbers, and its recording holds them.
+    const std::vector<std::string> clip_frames = names_in(out.path() / "clip");
+    EXPECT_EQ(clip_frames.size(), report.last - report.first + 1);
+    EXPECT_EQ(clip_frames, names_in(out.path() / "numbered"));
+    for (const std::string& name : clip_frames)
+        ASSERT_EQ(test_support::content_of(out.path() / "clip" / name),
+                  test_support::content_of(out.path() / "numbered" / name))
+            << name;
+    EXPECT_EQ(parse_report(clip.err).frames, clip_frames.size());
+    EXPECT_EQ(frame_times(out.path() / "clip.mp4").front(), 0.0);
+    const std::vector<ChapterEntry> clip_parts = chapters(out.path() / "clip.mp4");
+    ASSERT_EQ(clip_parts.size(), 1u);
+    EXPECT_EQ(clip_parts[0].title, show_parts[dot_cube].name);
+
+    // Its sound is the whole run's from the first sample at or after its first frame.
+    const auto first_sample = [](double time) {
+        return static_cast<std::size_t>(std::ceil(time * 48000));
+    };
+    const std::vector<std::int16_t> sound = wav_samples(out.path() / "clip.wav");
+    const std::vector<std::int16_t> all = wav_samples(out.path() / "whole.wav");
+    ASSERT_EQ(sound.size() / 2, first_sample(report.end) - first_sample(report.start));
+    ASSERT_LE(2 * first_sample(report.end), all.size());
+    EXPECT_TRUE(
+        std::equal(sound.begin(), sound.end(),
+                   all.begin() + static_cast<std::ptrdiff_t>(2 * first_sample(report.start))));
 }
 
 // A screenshot holds the frame's own indices and palette.
