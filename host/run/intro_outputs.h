@@ -62,6 +62,7 @@ class RecorderSinks final : public pc::FrameSink, public pc::SoundSink {
 class FrameCounter final : public pc::SoundSink {
   public:
     explicit FrameCounter(pc::SoundSink& output) : output_(output) {}
+    bool wants_samples() const override { return output_.wants_samples(); }
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t numerator,
                  std::int64_t denominator) override;
     void pad_to(pc::Time end);

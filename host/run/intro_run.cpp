@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host/run/built_show.h"
+#include "host/run/inspect_run.h"
 #include "host/run/intro_outputs.h"
 #include "host/run/key_input.h"
 #include "host/run/run_loop.h"
@@ -56,6 +57,10 @@ std::unique_ptr<KeyInput> key_input(const LauncherOptions& options, bool recordi
 int run_intro(const LauncherOptions& options, krv_program_entry_fn program) {
     pc::Machine machine(pc::PcOptions{
         .drive_folder = options.drive, .gus_port = options.gus_port, .programs = intro_programs()});
+    if (options.inspect) {
+        const auto keys = key_input(options, false, false);
+        return inspect_intro(options, machine, *keys, program);
+    }
     IntroOutputs outputs(options, machine);
     const auto keys = key_input(options, outputs.recording(), outputs.frontend() != nullptr);
 
@@ -70,19 +75,19 @@ int run_intro(const LauncherOptions& options, krv_program_entry_fn program) {
     const RunOutcome outcome = run_loop(machine, plan);
     outputs.end_text();
 
-    switch (outcome.end) {
-        case RunOutcome::End::stopped:
-            outputs.stopped();
-            if (outcome.exit_code != 0) std::cerr << "launcher: stopped by a signal\n";
-            return outcome.exit_code;
-        case RunOutcome::End::keys_ran_out:
-            std::cerr << "launcher: the launcher waits for a key and none can come; "
-                         "give the answers with --keys, for example --keys Y2\n";
-            return 1;
-        case RunOutcome::End::finished:
-            break;
-    }
+    if (outcome.end == RunOutcome::End::stopped) outputs.stopped();
+    if (outcome.end != RunOutcome::End::finished) return unfinished_run_exit_code(outcome);
     return outputs.finish(machine.now());
+}
+
+int unfinished_run_exit_code(const RunOutcome& outcome) {
+    if (outcome.end == RunOutcome::End::keys_ran_out) {
+        std::cerr << "launcher: the launcher waits for a key and none can come; "
+                     "give the answers with --keys, for example --keys Y2\n";
+        return 1;
+    }
+    if (outcome.exit_code != 0) std::cerr << "launcher: stopped by a signal\n";
+    return outcome.exit_code;
 }
 
 }  // namespace host

@@ -15,25 +15,11 @@ namespace host {
 namespace {
 
 constexpr OptionSpec launcher_options[] = {
-    {"--help", false, "-h"},
-    {"--version"},
-    {"--keys", true},
-    {"--drive", true},
-    {"--gus", true},
-    {"--headless"},
-    {"--record", true},
-    {"--size", true},
-    {"--fps", true},
-    {"--wav", true},
-    {"--screenshot", true},
-    {"--frames", true},
-    {"--from", true},
-    {"--to", true},
-    {"--fullscreen"},
-    {"--scale", true},
-    {"--scaler", true},
-    {"--audio-buffer", true},
-    {"--stats"},
+    {"--help", false, "-h"}, {"--version"},      {"--keys", true},         {"--drive", true},
+    {"--gus", true},         {"--headless"},     {"--inspect", true},      {"--record", true},
+    {"--size", true},        {"--fps", true},    {"--wav", true},          {"--screenshot", true},
+    {"--frames", true},      {"--from", true},   {"--to", true},           {"--fullscreen"},
+    {"--scale", true},       {"--scaler", true}, {"--audio-buffer", true}, {"--stats"},
     {"--stereo", true},
 };
 
@@ -126,6 +112,14 @@ void check_distinct_outputs(const LauncherOptions& options) {
     }
 }
 
+// --inspect runs headless and writes nothing but its frame's files.
+void check_inspect_alone(const std::set<std::string_view>& given) {
+    static constexpr std::string_view others[] = {
+        "--record", "--wav", "--screenshot", "--from", "--to", "--fullscreen", "--stats"};
+    for (const std::string_view other : others)
+        if (given.count(other)) throw UsageError(Mistake::cannot_go_with, {other, {}, "--inspect"});
+}
+
 // The parts that --from and --to take, wrapped as the usage text's lines.
 std::string clip_parts_lines() {
     constexpr std::string_view indent = "                       ";
@@ -179,6 +173,8 @@ const char* launcher_usage() {
             "                       number, a time from the run's start (12.5s, the clip\n"
             "                       ending before it) or a part of the run (--to: to its end):\n") +
         clip_parts_lines() +
+        "  --inspect N          print the PC's state at show frame N as JSON, headless;\n"
+        "                       with --frames DIR, write that frame and its four planes\n"
         "\n"
         "  --help               show this text\n"
         "  --version            show the version\n"
@@ -231,6 +227,8 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
                 options.gus_port = parse_card_port("--gus", value);
         } else if (option == "--headless") {
             options.headless = true;
+        } else if (option == "--inspect") {
+            options.inspect = count(1, last_frame_of_a_run, "");
         } else if (option == "--record") {
             check_writable("--record", value);
             if (!recordable(value))
@@ -285,6 +283,7 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
         throw UsageError(Mistake::comes_after, {"--from", {}, "--to"});
     if (options.record && options.headless)
         throw UsageError(Mistake::windowless_already, {"--record"});
+    if (options.inspect) check_inspect_alone(given);
     return options;
 }
 

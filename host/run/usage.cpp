@@ -28,6 +28,7 @@ constexpr Wording wordings[] = {
     {Mistake::belongs_to, "%o belong to %d"},
     {Mistake::comes_after, "%o: comes after %d"},
     {Mistake::windowless_already, "%o already runs without a window"},
+    {Mistake::cannot_go_with, "%o cannot go with %d"},
 };
 
 std::string message(Mistake mistake, const UsageWords& words) {

@@ -27,6 +27,7 @@ enum class Mistake {
     belongs_to,           // options without the output they shape
     comes_after,          // the start of a range after its end
     windowless_already,   // asking twice for a run without a window
+    cannot_go_with,       // an option that another one rules out
 };
 
 // The words of a message: the option concerned, the value it was given,

@@ -67,6 +67,18 @@ void RealTimePlayback::show_due() {
     }
 }
 
+bool RealTimePlayback::show_queued(const std::function<bool(const pc::Frame&)>& wanted) {
+    std::optional<pc::Frame> frame = queue_.take_first(wanted);
+    if (!frame) return false;
+    show_now(*frame);
+    return true;
+}
+
+void RealTimePlayback::show_now(const pc::Frame& frame) {
+    show_(frame);
+    on_screen_ = frame;
+}
+
 void RealTimePlayback::wait_towards(pc::Time until) {
     const pc::Time wait = std::clamp(std::min(until, queue_.next_due()) - clock_.now_ps(),
                                      shortest_wait_ps, longest_wait_ps);

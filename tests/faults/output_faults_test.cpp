@@ -247,13 +247,16 @@ TEST_P(UnwritableTextTest, EndsTheRunWithOneLine) {
     // The device numbers of /dev/full, in a test folder.
     if (::mknod((out.path() / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
         GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
-    std::string command = "'" + launcher().string() + "'";
+    // Appended piece by piece: GCC 12 warns wrongly at "'" + std::string.
+    std::string command = "'";
+    command += launcher().string() + "'";
     for (const std::string& a : c.arguments)
         command +=
             " '" +
             filled_in(filled_in(a, "DRIVE", drive.path().string()), "FOLDER", out.path().string()) +
             "'";
-    command += " " + filled_in(c.redirection, "FOLDER", out.path().string());
+    command += ' ';
+    command += filled_in(c.redirection, "FOLDER", out.path().string());
     const RunResult result = test_support::run("/bin/bash", {"-c", command});
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err,
