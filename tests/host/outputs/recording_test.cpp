@@ -76,7 +76,8 @@ TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
     const Recorded recorded = parse_report(result.err);
     ASSERT_GT(recorded.frames, 300u) << result.err;
 
-    EXPECT_EQ(ffprobe(mp4, "stream=codec_name"), "h264\naac\n");
+    // The chapters come as a text track too, for players that read only that.
+    EXPECT_EQ(ffprobe(mp4, "stream=codec_name"), "h264\naac\nbin_data\n");
     const double duration = std::stod(ffprobe(mp4, "format=duration"));
     EXPECT_NEAR(duration, recorded.seconds, 0.5);
     std::istringstream times(
