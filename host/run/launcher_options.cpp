@@ -31,6 +31,10 @@ ClipBound parse_clip_bound(std::string_view option, std::string_view text) {
     if (!bound)
         throw UsageError(Mistake::bad_value,
                          {option, text, "a frame number, a time such as 12.5s or a part's name"});
+    if (const auto* frame = std::get_if<FrameBound>(&*bound);
+        frame && frame->number > last_frame_of_a_run)
+        throw UsageError(Mistake::past_the_end, {option, std::to_string(frame->number),
+                                                 std::to_string(last_frame_of_a_run)});
     return *bound;
 }
 

@@ -367,6 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--wav", "FOLDER/a.wav", "--from", "12.5"},
                   "--from: expected a frame number, a time such as 12.5s or a part's name, got "
                   "'12.5'"},
+        UsageCase{"FromAFramePastTheEnd",
+                  {"--wav", "FOLDER/a.wav", "--from", "99999"},
+                  "--from: frame 99999 is past the end of the intro (about 7000 frames)"},
         UsageCase{"ToAPartBeforeFrom",
                   {"--record", "FOLDER/a.mp4", "--from", "bouncing_ball", "--to", "dot_cube"},
                   "--from: comes after --to"},
