@@ -51,14 +51,48 @@ Recorded parse_report(const std::string& err) {
     return r;
 }
 
-std::uint32_t wav_frames(const std::filesystem::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The samples of a WAV file, left and right in turn.
+std::vector<std::int16_t> wav_samples(const std::filesystem::path& wav) {
+    const std::string bytes = test_support::content_of(wav);
     const auto at = bytes.find("data");
-    if (at == std::string::npos) return 0;
-    std::uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    return size / 4;
+    std::vector<std::int16_t> samples((bytes.size() - at - 8) / 2);
+    std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
+    return samples;
+}
+
+struct ChapterEntry {
+    double start = 0;
+    std::string title;
+};
+
+std::vector<ChapterEntry> chapters(const std::filesystem::path& mp4) {
+    std::istringstream lines(ffprobe(mp4, "chapter=start_time:chapter_tags=title"));
+    std::vector<ChapterEntry> entries;
+    for (std::string line; std::getline(lines, line);) {
+        const auto comma = line.find(',');
+        entries.push_back({std::stod(line.substr(0, comma)), line.substr(comma + 1)});
+    }
+    return entries;
+}
+
+// The video's frame times, in the order they are shown.
+std::vector<double> frame_times(const std::filesystem::path& mp4) {
+    std::istringstream times(
+        run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
+                                 "packet=pts_time", "-of", "csv=p=0", mp4.string()})
+            .out);
+    std::vector<double> pts;
+    for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
+    std::sort(pts.begin(), pts.end());
+    return pts;
+}
+
+// The number of the frame shown nearest `time`.
+std::size_t frame_nearest(const std::vector<double>& pts, double time) {
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        if (std::abs(pts[i] - time) < std::abs(pts[nearest] - time)) nearest = i;
+    return nearest;
 }
 
 TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
@@ -80,21 +114,15 @@ TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
     EXPECT_EQ(ffprobe(mp4, "stream=codec_name"), "h264\naac\nbin_data\n");
     const double duration = std::stod(ffprobe(mp4, "format=duration"));
     EXPECT_NEAR(duration, recorded.seconds, 0.5);
-    std::istringstream times(
-        run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
-                                 "packet=pts_time", "-of", "csv=p=0", mp4.string()})
-            .out);
-    std::vector<double> pts;
-    for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
+    const std::vector<double> pts = frame_times(mp4);
     EXPECT_EQ(pts.size(), recorded.frames);
-    std::sort(pts.begin(), pts.end());
     EXPECT_EQ(std::adjacent_find(pts.begin(), pts.end()), pts.end())
         << "timestamps strictly increase";
     // 70 Hz text mode: frames 14.27 ms apart.
     EXPECT_NEAR(pts[200] - pts[100], 100 / 70.087, 0.002);
 
     // Within a millisecond: the resampler rounds where the card changes its rate.
-    EXPECT_NEAR(wav_frames(wav), recorded.seconds * 48000, 48);
+    EXPECT_NEAR(wav_samples(wav).size() / 2, recorded.seconds * 48000, 48);
 }
 
 TEST(Recording, ConstantRateShowsTheNewestFrame) {
@@ -109,40 +137,6 @@ TEST(Recording, ConstantRateShowsTheNewestFrame) {
     const Recorded recorded = parse_report(result.err);
     EXPECT_NEAR(static_cast<double>(recorded.frames), recorded.seconds * 60, 1.5);
     EXPECT_EQ(ffprobe(mp4, "stream=r_frame_rate").substr(0, 5), "60/1\n");
-}
-
-struct ChapterEntry {
-    double start = 0;
-    std::string title;
-};
-
-std::vector<ChapterEntry> chapters(const std::filesystem::path& mp4) {
-    std::istringstream lines(ffprobe(mp4, "chapter=start_time:chapter_tags=title"));
-    std::vector<ChapterEntry> entries;
-    for (std::string line; std::getline(lines, line);) {
-        const auto comma = line.find(',');
-        entries.push_back({std::stod(line.substr(0, comma)), line.substr(comma + 1)});
-    }
-    return entries;
-}
-
-std::vector<double> frame_times(const std::filesystem::path& mp4) {
-    std::istringstream times(
-        run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
-                                 "packet=pts_time", "-of", "csv=p=0", mp4.string()})
-            .out);
-    std::vector<double> pts;
-    for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
-    std::sort(pts.begin(), pts.end());
-    return pts;
-}
-
-// The number of the frame shown nearest `time`.
-std::size_t frame_nearest(const std::vector<double>& pts, double time) {
-    std::size_t nearest = 0;
-    for (std::size_t i = 1; i < pts.size(); ++i)
-        if (std::abs(pts[i] - time) < std::abs(pts[nearest] - time)) nearest = i;
-    return nearest;
 }
 
 // The questions, the show's parts and the closing screen, each from its first
@@ -197,14 +191,6 @@ ClipReport parse_clip_report(const std::string& err) {
         std::sscanf(err.c_str() + at, "the clip is frames %llu to %llu, %lf s to %lf s", &r.first,
                     &r.last, &r.start, &r.end);
     return r;
-}
-
-std::vector<std::int16_t> wav_samples(const std::filesystem::path& wav) {
-    const std::string bytes = test_support::content_of(wav);
-    const auto at = bytes.find("data");
-    std::vector<std::int16_t> samples((bytes.size() - at - 8) / 2);
-    std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
-    return samples;
 }
 
 // A clip of one part, named so, holds that part's frames as a whole run's
