@@ -2,18 +2,23 @@
 // by reading the files back.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sched.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
+#include "host/outputs/sharp_scaler.h"
+#include "host/outputs/video_recorder.h"
 #include "host/run/run_parts.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
+#include "tests/support/printed_name.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -87,15 +92,7 @@ std::vector<double> frame_times(const std::filesystem::path& mp4) {
     return pts;
 }
 
-// The number of the frame shown nearest `time`.
-std::size_t frame_nearest(const std::vector<double>& pts, double time) {
-    std::size_t nearest = 0;
-    for (std::size_t i = 1; i < pts.size(); ++i)
-        if (std::abs(pts[i] - time) < std::abs(pts[nearest] - time)) nearest = i;
-    return nearest;
-}
-
-TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
+TEST(Recording, HoldsEveryNewPictureAtItsFramesTimeWithTheSound) {
     if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
     TempFolder out, drive;
     copy_show(drive.path());
@@ -108,7 +105,7 @@ TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
     EXPECT_EQ(out.files(), (std::vector<std::string>{"run.mp4", "run.wav"}))
         << "no partial files stay behind";
     const Recorded recorded = parse_report(result.err);
-    ASSERT_GT(recorded.frames, 300u) << result.err;
+    ASSERT_GT(recorded.frames, 30u) << result.err;
 
     // The chapters come as a text track too, for players that read only that.
     EXPECT_EQ(ffprobe(mp4, "stream=codec_name"), "h264\naac\nbin_data\n");
@@ -116,14 +113,202 @@ TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
     EXPECT_NEAR(duration, recorded.seconds, 0.5);
     const std::vector<double> pts = frame_times(mp4);
     EXPECT_EQ(pts.size(), recorded.frames);
-    EXPECT_EQ(std::adjacent_find(pts.begin(), pts.end()), pts.end())
-        << "timestamps strictly increase";
-    // 70 Hz text mode: frames 14.27 ms apart.
-    EXPECT_NEAR(pts[200] - pts[100], 100 / 70.087, 0.002);
+    // 70 Hz text mode: each picture at a frame's time, 14.27 ms apart; a
+    // frame like the one before is left out, and the screen changes only
+    // where the cursor blinks. The last picture comes again at the end.
+    constexpr double period = 1 / 70.087;
+    EXPECT_NEAR(pts.back(), recorded.seconds, 0.001);
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        const double frames = (pts[i] - pts[i - 1]) / period;
+        EXPECT_GE(std::lround(frames), 1) << "timestamps strictly increase, at " << i;
+        EXPECT_NEAR(frames, std::round(frames), 0.01) << "at " << i;
+    }
+    EXPECT_LT(static_cast<double>(recorded.frames) * 4, recorded.seconds / period);
 
     // Within a millisecond: the resampler rounds where the card changes its rate.
     EXPECT_NEAR(wav_samples(wav).size() / 2, recorded.seconds * 48000, 48);
 }
+
+// The names of the boxes at the top level of an MP4 file, in order.
+std::vector<std::string> top_level_boxes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> names;
+    for (unsigned char head[16]; in.read(reinterpret_cast<char*>(head), 8);) {
+        std::uint64_t size = 0;
+        for (int i = 0; i < 4; ++i) size = size << 8 | head[i];
+        names.emplace_back(reinterpret_cast<char*>(head) + 4, 4);
+        if (size == 1 && in.read(reinterpret_cast<char*>(head) + 8, 8)) {
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = size << 8 | head[i];
+            in.seekg(static_cast<std::streamoff>(size) - 16, std::ios::cur);
+        } else if (size >= 8) {
+            in.seekg(static_cast<std::streamoff>(size) - 8, std::ios::cur);
+        } else {
+            break;
+        }
+    }
+    return names;
+}
+
+// What a player or a hardware decoder reads before the first picture: the
+// colours' tags (BT.709 for HD, BT.601 below), the lowest level for the size
+// at the frame rate (the VGA's 70.09 Hz, or --fps), the intro's own tags,
+// and the index before the media.
+TEST(Recording, TellsPlayersItsColoursLevelAndNameBeforeTheMedia) {
+    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    struct Case {
+        std::vector<std::string> options;
+        const char* colours;  // color_range, color_space, color_transfer, color_primaries
+        const char* level;
+    };
+    const Case cases[] = {
+        {{}, "tv,bt709,bt709,bt709", "Constrained Baseline,42"},
+        {{"--fps", "30"}, "tv,bt709,bt709,bt709", "Constrained Baseline,40"},
+        {{"--size", "640x480"}, "tv,smpte170m,bt709,bt709", "Constrained Baseline,31"},
+    };
+    for (const Case& c : cases) {
+        TempFolder out, drive;
+        copy_show(drive.path());
+        const auto mp4 = out.path() / "run.mp4";
+        std::vector<std::string> arguments = {"--record", mp4.string(), "--keys",
+                                              "N",        "--drive",    drive.path().string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto result = run(launcher(), arguments);
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(
+            run("/usr/bin/ffprobe",
+                {"-v", "error", "-select_streams", "v", "-of", "csv=p=0", "-show_entries",
+                 "stream=color_range,color_space,color_transfer,color_primaries", mp4.string()})
+                .out,
+            std::string(c.colours) + "\n");
+        EXPECT_EQ(run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-of", "csv=p=0",
+                                           "-show_entries", "stream=profile,level", mp4.string()})
+                      .out,
+                  std::string(c.level) + "\n");
+        const auto boxes = top_level_boxes(mp4);
+        const auto index = std::find(boxes.begin(), boxes.end(), "moov");
+        EXPECT_LT(index, std::find(boxes.begin(), boxes.end(), "mdat")) << "fast start";
+        EXPECT_EQ(ffprobe(mp4, "format_tags=title,artist,date"), "Late Again,OMB,1994\n");
+        EXPECT_NE(ffprobe(mp4, "format_tags=comment").find("our entry for the Overdue Party '94"),
+                  std::string::npos);
+    }
+}
+
+// A recording is the same file whatever the cores it ran on, however its
+// threads took turns.
+TEST(Recording, IsTheSameFileOnOneCoreAsOnAll) {
+    if (!std::filesystem::exists("/usr/bin/taskset")) GTEST_SKIP() << "taskset is not installed";
+    cpu_set_t cores;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof cores, &cores), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &cores)) ++first;
+    TempFolder out, drive;
+    copy_show(drive.path());
+    const std::vector<std::string> options = {"--keys", "Y3",      "--drive", drive.path().string(),
+                                              "--size", "640x480", "--record"};
+    auto all = options, one = options;
+    all.push_back((out.path() / "all.mp4").string());
+    one.push_back((out.path() / "one.mp4").string());
+    one.insert(one.begin(), {"-c", std::to_string(first), launcher().string()});
+    ASSERT_EQ(run(launcher(), all).exit_code, 0);
+    ASSERT_EQ(run("/usr/bin/taskset", one).exit_code, 0);
+    const std::string made = test_support::content_of(out.path() / "all.mp4");
+    EXPECT_GT(made.size(), 10'000u);
+    EXPECT_TRUE(made == test_support::content_of(out.path() / "one.mp4"));
+}
+
+// Blocks of pure, mixed and dark colours, 4 across and 4 down, in mode 13h's geometry.
+pc::Frame colour_blocks() {
+    pc::Frame frame;
+    frame.width = 320;
+    frame.height = 200;
+    frame.pixels.resize(320 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            frame.pixels[static_cast<std::size_t>(y) * 320 + x] =
+                static_cast<std::uint8_t>(y / 50 * 4 + x / 80);
+    const std::uint8_t colours[16][3] = {
+        {255, 0, 0},    {0, 255, 0},    {0, 0, 255},     {255, 255, 0},
+        {0, 255, 255},  {255, 0, 255},  {255, 255, 255}, {0, 0, 0},
+        {255, 128, 0},  {128, 0, 255},  {220, 180, 140}, {90, 60, 30},
+        {40, 120, 200}, {200, 40, 120}, {120, 200, 40},  {84, 84, 84},
+    };
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 3; ++c)
+            frame.palette[static_cast<std::size_t>(3 * i + c)] = colours[i][c];
+    return frame;
+}
+
+struct ColourCase {
+    int width, height;
+    const char* colour_space;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
+class RecordingColoursTest : public testing::TestWithParam<ColourCase> {};
+
+// A picture decoded by FFmpeg with the stream's own tags has the colours of
+// the screenshot of its frame, within 2 levels a channel, away from the
+// blocks' edges: two macroblocks away (4:2:0 shares a colour between two
+// neighbours, and the encoder's blocks that straddle an edge blur it into
+// their neighbours).
+// FFmpeg converts exactly with accurate_rnd+full_chroma_int; its default
+// conversion takes shortcuts worth 3 levels.
+TEST_P(RecordingColoursTest, DecodedWithTheStreamsTagsAreTheScreenshotsColours) {
+    if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const ColourCase& c = GetParam();
+    TempFolder out;
+    const auto mp4 = out.path() / "colours.mp4";
+    const pc::Frame frame = colour_blocks();
+    {
+        host::VideoRecorder recorder(host::RecordingSettings{mp4, c.width, c.height, {}, {}});
+        recorder.add_frame(frame);
+        recorder.finish(pc::picoseconds_per_second / 10);
+    }
+    const std::string tags =
+        run("/usr/bin/ffprobe", {"-v", "error", "-of", "csv=p=0", "-show_entries",
+                                 "stream=color_space,color_range", mp4.string()})
+            .out;
+    ASSERT_EQ(tags, std::string("tv,") + c.colour_space + "\n");
+    const auto decoding = run(
+        "/usr/bin/ffmpeg", {"-v", "error", "-i", mp4.string(), "-frames:v", "1", "-sws_flags",
+                            "accurate_rnd+full_chroma_int", "-vf",
+                            std::string("scale=in_color_matrix=") + c.colour_space + ":in_range=tv",
+                            "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    const std::string& decoded = decoding.out;
+    const std::vector<std::uint8_t> shot = host::sharp_rgb_picture(frame, c.width, c.height);
+    ASSERT_EQ(decoded.size(), shot.size()) << decoding.err;
+
+    const int margin = 32;
+    const auto at = [&](int x, int y) { return 3 * (static_cast<std::size_t>(y) * c.width + x); };
+    const auto same = [&](std::size_t a, std::size_t b) {
+        return std::equal(&shot[a], &shot[a] + 3, &shot[b]);
+    };
+    int compared = 0, worst = 0;
+    for (int y = margin; y < c.height - margin; ++y)
+        for (int x = margin; x < c.width - margin; ++x) {
+            bool flat = true;
+            for (int dy = -margin; dy <= margin; dy += margin)
+                for (int dx = -margin; dx <= margin; dx += margin)
+                    flat = flat && same(at(x, y), at(x + dx, y + dy));
+            if (!flat) continue;
+            ++compared;
+            for (int channel = 0; channel < 3; ++channel)
+                worst = std::max(worst,
+                                 std::abs(static_cast<std::uint8_t>(decoded[at(x, y) + channel]) -
+                                          shot[at(x, y) + channel]));
+        }
+    EXPECT_GT(compared, c.width * c.height / 4);
+    EXPECT_LE(worst, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, RecordingColoursTest,
+                         testing::Values(ColourCase{1280, 960, "bt709"},
+                                         ColourCase{640, 480, "smpte170m"}),
+                         test_support::printed_name);
 
 TEST(Recording, ConstantRateShowsTheNewestFrame) {
     if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
@@ -139,45 +324,6 @@ TEST(Recording, ConstantRateShowsTheNewestFrame) {
     EXPECT_EQ(ffprobe(mp4, "stream=r_frame_rate").substr(0, 5), "60/1\n");
 }
 
-// The questions, the show's parts and the closing screen, each from its first
-// frame (the muxer keeps chapter times to the millisecond, and starts the
-// first at 0).
-TEST(Recording, HasAChapterAtTheFirstFrameOfEachPart) {
-    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
-    TempFolder out, drive;
-    copy_show(drive.path());
-    const auto mp4 = out.path() / "run.mp4";
-    const auto result = run(launcher(), {"--record", mp4.string(), "--size", "320x240", "--drive",
-                                         drive.path().string()});
-    ASSERT_EQ(result.exit_code, 0) << result.err;
-    const std::vector<ChapterEntry> found = chapters(mp4);
-    ASSERT_EQ(found.size(), host::run_part_count);
-    const std::vector<double> pts = frame_times(mp4);
-    std::vector<std::size_t> first_frames;
-    for (host::RunPart part = 0; part < host::run_part_count; ++part) {
-        EXPECT_EQ(found[part].title, host::run_part_name(part));
-        const std::size_t first = part == 0 ? 0 : frame_nearest(pts, found[part].start);
-        if (part != 0) EXPECT_NEAR(pts[first], found[part].start, 0.001) << found[part].title;
-        first_frames.push_back(first);
-    }
-    EXPECT_EQ(found[0].start, 0.0);
-    // A show part lasts its frames, and a retrace more where the show's work
-    // for a frame outlasted a refresh.
-    for (std::uint8_t part = 0; part < show_part_count; ++part) {
-        const std::size_t frames = first_frames[part + 2] - first_frames[part + 1];
-        EXPECT_GE(frames, show_parts[part].frames) << show_parts[part].id;
-        EXPECT_LE(frames, show_parts[part].frames + 1u) << show_parts[part].id;
-    }
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // "launcher: the clip is frames N to M, T0 s to T1 s"
 struct ClipReport {
     unsigned long long first = 0, last = 0;
@@ -191,6 +337,59 @@ ClipReport parse_clip_report(const std::string& err) {
         std::sscanf(err.c_str() + at, "the clip is frames %llu to %llu, %lf s to %lf s", &r.first,
                     &r.last, &r.start, &r.end);
     return r;
+}
+
+// The questions, the show's parts and the closing screen, each from its first
+// frame: where a clip of that part begins (the muxer keeps chapter times to
+// the millisecond, and starts the first at 0). A recording leaves out a
+// picture like the one before, so the part's first frame may have none.
+TEST(Recording, HasAChapterAtTheFirstFrameOfEachPart) {
+    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    TempFolder out, drive;
+    copy_show(drive.path());
+    const auto recording = [&](const std::string& name, std::vector<std::string> options) {
+        options.insert(options.end(), {"--record", (out.path() / name).string(), "--size",
+                                       "320x240", "--drive", drive.path().string()});
+        return run(launcher(), options);
+    };
+    std::vector<test_support::RunResult> clips(host::run_part_count);
+    {
+        std::vector<std::jthread> runs;
+        for (host::RunPart part = 0; part < host::run_part_count; ++part)
+            runs.emplace_back([&, part] {
+                const std::string id(host::run_part_id(part));
+                clips[part] = recording(id + ".mp4", {"--from", id, "--to", id});
+            });
+    }
+    const auto whole = recording("run.mp4", {});
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    const std::vector<ChapterEntry> found = chapters(out.path() / "run.mp4");
+    ASSERT_EQ(found.size(), host::run_part_count);
+    for (host::RunPart part = 0; part < host::run_part_count; ++part) {
+        ASSERT_EQ(clips[part].exit_code, 0) << clips[part].err;
+        const ClipReport clip = parse_clip_report(clips[part].err);
+        EXPECT_EQ(found[part].title, host::run_part_name(part));
+        if (part != host::questions_part)
+            EXPECT_NEAR(found[part].start, clip.start, 0.001) << found[part].title;
+        // A show part lasts its frames, and a retrace more where the show's
+        // work for a frame outlasted a refresh.
+        if (part != host::questions_part && part != host::closing_screen_part) {
+            const auto& show_part = show_parts[part - 1];
+            EXPECT_GE(clip.last - clip.first + 1, show_part.frames) << show_part.id;
+            EXPECT_LE(clip.last - clip.first + 1, show_part.frames + 1u) << show_part.id;
+        }
+        EXPECT_EQ(chapters(out.path() / (std::string(host::run_part_id(part)) + ".mp4")).size(), 1u)
+            << "a clip of one part has one chapter";
+    }
+    EXPECT_EQ(found[0].start, 0.0);
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // A clip of one part, named so, holds that part's frames as a whole run's
@@ -231,8 +430,9 @@ TEST(Clip, OfAPartHoldsItFrameForFrameWithTheWholeRunsSound) {
         ASSERT_EQ(test_support::content_of(out.path() / "clip" / name),
                   test_support::content_of(out.path() / "numbered" / name))
             << name;
-    EXPECT_EQ(parse_report(clip.err).frames, clip_frames.size());
-    EXPECT_EQ(frame_times(out.path() / "clip.mp4").front(), 0.0);
+    const std::vector<double> clip_times = frame_times(out.path() / "clip.mp4");
+    EXPECT_EQ(clip_times.front(), 0.0);
+    EXPECT_NEAR(clip_times.back(), report.end - report.start, 0.001);
     const std::vector<ChapterEntry> clip_parts = chapters(out.path() / "clip.mp4");
     ASSERT_EQ(clip_parts.size(), 1u);
     EXPECT_EQ(clip_parts[0].title, show_parts[dot_cube].name);
