@@ -87,7 +87,8 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
     : machine_(machine),
       text_(options.wav == "-" ? stderr : stdout),
       record_path_(options.record),
-      clip_asked_(options.from || options.to) {
+      clip_asked_(options.from || options.to),
+      clip_(machine, options.from, options.to) {
     machine.set_notice_listener([this](const pc::DosNotice& n) { notice(n); });
     machine.set_text_listener([this](char c) { text_.text(c); });
     machine.set_mode_listener([this](std::uint8_t) { text_.end_line(); });
@@ -109,10 +110,8 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
             check_writable("recording", *record_path_);
         }
     }
-    clip_.emplace(machine, options.from, options.to);
-    frames_.add(&clip_->frames);
-    at_48khz_.add(&clip_->sound);
-    recorded_ = &*clip_;
+    frames_.add(&clip_.frames);
+    at_48khz_.add(&clip_.sound);
     if (record_path_ && !options.record && clip_asked_) {
         recorded_ = &whole_run_.emplace(machine, std::nullopt, std::nullopt);
         frames_.add(&whole_run_->frames);
@@ -133,14 +132,14 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
     }
     if (options.frames) {
         frame_folder_.emplace(*options.frames);
-        clip_->frames_out.add(&*frame_folder_);
+        clip_.frames_out.add(&*frame_folder_);
     }
     machine.set_frame_sink(&frames_);
 
     // Sound.
     if (options.wav) {
         wav_ = std::make_unique<WavWriter>(*options.wav);
-        clip_->sound_out.add(wav_.get());
+        clip_.sound_out.add(wav_.get());
     }
     AudioOutput* audio = window_ ? window_->audio() : nullptr;
     if (audio && audio->rate_hz() == Resampler::default_output_rate_hz)
@@ -171,8 +170,8 @@ void IntroOutputs::notice(const pc::DosNotice& notice) {
         recorded_->sound_out.remove(&*recorder_sinks_);
     }
     if (screenshots_) frames_.remove(&*screenshots_);
-    if (frame_folder_) clip_->frames_out.remove(&*frame_folder_);
-    if (wav_) clip_->sound_out.remove(wav_.get());
+    if (frame_folder_) clip_.frames_out.remove(&*frame_folder_);
+    if (wav_) clip_.sound_out.remove(wav_.get());
     progress_.reset();
 }
 
@@ -204,10 +203,10 @@ int IntroOutputs::finish(pc::Time end) {
     // Its one line has been said; what was written goes with the run.
     if (dos_messages_.run_incomplete()) return 1;
     if (!(window_ && window_->audio())) counted_48khz_.pad_to(end);
-    clip_->sound.finish();
+    clip_.sound.finish();
     if (whole_run_) whole_run_->sound.finish();
-    const ClipRange& clip = clip_->range;
-    const bool clip_written = wav_ || frame_folder_ || (recorder_ && recorded_ == &*clip_);
+    const ClipRange& clip = clip_.range;
+    const bool clip_written = wav_ || frame_folder_ || (recorder_ && recorded_ == &clip_);
     if (clip_asked_ && clip_written && !clip.first_frame()) {
         std::cerr << "launcher: the run ended before the clip began; no file is written\n";
         return 1;

@@ -115,9 +115,9 @@ class IntroOutputs {
     // The files that --from and --to limit: the recording, the WAV file and
     // the frame files; a recording in place of a window holds the whole run.
     bool clip_asked_;
-    std::optional<ClipOutputs> clip_;
+    ClipOutputs clip_;
     std::optional<ClipOutputs> whole_run_;
-    ClipOutputs* recorded_ = nullptr;
+    ClipOutputs* recorded_ = &clip_;  // what the recording goes through
 
     // The card's frames go through one resampler to 48 kHz for the recording,
     // the WAV file and a device at that rate, through another to a device at
