@@ -126,7 +126,7 @@ TEST(Recording, HoldsEveryNewPictureAtItsFramesTimeWithTheSound) {
     EXPECT_LT(static_cast<double>(recorded.frames) * 4, recorded.seconds / period);
 
     // Within a millisecond: the resampler rounds where the card changes its rate.
-    EXPECT_NEAR(wav_samples(wav).size() / 2, recorded.seconds * 48000, 48);
+    EXPECT_NEAR(static_cast<double>(wav_samples(wav).size() / 2), recorded.seconds * 48000, 48);
 }
 
 // The names of the boxes at the top level of an MP4 file, in order.
@@ -369,8 +369,9 @@ TEST(Recording, HasAChapterAtTheFirstFrameOfEachPart) {
         ASSERT_EQ(clips[part].exit_code, 0) << clips[part].err;
         const ClipReport clip = parse_clip_report(clips[part].err);
         EXPECT_EQ(found[part].title, host::run_part_name(part));
-        if (part != host::questions_part)
+        if (part != host::questions_part) {
             EXPECT_NEAR(found[part].start, clip.start, 0.001) << found[part].title;
+        }
         // A show part lasts its frames, and a retrace more where the show's
         // work for a frame outlasted a refresh.
         if (part != host::questions_part && part != host::closing_screen_part) {
