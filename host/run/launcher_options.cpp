@@ -174,8 +174,8 @@ const char* launcher_usage() {
             "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
             "  --frames DIR         write every frame as an indexed PNG, named by its number\n"
             "  --from AT, --to AT   limit --record, --wav and --frames to a clip: AT is a frame\n"
-            "                       number, a time from the run's start (12.5s, the clip\n"
-            "                       ending before it) or a part of the run (--to: to its end):\n") +
+            "                       number, a time from the run's start (12.5s: --to ends\n"
+            "                       the clip before it) or a part (--to: to its end):\n") +
         clip_parts_lines() +
         "  --inspect N          print the PC's state at show frame N as JSON, headless;\n"
         "                       with --frames DIR, write that frame and its four planes\n"
