@@ -1,7 +1,7 @@
 #include "host/inspect/json_writer.h"
 
-#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace host {
 
@@ -20,6 +20,41 @@ std::string json_string(std::string_view text) {
         }
     }
     return out + "\"";
+}
+
+// As std::to_chars writes a double with no format given (which not every
+// standard library has): the fewest significant digits that read back as the
+// same value, fixed or with an exponent, whichever is shorter, fixed on a tie.
+std::string shortest_text(double value) {
+    char scientific[40];
+    int precision = 1;
+    for (; precision < 17; ++precision) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1, value);
+        if (std::strtod(scientific, nullptr) == value) break;
+    }
+    std::snprintf(scientific, sizeof scientific, "%.*e", precision - 1, value);
+    // scientific: [-]d[.ddd]e(+|-)XX
+    const std::string text = scientific;
+    const std::size_t e = text.find('e');
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (text[i] != '.') digits += text[i];
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int count = static_cast<int>(digits.size());
+    std::string fixed = negative ? "-" : "";
+    if (exponent < 0) {
+        fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else if (exponent + 1 >= count) {
+        // A whole number: every digit of its exact value, as many as the shortest padded.
+        char whole[320];
+        std::snprintf(whole, sizeof whole, "%.0f", value);
+        fixed = whole;
+    } else {
+        const auto point = static_cast<std::size_t>(exponent + 1);
+        fixed += digits.substr(0, point) + "." + digits.substr(point);
+    }
+    return text.size() < fixed.size() ? text : fixed;
 }
 
 void JsonWriter::member(std::string_view key) {
@@ -62,12 +97,9 @@ void JsonWriter::number(std::string_view key, std::int64_t value) {
     out_ += std::to_string(value);
 }
 
-// The shortest digits that read back as the same double.
 void JsonWriter::number(std::string_view key, double value) {
     member(key);
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out_.append(digits, result.ptr);
+    out_ += shortest_text(value);
 }
 
 void JsonWriter::text(std::string_view key, std::string_view value) {

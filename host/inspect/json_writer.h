@@ -44,5 +44,8 @@ class JsonWriter {
 
 // A JSON string literal of `text`.
 std::string json_string(std::string_view text);
+// A double as std::to_chars writes it with no format: the shortest text that
+// reads back as the same value.
+std::string shortest_text(double value);
 
 }  // namespace host
