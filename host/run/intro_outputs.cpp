@@ -18,6 +18,12 @@ namespace {
 
 constexpr pc::Time millisecond = 1'000'000'000;
 constexpr char no_display_recording[] = "intro.mp4";
+// What a player shows about a recording, in the intro's own words.
+RecordingTags intro_tags() {
+    return {"Late Again", "OMB", "1994",
+            "KORVAN of OMB Presents an 80K Intro called <<<Late Again>>> - our entry for the "
+            "Overdue Party '94. Party Release... Final Release... Only Release!"};
+}
 
 bool display_available() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
@@ -88,8 +94,9 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
         }
     }
     if (record_path_) {
-        recorder_ = std::make_unique<VideoRecorder>(RecordingSettings{
-            *record_path_, options.record_width, options.record_height, options.frames_per_second});
+        recorder_ = std::make_unique<VideoRecorder>(
+            RecordingSettings{*record_path_, options.record_width, options.record_height,
+                              options.frames_per_second, intro_tags()});
         recorder_sinks_.emplace(*recorder_);
         frames_.add(&*recorder_sinks_);
         progress_.emplace();
@@ -144,12 +151,15 @@ void IntroOutputs::notice(const pc::DosNotice& notice) {
     progress_.reset();
 }
 
-void IntroOutputs::service() {
+void IntroOutputs::service(pc::Time now) {
     // The show is nearly all of a recording: the dialogue and the closing
     // screen are a few seconds.
     if (progress_)
         progress_->update(recorder_->frames_written(),
                           static_cast<double>(read_show_place(machine_).show_frame) / show_frames);
+    // Without a card the silence goes along with the pictures, so the file
+    // holds the two side by side.
+    if (recorder_ && !machine_.has_sound_card()) counted_48khz_.pad_to(now);
     // A line without its end yet (the closing message's last) shows at once.
     text_.flush();
 }

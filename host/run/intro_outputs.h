@@ -85,7 +85,7 @@ class IntroOutputs {
     Frontend* frontend() { return window_.get(); }
 
     // At every service point and whenever a program waits for a key.
-    void service();
+    void service(pc::Time now);
     void flush_text();
     // The run has ended: the text's last line is closed.
     void end_text() { text_.end_line(); }
