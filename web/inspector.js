@@ -317,6 +317,8 @@ export function createInspector(page) {
       return true;
     },
 
+    holding: () => state === 'held',
+
     // The run is to stop: a held run goes on to its next service point.
     release() {
       if (state === 'held') sendCommand(control, 0);

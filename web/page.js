@@ -104,7 +104,10 @@ let newFrame = null;
 function onWorkerMessage(event) {
   const m = event.data;
   if (inspector && inspector.message(m)) return;
-  if (m.type === 'frame') newFrame = m;
+  if (m.type === 'frame') {
+    newFrame = m;
+    presentSoon();
+  }
   else if (m.type === 'rate') restartAudio();
   else if (m.type === 'done') {
     if (m.end === 'stopped') newFrame = null;  // at once: what is on its way is not shown
@@ -117,7 +120,7 @@ function onWorkerMessage(event) {
 // The inspector restarts the run to hold it at a show frame (inspector.js):
 // a fresh worker, and the shared memory as at the start.
 const inspector = fast ? null : createInspector({
-  test, layOut, start: startRun, show(frame) { newFrame = frame; },
+  test, layOut, start: startRun, show(frame) { newFrame = frame; presentSoon(); },
 });
 let worker = null;
 function startRun(holdAt) {
@@ -159,9 +162,17 @@ function showNewFrame() {
   if (inspector) inspector.shown(shownFrame);
 }
 
+// At every animation frame while frames come; a held page draws none and
+// costs nothing until the next one comes.
+let presenting = false;
 function present() {
   showNewFrame();
-  requestAnimationFrame(present);
+  presenting = !(inspector && inspector.holding());
+  if (presenting) requestAnimationFrame(present);
+}
+function presentSoon() {
+  if (!presenting) requestAnimationFrame(present);
+  presenting = true;
 }
 
 // --- Sound ---------------------------------------------------------------------
@@ -288,4 +299,4 @@ canvas.focus();
 
 window.addEventListener('resize', layOut);
 layOut();
-requestAnimationFrame(present);
+presentSoon();
