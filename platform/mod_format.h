@@ -86,7 +86,7 @@ inline constexpr int cell_bytes = 4;
 // A cell: the sample number's high nibble and the period's 12 bits, then the
 // sample number's low nibble and the effect, then the effect's parameter.
 struct Cell {
-    std::uint8_t sample;  // 0: none
+    std::uint8_t sample;   // 0: none
     std::uint16_t period;  // 0: no note
     std::uint8_t effect;
     std::uint8_t parameter;

@@ -81,20 +81,23 @@ export function createInspector(page) {
   const panels = element('div', 'krv-panels', document.body);
   panels.hidden = true;
   const sceneBox = element('pre', 'krv-scene', panels);
-  element('h3', '', panels, 'Palette');
-  const palette = element('canvas', 'krv-palette', panels);
+  const pictures = element('div', 'krv-pictures', panels);
+  const paletteBox = element('div', '', pictures);
+  element('h3', '', paletteBox, 'Palette');
+  const palette = element('canvas', 'krv-palette', paletteBox);
   palette.width = palette.height = 16;
-  element('h3', '', panels, 'Planes');
-  const planeRow = element('div', 'krv-planes', panels);
+  const planeBox = element('div', 'krv-plane-box', pictures);
+  element('h3', '', planeBox, 'Planes');
+  const planeRow = element('div', 'krv-planes', planeBox);
   const planes = [0, 1, 2, 3].map((p) => {
     const c = element('canvas', '', planeRow);
     c.title = `plane ${p}`;
     return c;
   });
-  element('h3', '', panels, 'Voices');
-  const voices = element('table', 'krv-voices', panels);
   element('h3', '', panels, 'Pattern');
   const pattern = element('pre', 'krv-pattern', panels);
+  element('h3', '', panels, 'Voices');
+  const voices = element('table', 'krv-voices', panels);
 
   const showFrames = () => (facts ? facts.scenes.reduce((n, s) => n + s.frames, 0) : 1);
   const clamp = (n) => Math.max(1, Math.min(showFrames(), n));
@@ -179,11 +182,16 @@ export function createInspector(page) {
       });
 
     pattern.replaceChildren();
-    const rows = m.player && facts ? facts.song.patterns[m.player.pattern] : null;
-    if (rows)
+    if (m.player && facts)
       for (let r = m.player.row - patternRowsAround; r <= m.player.row + patternRowsAround; ++r) {
-        const text = r >= 0 && r < rows.length ? `${String(r).padStart(2, '0')} │ ${rows[r].map(cellText).join(' │ ')}` : '';
-        element('div', r === m.player.row ? 'krv-row-now' : '', pattern, text);
+        // Past either end of the pattern, the rows of the one played before or after it.
+        const { orders, patterns } = facts.song;
+        const length = patterns[m.player.pattern].length;
+        const inside = r >= 0 && r < length;
+        const rows = inside ? patterns[m.player.pattern] : patterns[orders[m.player.position + Math.floor(r / length)]];
+        const row = ((r % length) + length) % length;
+        const text = rows ? `${String(row).padStart(2, '0')} │ ${rows[row].map(cellText).join(' │ ')}` : '';
+        element('div', r === m.player.row ? 'krv-row-now' : inside ? '' : 'krv-row-beside', pattern, text);
       }
   }
 

@@ -36,10 +36,9 @@ void post_seek_progress(std::uint64_t show_frame, std::uint64_t target) {
 void post_held(const pc::Frame& frame, const host::Colours& colours,
                const std::string& screenshot_name, std::span<const std::uint8_t> planes,
                const std::string& moment_json, const std::string& frame_hash) {
-    js_post_held(static_cast<double>(frame.number), frame.width, frame.height,
-                 frame.pixels.data(), frame.palette.data(), colours.data(), screenshot_name.c_str(),
-                 planes.data(), static_cast<int>(planes.size() / 4), moment_json.c_str(),
-                 frame_hash.c_str());
+    js_post_held(static_cast<double>(frame.number), frame.width, frame.height, frame.pixels.data(),
+                 frame.palette.data(), colours.data(), screenshot_name.c_str(), planes.data(),
+                 static_cast<int>(planes.size() / 4), moment_json.c_str(), frame_hash.c_str());
 }
 
 // The page's word: 0 to play, else the show frame to hold at.

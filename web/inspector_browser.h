@@ -26,7 +26,7 @@ void post_held(const pc::Frame& frame, const host::Colours& colours,
                const std::string& moment_json, const std::string& frame_hash);
 
 struct InspectorCommand {
-    bool play = false;            // go on in real time from the held frame
+    bool play = false;             // go on in real time from the held frame
     std::uint64_t show_frame = 0;  // else: hold again at this show frame
 };
 

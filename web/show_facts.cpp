@@ -12,7 +12,8 @@ namespace mod = platform::mod;
 std::string scenes_json() {
     std::string json = "[";
     for (std::uint8_t part = 0; part < show_part_count; ++part)
-        json += std::string(part > 0 ? "," : "") + "{\"id\":" + host::json_string(show_parts[part].id) +
+        json += std::string(part > 0 ? "," : "") +
+                "{\"id\":" + host::json_string(show_parts[part].id) +
                 ",\"name\":" + host::json_string(show_parts[part].name) +
                 ",\"first_show_frame\":" + std::to_string(first_show_frame(part)) +
                 ",\"frames\":" + std::to_string(show_parts[part].frames) + "}";
@@ -39,9 +40,8 @@ std::string pattern_rows(const std::uint8_t* pattern, int channels) {
 std::string song_json() {
     const std::uint8_t* file = embedded_module + 2;
     const std::size_t size = embedded_module[0] | embedded_module[1] << 8;
-    const mod::Form* form = size >= mod::header_31_bytes
-                                ? mod::signed_form(file + mod::signature_offset)
-                                : nullptr;
+    const mod::Form* form =
+        size >= mod::header_31_bytes ? mod::signed_form(file + mod::signature_offset) : nullptr;
     const mod::Form& used = form ? *form : mod::old_form;
     const int samples = mod::sample_count(form != nullptr);
     const std::uint8_t* song = file + mod::song_offset(samples);
@@ -54,8 +54,9 @@ std::string song_json() {
     const std::uint32_t bytes = mod::pattern_bytes(used.channels);
     for (int p = 0; p < mod::pattern_count(orders); ++p) {
         if (p > 0) json += ",";
-        json += patterns + (p + 1) * bytes <= file + size ? pattern_rows(patterns + p * bytes, used.channels)
-                                                          : "null";
+        json += patterns + (p + 1) * bytes <= file + size
+                    ? pattern_rows(patterns + p * bytes, used.channels)
+                    : "null";
     }
     return json + "]}";
 }
