@@ -6,8 +6,9 @@
 import { control } from './inspector_control.js';
 
 export function inspectorWorker(wasmOf, controlMemory, stopped) {
-  const words = new Int32Array(controlMemory);
-  let seen = Atomics.load(words, control.sequence);
+  // A fast run has none: it never holds.
+  const words = controlMemory ? new Int32Array(controlMemory) : null;
+  let seen = words ? Atomics.load(words, control.sequence) : 0;
   return {
     postShowFacts(json) {
       postMessage({ type: 'showFacts', facts: JSON.parse(json) });
