@@ -57,6 +57,7 @@ export function createInspector(page) {
   const link = element('link');
   link.rel = 'stylesheet';
   link.href = new URL('inspector.css', import.meta.url);
+  link.addEventListener('load', () => page.layOut());  // the timeline's height is known now
   document.head.appendChild(link);
 
   // --- The timeline ----------------------------------------------------------
@@ -193,6 +194,14 @@ export function createInspector(page) {
         const text = rows ? `${String(row).padStart(2, '0')} │ ${rows[row].map(cellText).join(' │ ')}` : '';
         element('div', r === m.player.row ? 'krv-row-now' : inside ? '' : 'krv-row-beside', pattern, text);
       }
+  }
+
+  // What the timeline and the panels leave of the page.
+  function roomForPicture() {
+    return {
+      width: window.innerWidth - (panels.hidden ? 0 : panels.offsetWidth),
+      height: window.innerHeight - bar.offsetHeight,
+    };
   }
 
   // --- Moving about ------------------------------------------------------------
@@ -332,12 +341,19 @@ export function createInspector(page) {
       if (state === 'held') sendCommand(control, 0);
     },
 
-    // The room the picture has: the page's, less the timeline and the panels.
+    // The canvas is centred in its room: on whole pixels, with a pixel's
+    // margin where the room it leaves is odd.
+    placed(canvas) {
+      const room = roomForPicture();
+      canvas.style.marginLeft = `${(room.width - parseFloat(canvas.style.width)) % 2 ? 1 : 0}px`;
+      canvas.style.marginTop = `${(room.height - parseFloat(canvas.style.height)) % 2 ? 1 : 0}px`;
+    },
+
+    // The room the picture has: the page's, less the timeline and the
+    // panels, in whole steps of 4 by 3 so that the picture is 4:3 exactly.
     pictureArea() {
-      return {
-        width: window.innerWidth - (panels.hidden ? 0 : panels.offsetWidth),
-        height: window.innerHeight - bar.offsetHeight,
-      };
+      const room = roomForPicture();
+      return { width: 4 * Math.floor(room.width / 4), height: 3 * Math.floor(room.height / 3) };
     },
   };
 }

@@ -56,6 +56,7 @@ function layOut() {
   canvas.height = rules.krv_picture_height(areaWidth, areaHeight);
   canvas.style.width = `${canvas.width / ratio}px`;
   canvas.style.height = `${canvas.height / ratio}px`;
+  if (inspector) inspector.placed(canvas);
   if (shownFrame) draw(shownFrame, canvas);
 }
 

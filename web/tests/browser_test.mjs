@@ -320,6 +320,14 @@ test('the inspector steps, seeks and shows the held state beside the picture', {
   // The row's cells as the module file has them: a note's period names its note.
   const cells = panels.song.patterns[panels.moment.player.pattern][row];
   assert.equal(panels.now.split(' │ ').length, 1 + cells.length);
+  // The song's 4-channel M.K. file: patterns after the 1084-byte header, 1 KB each.
+  const song = readFileSync(new URL('../../assets/late_again.mod', import.meta.url));
+  const at = 1084 + panels.moment.player.pattern * 1024 + row * 16;
+  const fromFile = [0, 1, 2, 3].map((c) => {
+    const b = song.subarray(at + 4 * c, at + 4 * c + 4);
+    return [(b[0] & 0xf0) | (b[2] >> 4), ((b[0] & 0x0f) << 8) | b[1], b[2] & 0x0f, b[3]];
+  });
+  assert.deepEqual(cells, fromFile, 'the row as the module file has it');
   // I hides the panels and shows them again.
   await page.keyboard.press('KeyI');
   assert.equal(await page.locator('.krv-panels').isHidden(), true);
