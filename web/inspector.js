@@ -52,6 +52,7 @@ export function createInspector(page) {
   let held = null;         // the held frame's message, its moment parsed
   let shownShowFrame = 0;  // the show frame on the canvas
   let pending = null;      // a frame asked for while a seek runs
+  let aim = null;          // the show frame held, or sought
   let panelsOn = true;
 
   const link = element('link');
@@ -207,6 +208,7 @@ export function createInspector(page) {
   // --- Moving about ------------------------------------------------------------
   function goTo(showFrame) {
     const target = clamp(showFrame);
+    aim = target;
     if (state === 'seeking') {
       pending = target;
       return;
@@ -225,6 +227,7 @@ export function createInspector(page) {
     if (state !== 'held') return;
     state = 'playing';
     held = null;
+    aim = null;
     history.replaceState(null, '', location.pathname + location.search);
     sendCommand(control, 0);
     refresh();
@@ -248,7 +251,7 @@ export function createInspector(page) {
   };
 
   function heldAt() {
-    return held ? held.moment.show_frame : pending;
+    return aim;
   }
 
   play.addEventListener('click', () => (state === 'playing' ? pause() : playOn()));
@@ -275,6 +278,7 @@ export function createInspector(page) {
 
     started(holdAt) {
       state = holdAt ? 'seeking' : 'playing';
+      aim = holdAt || null;
       if (holdAt) {
         progress.textContent = `Seeking frame ${holdAt}…`;
         progress.hidden = false;
@@ -302,7 +306,10 @@ export function createInspector(page) {
                     colours: m.colours, screenshot: m.screenshot });
         drawPanels();
         refresh();
-        if (pending !== null && pending !== n) goTo(pending);
+        const next = pending;
+        pending = null;
+        aim = n;
+        if (next !== null && next !== n) goTo(next);
       } else {
         return false;
       }

@@ -288,6 +288,9 @@ test('the inspector steps, seeks and shows the held state beside the picture', {
   await page.keyboard.press('ArrowLeft');
   await heldAt(page, 1499);
   await assertHeldAsNative(page, 1499, golden);
+  // Steps while a seek runs add up.
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+  await heldAt(page, 1502);
   // Scenes: End the next one's start, Home this one's, PgDn/PgUp a second.
   const keys = [['End', 1968], ['Home', 813], ['PageDown', 883], ['PageUp', 813], ['Home', 407]];
   for (const [key, showFrame] of keys) {
