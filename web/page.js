@@ -296,6 +296,13 @@ window.addEventListener('keyup', (event) => {
   sendKey(event, false);
 });
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+// A click (the inspector's Play, say) allows sound as a key does.
+window.addEventListener('pointerdown', () => {
+  if (!audioWanted) {
+    audioWanted = true;
+    restartAudio();
+  }
+});
 canvas.focus();
 
 window.addEventListener('resize', layOut);

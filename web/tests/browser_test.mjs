@@ -348,13 +348,15 @@ test('the inspector steps, seeks and shows the held state beside the picture', {
   await page.close();
 });
 
-test('pause and play: the intro goes on from the held frame, and a pause holds the frame shown', { timeout: 3 * minute }, async () => {
+test('pause and play: the intro goes on from the held frame with its sound, and a pause holds the frame shown', { timeout: 3 * minute }, async () => {
   const golden = readGolden();
   const { page, errors } = await openPage('#frame=1000');
   await heldAt(page, 1000);
-  await page.keyboard.press('Pause');
+  // The button plays, and its click allows sound as a key does.
+  await page.locator('.krv-play').click();
   await page.waitForFunction(() => window.krvTest.inspector.state === 'playing' && window.krvTest.shown.showFrame > 1100,
                              null, { timeout: minute, polling: 50 });
+  assert.equal(await page.evaluate(() => window.krvTest.audio.state), 'running', 'the sound plays');
   assert.equal(await page.evaluate(() => location.hash), '', 'a playing intro has no moment in the address');
   const shown = await page.evaluate(() => window.krvTest.shown.showFrame);
   await page.keyboard.press('Pause');
