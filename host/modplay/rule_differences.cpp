@@ -86,11 +86,11 @@ std::vector<RuleDifference> rule_differences(const std::vector<std::uint8_t>& by
             if (row_at + row_bytes > bytes.size()) break;
             bool row_breaks = false;
             for (int c = 0; c < facts.channels; ++c) {
-                const std::uint8_t* cell =
-                    &bytes[row_at + mod::cell_bytes * static_cast<std::size_t>(c)];
-                const int period = (cell[0] & 0x0F) << 8 | cell[1];
-                const int effect = cell[2] & 0x0F;
-                const int x = cell[3] >> 4, y = cell[3] & 0x0F, xy = cell[3];
+                const mod::Cell cell =
+                    mod::read_cell(&bytes[row_at + mod::cell_bytes * static_cast<std::size_t>(c)]);
+                const int period = cell.period;
+                const int effect = cell.effect;
+                const int x = cell.parameter >> 4, y = cell.parameter & 0x0F, xy = cell.parameter;
                 if (period != 0 && (period < lowest_intro_period || period > highest_intro_period))
                     note(beyond_range, position, row);
                 switch (effect) {
