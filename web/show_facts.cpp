@@ -30,7 +30,7 @@ std::string pattern_rows(const std::uint8_t* pattern, int channels) {
                 mod::read_cell(pattern + (row * channels + channel) * mod::cell_bytes);
             rows += (channel > 0 ? ",[" : "[") + std::to_string(cell.sample) + "," +
                     std::to_string(cell.period) + "," + std::to_string(cell.effect) + "," +
-                    std::to_string(cell.parameter) + "]";
+                    std::to_string(cell.param) + "]";
         }
         rows += "]";
     }

@@ -86,11 +86,12 @@ std::vector<RuleDifference> rule_differences(const std::vector<std::uint8_t>& by
             if (row_at + row_bytes > bytes.size()) break;
             bool row_breaks = false;
             for (int c = 0; c < facts.channels; ++c) {
-                const mod::Cell cell =
-                    mod::read_cell(&bytes[row_at + mod::cell_bytes * static_cast<std::size_t>(c)]);
-                const int period = cell.period;
-                const int effect = cell.effect;
-                const int x = cell.parameter >> 4, y = cell.parameter & 0x0F, xy = cell.parameter;
+                const std::uint8_t* cell =
+                    &bytes[row_at + mod::cell_bytes * static_cast<std::size_t>(c)];
+                const mod::Cell fields = mod::read_cell(cell);
+                const int period = fields.period;
+                const int effect = fields.effect;
+                const int x = fields.param >> 4, y = fields.param & 0x0F, xy = fields.param;
                 if (period != 0 && (period < lowest_intro_period || period > highest_intro_period))
                     note(beyond_range, position, row);
                 switch (effect) {

@@ -151,14 +151,7 @@ const char* launcher_usage() {
 LauncherOptions parse_launcher_options(int argc, char** argv) {
     const CommandLine line(argc, argv, launcher_options);
     LauncherOptions options;
-    if (line.has("--help")) {
-        options.help = true;
-        return options;
-    }
-    if (line.has("--version")) {
-        options.version = true;
-        return options;
-    }
+    if (asks_help_or_version(line, options)) return options;
     options.drive = executable_folder();
     std::set<std::string_view> given;
     for (const GivenArgument& argument : line.arguments()) {

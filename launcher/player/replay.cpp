@@ -128,11 +128,11 @@ bool row_resets_pitch(std::uint8_t e, std::uint8_t x) {
 }
 
 void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
-    const mod::Cell read = mod::read_cell(cell);
-    std::uint16_t s = read.sample;
-    const std::uint16_t p = read.period;
-    const std::uint8_t e = read.effect;
-    const std::uint8_t x = read.parameter;
+    const mod::Cell fields = mod::read_cell(cell);
+    std::uint16_t s = fields.sample;
+    const std::uint16_t p = fields.period;
+    const std::uint8_t e = fields.effect;
+    const std::uint8_t x = fields.param;
     if (s > mod::sample_count(player.has_31_samples)) s = 0;  // no header for it: no sample
 
     channel.previous_volume = heard_volume(channel);

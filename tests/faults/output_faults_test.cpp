@@ -367,6 +367,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "--size and --fps belong to --record"}),
     test_support::printed_name);
 
+// modplay's own mistakes, worded from the same table.
+INSTANTIATE_TEST_SUITE_P(
+    Modplay, UsageErrorTest,
+    testing::Values(
+        UsageCase{"WithoutAModule", {"-q"}, "expected a module file (see --help)", "modplay"},
+        UsageCase{"StandardInputTwice",
+                  {"-", "-"},
+                  "standard input (-) holds one module, named twice",
+                  "modplay"},
+        UsageCase{"SecondsAndRepeat",
+                  {"X.MOD", "--seconds", "3", "--repeat=1"},
+                  "--seconds and --repeat both say how long to play; give one",
+                  "modplay"},
+        UsageCase{"TraceWhereTheSoundGoes",
+                  {"X.MOD", "--wav", "-", "--trace"},
+                  "--trace prints to standard output, where --wav - writes the sound",
+                  "modplay"},
+        UsageCase{"SecondsOutOfRange",
+                  {"X.MOD", "--seconds=0"},
+                  "--seconds: expected a number of seconds above 0, up to a day, got '0'",
+                  "modplay"},
+        UsageCase{"RepeatOutOfRange",
+                  {"X.MOD", "--repeat", "1001"},
+                  "--repeat: expected a count from 0 to 1000, got '1001'",
+                  "modplay"},
+        UsageCase{"GusPortAsSpelled",
+                  {"X.MOD", "--gus-port", "270"},
+                  "--gus-port: expected a port from 210 to 260, got '270'",
+                  "modplay"},
+        UsageCase{"QuietWithAValue",
+                  {"X.MOD", "--quiet=yes"},
+                  "--quiet takes no value, got 'yes'",
+                  "modplay"}),
+    test_support::printed_name);
+
 // Names the system refuses, for every option that takes a path, in both
 // programs: the system's reason in one line, never the file system's
 // exception.
