@@ -5,7 +5,9 @@
 // while its sound plays; there the host's keys save the picture (F12) and end
 // the run (Ctrl+F9), and the button and F11 switch to fullscreen. A whole
 // run in real time keeps its last screen while a modifier alone is pressed,
-// and ends at any other key.
+// and ends at any other key. The inspector holds the page at a show frame
+// (#frame=N) with launcher --inspect's state and the straight run's picture,
+// steps from there, and holds again where a pause finds the playing intro.
 //
 // node browser_test.mjs PAGE_FOLDER NATIVE_LAUNCHER GOLDEN_FILE  (web.sh --test runs it)
 import assert from 'node:assert/strict';
@@ -15,6 +17,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchChromium } from './browser.mjs';
+import { readIndexedPng } from './indexed_png.mjs';
 
 const [pageFolder, launcher, goldenFile] = process.argv.slice(2);
 const serveScript = new URL('../serve.py', import.meta.url).pathname;
@@ -222,6 +225,145 @@ test('at the last screen a modifier alone leaves the run going, any other key en
   await page.keyboard.press('KeyX');
   await page.waitForFunction(() => window.krvTest.done, null, { timeout: 10_000 });
   assert.equal(await page.evaluate(() => window.krvTest.end), 'finished');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// --- The inspector ----------------------------------------------------------------
+
+// launcher --inspect N: its JSON, and the frame it writes with --frames.
+function nativeInspect(showFrame) {
+  const folder = mkdtempSync(join(work, `inspect_${showFrame}_`));
+  const json = execFileSync(launcher, ['--inspect', `${showFrame}`, '--keys', 'Y2', '--frames', folder], { encoding: 'utf8' });
+  const retrace = JSON.parse(json).retrace;
+  const png = readIndexedPng(readFileSync(join(folder, `frame_${String(retrace).padStart(6, '0')}.png`)));
+  return { json, png };
+}
+
+// The page holds at show frame `showFrame`.
+async function heldAt(page, showFrame) {
+  await page.waitForFunction(
+    (n) => window.krvTest.inspector && window.krvTest.inspector.state === 'held' && window.krvTest.inspector.showFrame === n,
+    showFrame, { timeout: minute, polling: 50 });
+}
+
+// The held moment is launcher --inspect's, its picture that of the straight run.
+async function assertHeldAsNative(page, showFrame, golden) {
+  const native = nativeInspect(showFrame);
+  const held = await page.evaluate(() => ({
+    inspect: window.krvTest.inspect, hash: window.krvTest.picture.hash, width: window.krvTest.picture.width,
+    height: window.krvTest.picture.height, palette: [...window.krvTest.picture.palette],
+    pixels: [...window.krvTest.picture.pixels], address: location.hash,
+  }));
+  assert.equal(held.inspect, native.json, `show frame ${showFrame}: the JSON of --inspect`);
+  assert.deepEqual(held.palette, native.png.palette, `show frame ${showFrame}: the palette of --frames`);
+  assert.deepEqual([held.width, held.height], [native.png.width, native.png.height]);
+  assert.ok(Buffer.from(held.pixels).equals(Buffer.from(native.png.pixels)), `show frame ${showFrame}: the pixels`);
+  if (golden.frames[showFrame]) assert.equal(held.hash, golden.frames[showFrame].hash, `show frame ${showFrame}: the golden hash`);
+  assert.equal(held.address, `#frame=${showFrame}`);
+}
+
+test('the inspector holds at #frame=N in every scene as --inspect N and the straight run', { timeout: 5 * minute }, async () => {
+  const golden = readGolden();
+  // In each scene of the show, and its first and last frames.
+  for (const showFrame of [1, 200, 469, 1500, 2300, 3100, 4400, 5100, 5490]) {
+    const { page, errors } = await openPage(`#frame=${showFrame}`);
+    await heldAt(page, showFrame);
+    await assertHeldAsNative(page, showFrame, golden);
+    assert.deepEqual(errors, [], `show frame ${showFrame}`);
+    await page.close();
+  }
+});
+
+test('the inspector steps, seeks and shows the held state beside the picture', { timeout: 5 * minute }, async () => {
+  const golden = readGolden();
+  const { page, errors } = await openPage('#frame=1500');
+  await heldAt(page, 1500);
+  // Right goes on in the same run, Left starts a fresh one.
+  await page.keyboard.press('ArrowRight');
+  await heldAt(page, 1501);
+  await assertHeldAsNative(page, 1501, golden);
+  await page.keyboard.press('ArrowLeft');
+  await heldAt(page, 1500);
+  await page.keyboard.press('ArrowLeft');
+  await heldAt(page, 1499);
+  await assertHeldAsNative(page, 1499, golden);
+  // Steps while a seek runs add up.
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+  await heldAt(page, 1502);
+  // Scenes: End the next one's start, Home this one's, PgDn/PgUp a second.
+  const keys = [['End', 1968], ['Home', 813], ['PageDown', 883], ['PageUp', 813], ['Home', 407]];
+  for (const [key, showFrame] of keys) {
+    await page.keyboard.press(key);
+    await heldAt(page, showFrame);
+  }
+  // The panels: the scene, 256 colours, four planes, the voices, the pattern around the row.
+  const panels = await page.evaluate(() => {
+    const moment = JSON.parse(window.krvTest.inspect);
+    const rows = [...document.querySelectorAll('.krv-pattern div')].map((row) => row.textContent);
+    const now = document.querySelector('.krv-row-now');
+    return {
+      moment, visible: !document.querySelector('.krv-panels').hidden,
+      scene: document.querySelector('.krv-scene').textContent, rows, now: now && now.textContent,
+      voices: document.querySelectorAll('.krv-voices tr').length - 1,
+      planes: [...document.querySelectorAll('.krv-planes canvas')].map((c) => [c.width, c.height]),
+      marks: [...document.querySelectorAll('.krv-scene-mark')].map((m) => m.textContent),
+      song: window.krvTest.showFacts.song,
+    };
+  });
+  assert.ok(panels.visible, 'the panels are shown while held');
+  assert.match(panels.scene, /^Late Again/);
+  assert.equal(panels.voices, panels.moment.gf1.voices.length);
+  assert.equal(panels.planes.length, 4);
+  assert.deepEqual(panels.marks, ['OMB presents', 'Late Again', 'The dot cube', 'The textured ball',
+                                  'The bouncing ball', 'The zooming picture', 'The bouncing logo']);
+  assert.equal(panels.rows.length, 17);
+  const row = panels.moment.player.row;
+  assert.ok(panels.now.startsWith(`${String(row).padStart(2, '0')} │`), panels.now);
+  // The row's cells as the module file has them: a note's period names its note.
+  const cells = panels.song.patterns[panels.moment.player.pattern][row];
+  assert.equal(panels.now.split(' │ ').length, 1 + cells.length);
+  // The song's 4-channel M.K. file: patterns after the 1084-byte header, 1 KB each.
+  const song = readFileSync(new URL('../../assets/late_again.mod', import.meta.url));
+  const at = 1084 + panels.moment.player.pattern * 1024 + row * 16;
+  const fromFile = [0, 1, 2, 3].map((c) => {
+    const b = song.subarray(at + 4 * c, at + 4 * c + 4);
+    return [(b[0] & 0xf0) | (b[2] >> 4), ((b[0] & 0x0f) << 8) | b[1], b[2] & 0x0f, b[3]];
+  });
+  assert.deepEqual(cells, fromFile, 'the row as the module file has it');
+  // I hides the panels and shows them again.
+  await page.keyboard.press('KeyI');
+  assert.equal(await page.locator('.krv-panels').isHidden(), true);
+  await page.keyboard.press('KeyI');
+  assert.equal(await page.locator('.krv-panels').isHidden(), false);
+  // The slider seeks.
+  await page.evaluate(() => {
+    const slider = document.querySelector('.krv-slider');
+    slider.value = 3100;
+    slider.dispatchEvent(new Event('change'));
+  });
+  await heldAt(page, 3100);
+  assert.equal(await page.evaluate(() => window.krvTest.picture.hash), golden.frames[3100].hash);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('pause and play: the intro goes on from the held frame with its sound, and a pause holds the frame shown', { timeout: 3 * minute }, async () => {
+  const golden = readGolden();
+  const { page, errors } = await openPage('#frame=1000');
+  await heldAt(page, 1000);
+  // The button plays, and its click allows sound as a key does.
+  await page.locator('.krv-play').click();
+  await page.waitForFunction(() => window.krvTest.inspector.state === 'playing' && window.krvTest.shown.showFrame > 1100,
+                             null, { timeout: minute, polling: 50 });
+  assert.equal(await page.evaluate(() => window.krvTest.audio.state), 'running', 'the sound plays');
+  assert.equal(await page.evaluate(() => location.hash), '', 'a playing intro has no moment in the address');
+  const shown = await page.evaluate(() => window.krvTest.shown.showFrame);
+  await page.keyboard.press('Pause');
+  await page.waitForFunction(() => window.krvTest.inspector.state === 'held', null, { timeout: minute, polling: 50 });
+  const held = await page.evaluate(() => window.krvTest.inspector.showFrame);
+  assert.ok(held >= shown && held < shown + 10, `a pause at show frame ${shown} holds the frame shown (${held})`);
+  await assertHeldAsNative(page, held, golden);
   assert.deepEqual(errors, []);
   await page.close();
 });
