@@ -29,7 +29,7 @@ struct SongPosition {
     std::uint8_t row;          // and its row, 0..63
     std::uint8_t speed;        // ticks per row
     std::uint8_t song_length;  // positions in the order table
-    std::uint8_t reserved;
+    std::uint8_t tick;         // ticks since that row was read: 0 on its own tick
 };
 static_assert(sizeof(SongPosition) == 16, "the record fills the 16-byte area");
 

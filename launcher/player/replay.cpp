@@ -116,6 +116,7 @@ void record_row() {
     record.position = static_cast<std::uint8_t>(player.order_position - 1);
     record.pattern = player.order_table[record.position];
     record.row = static_cast<std::uint8_t>(player.row);
+    record.tick = 0;
 }
 
 void row_tick() {
@@ -132,6 +133,7 @@ void row_tick() {
 }
 
 void effect_tick() {
+    ++player.song_position.tick;
     for (int c = 0; c < player.channel_count; ++c) {
         ChannelRecord& channel = player.channel_records[c];
         channel.previous_volume = channel.volume;
