@@ -79,6 +79,12 @@ void AudioOutput::skip_to(pc::Time t) {
     clock_->jump_to(ring_->read_count(), DeviceClock::Clock::now());
 }
 
+void AudioOutput::rewind() {
+    ring_->rewind();
+    const std::lock_guard lock(clock_mutex_);
+    clock_->jump_to(0, DeviceClock::Clock::now());
+}
+
 void AudioOutput::pull(void* self, Uint8* stream, int bytes) {
     static_cast<AudioOutput*>(self)->pull(reinterpret_cast<std::int16_t*>(stream),
                                           static_cast<std::size_t>(bytes) / 4);

@@ -56,6 +56,9 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     // goes to where the sound goes on.
     void skip_to(pc::Time t);
     void set_passing(bool passing) { passing_ = passing; }
+    // While held: the sound starts again from virtual time 0 (a run started
+    // again), nothing queued is heard.
+    void rewind();
 
     // The virtual time of the sound being played now.
     pc::Time now_ps() const override;

@@ -48,16 +48,25 @@ WindowFrontend::WindowFrontend(const WindowSettings& settings)
 void WindowFrontend::serve(pc::Machine& machine, pc::Time now) {
     machine_ = &machine;
     served_at_ = now;
+    // A run started again gets the keys of the run before at their times.
+    for (; keys_replayed_ < keys_sent_.size() && keys_sent_[keys_replayed_].at <= now;
+         ++keys_replayed_)
+        machine.send_key_byte(keys_sent_[keys_replayed_].byte, keys_sent_[keys_replayed_].at);
     // A step runs the PC on as fast as it computes.
     if (!stepping_to_) playback_->keep_pace(now);
 }
 
 void WindowFrontend::frame(const pc::Frame& frame) {
-    if (machine_)
-        moments_.emplace(
-            frame.number,
-            capture_moment(*machine_, show_clock_.show_frame(*machine_, frame.number).value_or(0),
-                           frame.number, frame.time));
+    if (machine_) {
+        const Moment& moment =
+            moments_
+                .emplace(frame.number,
+                         capture_moment(*machine_,
+                                        show_clock_.show_frame(*machine_, frame.number).value_or(0),
+                                        frame.number, frame.time))
+                .first->second;
+        if (moment.show_frame > 0) part_starts_.emplace(moment.place.part, frame.number);
+    }
     if (!stepping_to_) {
         playback_->frame(frame);
         return;
@@ -67,6 +76,8 @@ void WindowFrontend::frame(const pc::Frame& frame) {
         return;
     }
     stepping_to_ = nullptr;
+    // The keys typed after this frame in a run before belong to no run now.
+    keys_sent_.resize(keys_replayed_);
     if (audio_) audio_->set_passing(false);
     playback_->show_now(frame);
     hold();
@@ -118,6 +129,22 @@ void WindowFrontend::inspector_key(Key key) {
                 return later != moments_.end() && later->second.place.part > part;
             });
         }
+    } else if (key == key_of_code("ArrowLeft")) {
+        step_back([number](const pc::Frame& f) { return f.number + 1 >= number; });
+    } else if (key == key_of_code("PageUp")) {
+        step_back(
+            [time](const pc::Frame& f) { return f.time + pc::picoseconds_per_second >= time; });
+    } else if (key == key_of_code("Home")) {
+        const auto moment = moments_.find(number);
+        const auto start = moment == moments_.end() || moment->second.show_frame == 0
+                               ? part_starts_.end()
+                               : part_starts_.find(moment->second.place.part);
+        if (start == part_starts_.end() ||
+            (start->second == number && start == part_starts_.begin()))
+            return;
+        const std::uint64_t first =
+            start->second < number ? start->second : std::prev(start)->second;
+        step_back([first](const pc::Frame& f) { return f.number >= first; });
     } else if (key == key_of_code("KeyI")) {
         overlay_ = !overlay_;
         refresh_overlay();
@@ -139,6 +166,28 @@ void WindowFrontend::step(std::function<bool(const pc::Frame&)> wanted) {
     }
 }
 
+void WindowFrontend::step_back(std::function<bool(const pc::Frame&)> wanted) {
+    if (!prepare_restart_) return;
+    try {
+        prepare_restart_();
+    } catch (const std::runtime_error& error) {
+        std::cerr << "launcher: no step back: " << error.what() << "\n";
+        return;
+    }
+    // The new PC runs unseen and unheard to the frame, with the keys of this one.
+    machine_ = nullptr;
+    moments_.clear();
+    show_clock_ = ShowClock();
+    keys_replayed_ = 0;
+    playback_->rewind();
+    if (audio_) {
+        audio_->rewind();
+        audio_->set_passing(true);
+    }
+    stepping_to_ = std::move(wanted);
+    throw RestartRun{};
+}
+
 void WindowFrontend::look_after_window() {
     if (stop_signal()) throw StopRun{128 + stop_signal()};
     const Window::Events events = window_.poll();
@@ -146,7 +195,11 @@ void WindowFrontend::look_after_window() {
     if (events.screenshot && playback_->on_screen()) try_screenshot(*playback_->on_screen());
     if (events.pc_key_pressed) key_pressed_ = true;
     if (machine_)
-        for (std::uint8_t b : events.key_bytes) machine_->send_key_byte(b, served_at_);
+        for (std::uint8_t b : events.key_bytes) {
+            machine_->send_key_byte(b, served_at_);
+            keys_sent_.push_back({served_at_, b});
+            keys_replayed_ = keys_sent_.size();
+        }
     if (events.pause) hold();
 }
 
