@@ -73,15 +73,32 @@ std::optional<std::uint64_t> take_shot(const test_support::XServer& x, Window wi
 }
 #endif
 
-TEST(WindowInspector, PausesStepsAndGoesOnAsIfNeverPaused) {
+// A display of its own and a drive with the show, for each case; `here` is
+// the launcher's current folder, where F12 saves.
+class WindowInspector : public testing::Test {
+  protected:
+    void SetUp() override {
 #ifndef KRV_HAVE_X11
-    GTEST_SKIP() << "built without the X11 client library";
+        GTEST_SKIP() << "built without the X11 client library";
 #else
-    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
-    test_support::XServer x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    TempFolder drive, here, straight;
-    fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive.path() / "KRV_LA.000");
+        if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
+        x_.emplace();
+        ASSERT_TRUE(x_->running()) << "Xvfb did not start";
+        fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive_.path() / "KRV_LA.000");
+#endif
+    }
+
+#ifdef KRV_HAVE_X11
+    std::optional<test_support::XServer> x_;
+#endif
+    TempFolder drive_, here_;
+};
+
+TEST_F(WindowInspector, PausesStepsAndGoesOnAsIfNeverPaused) {
+#ifdef KRV_HAVE_X11
+    const test_support::XServer& x = *x_;
+    const TempFolder &drive = drive_, &here = here_;
+    TempFolder straight;
     const fs::path launcher = test_support::bin_folder() / "launcher";
 
     test_support::StartedProgram launched(launcher,
@@ -157,15 +174,11 @@ TEST(WindowInspector, PausesStepsAndGoesOnAsIfNeverPaused) {
 #endif
 }
 
-TEST(WindowInspector, StepsBackToTheFramesItShowedBefore) {
-#ifndef KRV_HAVE_X11
-    GTEST_SKIP() << "built without the X11 client library";
-#else
-    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
-    test_support::XServer x;
-    ASSERT_TRUE(x.running()) << "Xvfb did not start";
-    TempFolder drive, here, shots;
-    fs::copy_file(test_support::bin_folder() / "KRV_LA.000", drive.path() / "KRV_LA.000");
+TEST_F(WindowInspector, StepsBackToTheFramesItShowedBefore) {
+#ifdef KRV_HAVE_X11
+    const test_support::XServer& x = *x_;
+    const TempFolder &drive = drive_, &here = here_;
+    TempFolder shots;
     test_support::StartedProgram launched(test_support::bin_folder() / "launcher",
                                           {"--drive", drive.path().string()}, -1,
                                           {x.environment(), here.path()});
