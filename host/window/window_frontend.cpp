@@ -56,29 +56,40 @@ void WindowFrontend::serve(pc::Machine& machine, pc::Time now) {
     if (!stepping_to_) playback_->keep_pace(now);
 }
 
+void WindowFrontend::retrace(std::uint64_t number, pc::Time time) {
+    retrace_time_ = time;
+    if (!machine_) return;
+    // The clock counts from the show's first frame, so it sees every one.
+    const std::uint64_t show_frame = show_clock_.show_frame(*machine_, number).value_or(0);
+    // A step back replays frames seen before: it looks at the one it stops at.
+    if (replaying_ && !wants_frame(number)) return;
+    const Moment& moment =
+        moments_.emplace(number, capture_moment(*machine_, show_frame, number, time)).first->second;
+    if (moment.show_frame > 0) part_starts_.emplace(moment.place.part, number);
+    // While a step runs the PC on, the frames before this one were not wanted.
+    if (stepping_to_) moments_.erase(moments_.begin(), moments_.lower_bound(number));
+}
+
+bool WindowFrontend::wants_frame(std::uint64_t number) const {
+    if (!stepping_to_) return true;
+    // A step wants the picture of the frame it stops at only.
+    pc::Frame candidate;
+    candidate.number = number;
+    candidate.time = retrace_time_;
+    return stepping_to_(candidate);
+}
+
 void WindowFrontend::frame(const pc::Frame& frame) {
-    if (machine_) {
-        const Moment& moment =
-            moments_
-                .emplace(frame.number,
-                         capture_moment(*machine_,
-                                        show_clock_.show_frame(*machine_, frame.number).value_or(0),
-                                        frame.number, frame.time))
-                .first->second;
-        if (moment.show_frame > 0) part_starts_.emplace(moment.place.part, frame.number);
-    }
     if (!stepping_to_) {
         playback_->frame(frame);
         return;
     }
-    if (!stepping_to_(frame)) {
-        moments_.erase(frame.number);
-        return;
-    }
+    if (!stepping_to_(frame)) return;
     stepping_to_ = nullptr;
+    replaying_ = false;
     // The keys typed after this frame in a run before belong to no run now.
     keys_sent_.resize(keys_replayed_);
-    if (audio_) audio_->set_passing(false);
+    if (audio_) audio_->end_passing(frame.time);
     playback_->show_now(frame);
     hold();
 }
@@ -162,7 +173,7 @@ void WindowFrontend::step(std::function<bool(const pc::Frame&)> wanted) {
     stepping_to_ = std::move(wanted);
     if (audio_) {
         audio_->skip_to(pc::never);
-        audio_->set_passing(true);
+        audio_->start_passing();
     }
 }
 
@@ -182,9 +193,10 @@ void WindowFrontend::step_back(std::function<bool(const pc::Frame&)> wanted) {
     playback_->rewind();
     if (audio_) {
         audio_->rewind();
-        audio_->set_passing(true);
+        audio_->start_passing();
     }
     stepping_to_ = std::move(wanted);
+    replaying_ = true;
     throw RestartRun{};
 }
 

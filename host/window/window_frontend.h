@@ -51,6 +51,8 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     // The sound device, if one is open.
     AudioOutput* audio() { return audio_.get(); }
 
+    void retrace(std::uint64_t number, pc::Time time) override;
+    bool wants_frame(std::uint64_t number) const override;
     void frame(const pc::Frame& frame) override;
     void serve(pc::Machine& machine, pc::Time now) override;
     void program_waits() override { playback_->program_waits(); }
@@ -94,6 +96,8 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     bool overlay_ = false;
     // While a step runs the PC on: the frame it stops at.
     std::function<bool(const pc::Frame&)> stepping_to_;
+    bool replaying_ = false;     // the step is one back: the run replays
+    pc::Time retrace_time_ = 0;  // of the retrace under way
     // The keys that went to the PC, at their times, for a run started again;
     // those up to `keys_replayed_` have gone to the PC that runs now.
     struct SentKey {

@@ -131,6 +131,14 @@ TEST_F(WindowInspector, PausesStepsAndGoesOnAsIfNeverPaused) {
     x.type(window, {XK_F12});
     ASSERT_TRUE(wait_for_screenshots(here.path(), 3));
     const std::vector<std::string> shots = screenshots(here.path());
+    // A run that writes a file does not step back: it says so, and the WAV
+    // file below is still that of a straight run.
+    x.type(window, {XK_Left});
+    for (int i = 0; i < 100 && launched.err_so_far().find("no step back") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(launched.err_so_far().find("launcher: no step back: the run writes files"),
+              std::string::npos)
+        << launched.err_so_far();
     const std::uint64_t held = frame_of(shots[0]);
     EXPECT_EQ(frame_of(shots[1]), held + 1);
     EXPECT_GE(frame_of(shots[2]), held + 1 + 57) << "a second on: 58 or 71 frames";
