@@ -1,7 +1,8 @@
 #include "host/inspect/json_writer.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace host {
 
@@ -62,12 +63,21 @@ void JsonWriter::number(std::string_view key, std::int64_t value) {
     out_ += std::to_string(value);
 }
 
-// The shortest digits that read back as the same double.
+// The shortest digits that read back as the same double (by printf: the
+// browser build's library has no std::to_chars for doubles).
 void JsonWriter::number(std::string_view key, double value) {
     member(key);
     char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out_.append(digits, result.ptr);
+    // A whole number in full: %g would give 44100 as 4.41e+04.
+    if (value == std::trunc(value) && std::fabs(value) < 1e17) {
+        std::snprintf(digits, sizeof digits, "%.0f", value);
+    } else {
+        for (int precision = 1; precision <= 17; ++precision) {
+            std::snprintf(digits, sizeof digits, "%.*g", precision, value);
+            if (std::strtod(digits, nullptr) == value) break;
+        }
+    }
+    out_ += digits;
 }
 
 void JsonWriter::text(std::string_view key, std::string_view value) {
