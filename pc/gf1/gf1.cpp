@@ -15,7 +15,7 @@ constexpr std::size_t block_frames = 512;
 Gf1::Gf1(std::uint16_t base_port, const gf1::Timing& timing)
     : base_(base_port),
       timing_(timing),
-      dram_(chip::dram_bytes),
+      dram_(chip::dram_bytes + gf1::dram_tail_bytes),
       sums_(2 * block_frames),
       dac_(2 * block_frames),
       line_(2 * block_frames) {
@@ -92,6 +92,7 @@ void Gf1::write_port(std::uint16_t port, std::uint8_t value, Time now) {
             return;
         case port::dram_io:
             dram_byte() = value;
+            dram_[chip::dram_bytes] = dram_[0];
             return;
         default:
             return;
