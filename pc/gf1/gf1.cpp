@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/gf1/clip.h"
+
 namespace pc {
 namespace {
 
@@ -176,8 +178,7 @@ void Gf1::mix(std::size_t frames, int voices) {
         line_out_.rest();
         return;
     }
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        dac_[i] = static_cast<std::int16_t>(std::clamp(sums_[i], -32768, 32767));
+    gf1::clip_to_16_bits(sums_.data(), dac_.data(), 2 * frames);
     if (dac_sink_) dac_sink_->samples(dac_.data(), frames, timing_.voice_frames_per_second, voices);
     line_out_.couple(dac_.data(), line_.data(), frames, timing_.voice_frames_per_second, voices);
     if (sink_) sink_->samples(line_.data(), frames, timing_.voice_frames_per_second, voices);

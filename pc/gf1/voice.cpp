@@ -84,10 +84,8 @@ __attribute__((target("avx2"))) std::size_t add_eights(const std::uint8_t* dram,
 
 }  // namespace
 
-void Voice::play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
-                 bool audible) {
-    // Most voices are idle most of the time: they cost nothing.
-    if (!playing() && !ramping()) return;
+void Voice::play_on(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+                    bool audible) {
     StereoGain gain = audible && playing() ? gains_of(volume, pan) : StereoGain{};
     std::size_t i = 0;
     while (i < frames) {

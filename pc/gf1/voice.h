@@ -46,9 +46,15 @@ struct Voice {
     // and the position. `dram` holds chip::dram_bytes signed 8-bit samples,
     // then dram_tail_bytes more: a copy of the first (the byte after the
     // last) and room to read a word from any sample.
-    void play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames, bool audible);
+    void play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+              bool audible) {
+        // Most voices are idle most of the time: they cost nothing.
+        if (playing() || ramping()) play_on(dram, left_right, frames, audible);
+    }
 
   private:
+    void play_on(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+                 bool audible);
     std::size_t plain_frames(std::size_t frames, bool sounding) const;
     void add_run(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
                  std::int32_t left, std::int32_t right) const;
