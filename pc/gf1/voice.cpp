@@ -38,27 +38,30 @@ __attribute__((target("avx2"), always_inline)) inline __m256i scaled(__m256i sam
                              output_shift - 8);
 }
 
-// Voice::add_run's frames eight at a time, as far as they go in eights;
-// returns how many. A lane's position fits 32 bits.
-__attribute__((target("avx2"))) std::size_t add_eights(const std::uint8_t* dram,
-                                                       std::int32_t* left_right, std::size_t frames,
-                                                       std::int64_t at, std::int64_t step,
-                                                       std::int32_t left, std::int32_t right) {
+// Voice::add_run's frames, eight at a time, the last few under a mask. A
+// lane's position fits 32 bits.
+__attribute__((target("avx2"))) void add_eights(const std::uint8_t* dram, std::int32_t* left_right,
+                                                std::size_t frames, std::int64_t at,
+                                                std::int64_t step, std::int32_t left,
+                                                std::int32_t right) {
     const auto s = static_cast<std::int32_t>(step);
-    __m256i positions = _mm256_add_epi32(
-        _mm256_set1_epi32(static_cast<std::int32_t>(at)),
-        _mm256_mullo_epi32(_mm256_set1_epi32(s), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i positions = _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(at)),
+                                         _mm256_mullo_epi32(_mm256_set1_epi32(s), lanes));
     const __m256i eight_steps = _mm256_set1_epi32(8 * s);
     const __m256i fraction_mask = _mm256_set1_epi32((1 << fraction_bits) - 1);
     const __m256i left_high = _mm256_set1_epi32(left >> 8);
     const __m256i left_low = _mm256_set1_epi32(left & 255);
     const __m256i right_high = _mm256_set1_epi32(right >> 8);
     const __m256i right_low = _mm256_set1_epi32(right & 255);
-    std::size_t done = 0;
-    for (; done + 8 <= frames; done += 8, left_right += 16) {
+    // The sums of frames 0-3 and of 4-7 to add, interleaved left and right;
+    // only the frames in `in_use` read memory.
+    const auto eight = [&](__m256i in_use, __m256i & first, __m256i & last)
+        __attribute__((target("avx2"), always_inline)) {
         // Each lane's byte and the next, at the bottom of a 32-bit word.
-        const __m256i words = _mm256_i32gather_epi32(
-            reinterpret_cast<const int*>(dram), _mm256_srli_epi32(positions, fraction_bits), 1);
+        const __m256i words =
+            _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(dram),
+                                        _mm256_srli_epi32(positions, fraction_bits), in_use, 1);
         const __m256i here = _mm256_srai_epi32(_mm256_slli_epi32(words, 24), 24);
         const __m256i next = _mm256_srai_epi32(_mm256_slli_epi32(words, 16), 24);
         const __m256i fraction = _mm256_and_si256(positions, fraction_mask);
@@ -69,16 +72,32 @@ __attribute__((target("avx2"))) std::size_t add_eights(const std::uint8_t* dram,
         const __m256i r = scaled(sample, right_high, right_low);
         const __m256i low_pairs = _mm256_unpacklo_epi32(l, r);   // frames 0, 1, 4, 5
         const __m256i high_pairs = _mm256_unpackhi_epi32(l, r);  // frames 2, 3, 6, 7
+        first = _mm256_permute2x128_si256(low_pairs, high_pairs, 0x20);
+        last = _mm256_permute2x128_si256(low_pairs, high_pairs, 0x31);
+    };
+    std::size_t done = 0;
+    for (; done + 8 <= frames; done += 8, left_right += 16) {
+        __m256i first, last;
+        eight(_mm256_set1_epi32(-1), first, last);
         auto* const sums = reinterpret_cast<__m256i*>(left_right);
-        _mm256_storeu_si256(
-            sums, _mm256_add_epi32(_mm256_loadu_si256(sums),
-                                   _mm256_permute2x128_si256(low_pairs, high_pairs, 0x20)));
-        _mm256_storeu_si256(
-            sums + 1, _mm256_add_epi32(_mm256_loadu_si256(sums + 1),
-                                       _mm256_permute2x128_si256(low_pairs, high_pairs, 0x31)));
+        _mm256_storeu_si256(sums, _mm256_add_epi32(_mm256_loadu_si256(sums), first));
+        _mm256_storeu_si256(sums + 1, _mm256_add_epi32(_mm256_loadu_si256(sums + 1), last));
         positions = _mm256_add_epi32(positions, eight_steps);
     }
-    return done;
+    if (done == frames) return;
+    const __m256i left_over = _mm256_set1_epi32(static_cast<std::int32_t>(frames - done));
+    __m256i first, last;
+    eight(_mm256_cmpgt_epi32(left_over, lanes), first, last);
+    // Each frame's two sums under its own lane of the mask.
+    const __m256i first_mask =
+        _mm256_cmpgt_epi32(left_over, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+    const __m256i last_mask =
+        _mm256_cmpgt_epi32(left_over, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
+    auto* const sums = reinterpret_cast<int*>(left_right);
+    _mm256_maskstore_epi32(sums, first_mask,
+                           _mm256_add_epi32(_mm256_maskload_epi32(sums, first_mask), first));
+    _mm256_maskstore_epi32(sums + 8, last_mask,
+                           _mm256_add_epi32(_mm256_maskload_epi32(sums + 8, last_mask), last));
 }
 #endif
 
@@ -142,17 +161,15 @@ void Voice::add_run(const std::uint8_t* dram, std::int32_t* left_right, std::siz
                     std::int32_t left, std::int32_t right) const {
     const std::int64_t step = control & chip::voice_bit::decreasing ? -std::int64_t{increment()}
                                                                     : std::int64_t{increment()};
-    const std::int64_t left_gain = left, right_gain = right;
     std::int64_t at = position;
 #if defined(__x86_64__)
     static const bool has_avx2 = __builtin_cpu_supports("avx2");
-    if (has_avx2 && frames >= 8) {
-        const std::size_t done = add_eights(dram, left_right, frames, at, step, left, right);
-        left_right += 2 * done;
-        frames -= done;
-        at += static_cast<std::int64_t>(done) * step;
+    if (has_avx2) {
+        add_eights(dram, left_right, frames, at, step, left, right);
+        return;
     }
 #endif
+    const std::int64_t left_gain = left, right_gain = right;
     for (std::int32_t* const end = left_right + 2 * frames; left_right != end;
          left_right += 2, at += step) {
         const std::uint8_t* const byte = dram + (at >> fraction_bits);
