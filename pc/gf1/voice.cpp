@@ -54,16 +54,38 @@ __attribute__((target("avx2"))) void add_eights(const std::uint8_t* dram, std::i
     const __m256i left_low = _mm256_set1_epi32(left & 255);
     const __m256i right_high = _mm256_set1_epi32(right >> 8);
     const __m256i right_low = _mm256_set1_epi32(right & 255);
-    // The sums of frames 0-3 and of 4-7 to add, interleaved left and right;
-    // only the frames in `in_use` read memory.
-    const auto eight = [&](__m256i in_use, __m256i & first, __m256i & last)
+    // Up to two bytes a frame, eight frames' bytes lie in 16 from the lowest.
+    const bool near = step >= -2 * (1 << fraction_bits) && step <= 2 * (1 << fraction_bits);
+    const __m256i low_bytes =
+        _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12,
+                         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    // The sums of the `used` frames from `at` (0-3 and 4-7) to add,
+    // interleaved left and right; only the frames in `in_use` read memory.
+    const auto eight = [&](std::size_t used, __m256i in_use, __m256i & first, __m256i & last)
         __attribute__((target("avx2"), always_inline)) {
-        // Each lane's byte and the next, at the bottom of a 32-bit word.
-        const __m256i words =
-            _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(dram),
-                                        _mm256_srli_epi32(positions, fraction_bits), in_use, 1);
-        const __m256i here = _mm256_srai_epi32(_mm256_slli_epi32(words, 24), 24);
-        const __m256i next = _mm256_srai_epi32(_mm256_slli_epi32(words, 16), 24);
+        __m256i here, next;  // each lane's byte and the next
+        if (near) {
+            const std::int64_t lowest =
+                (step < 0 ? at + static_cast<std::int64_t>(used - 1) * step : at) >> fraction_bits;
+            const __m256i offsets =
+                _mm256_sub_epi32(_mm256_srli_epi32(positions, fraction_bits),
+                                 _mm256_set1_epi32(static_cast<std::int32_t>(lowest)));
+            const __m256i picks = _mm256_shuffle_epi8(offsets, low_bytes);
+            const __m128i here_at = _mm_unpacklo_epi32(_mm256_castsi256_si128(picks),
+                                                       _mm256_extracti128_si256(picks, 1));
+            const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dram + lowest));
+            const __m128i bytes = _mm_shuffle_epi8(
+                window, _mm_unpacklo_epi64(here_at, _mm_add_epi8(here_at, _mm_set1_epi8(1))));
+            here = _mm256_cvtepi8_epi32(bytes);
+            next = _mm256_cvtepi8_epi32(_mm_unpackhi_epi64(bytes, bytes));
+        } else {
+            // At the bottom of a 32-bit word from the byte on.
+            const __m256i words = _mm256_mask_i32gather_epi32(
+                _mm256_setzero_si256(), reinterpret_cast<const int*>(dram),
+                _mm256_srli_epi32(positions, fraction_bits), in_use, 1);
+            here = _mm256_srai_epi32(_mm256_slli_epi32(words, 24), 24);
+            next = _mm256_srai_epi32(_mm256_slli_epi32(words, 16), 24);
+        }
         const __m256i fraction = _mm256_and_si256(positions, fraction_mask);
         const __m256i sample =
             _mm256_add_epi32(_mm256_slli_epi32(here, fraction_bits),
@@ -78,16 +100,17 @@ __attribute__((target("avx2"))) void add_eights(const std::uint8_t* dram, std::i
     std::size_t done = 0;
     for (; done + 8 <= frames; done += 8, left_right += 16) {
         __m256i first, last;
-        eight(_mm256_set1_epi32(-1), first, last);
+        eight(8, _mm256_set1_epi32(-1), first, last);
         auto* const sums = reinterpret_cast<__m256i*>(left_right);
         _mm256_storeu_si256(sums, _mm256_add_epi32(_mm256_loadu_si256(sums), first));
         _mm256_storeu_si256(sums + 1, _mm256_add_epi32(_mm256_loadu_si256(sums + 1), last));
         positions = _mm256_add_epi32(positions, eight_steps);
+        at += 8 * step;
     }
     if (done == frames) return;
     const __m256i left_over = _mm256_set1_epi32(static_cast<std::int32_t>(frames - done));
     __m256i first, last;
-    eight(_mm256_cmpgt_epi32(left_over, lanes), first, last);
+    eight(frames - done, _mm256_cmpgt_epi32(left_over, lanes), first, last);
     // Each frame's two sums under its own lane of the mask.
     const __m256i first_mask =
         _mm256_cmpgt_epi32(left_over, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));

@@ -16,7 +16,7 @@ inline constexpr std::uint32_t position_mask =
     (chip::dram_bytes << chip::location_fraction_bits) - 1;
 
 // What follows the sample memory for Voice::play (below).
-inline constexpr std::size_t dram_tail_bytes = 4;
+inline constexpr std::size_t dram_tail_bytes = 16;
 
 struct Voice {
     std::uint8_t control = chip::voice_bit::halt;  // 00h Voice Control
@@ -45,7 +45,7 @@ struct Voice {
     // interleaved left/right sums (when `audible`), moves the volume ramp
     // and the position. `dram` holds chip::dram_bytes signed 8-bit samples,
     // then dram_tail_bytes more: a copy of the first (the byte after the
-    // last) and room to read a word from any sample.
+    // last) and room to read 16 bytes from any sample on.
     void play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
               bool audible) {
         // Most voices are idle most of the time: they cost nothing.
