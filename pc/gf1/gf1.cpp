@@ -94,7 +94,7 @@ void Gf1::write_port(std::uint16_t port, std::uint8_t value, Time now) {
             return;
         case port::dram_io:
             dram_byte() = value;
-            dram_[chip::dram_bytes] = dram_[0];
+            dram_[chip::dram_bytes] = dram_[0];  // the byte after the last, for the voices
             return;
         default:
             return;
