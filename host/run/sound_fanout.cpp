@@ -16,6 +16,16 @@ int gained(int twice) {
     return twice * OutputStage::gain_numerator / (2 * OutputStage::gain_denominator);
 }
 
+// A loop the compiler turns into vector instructions, wider where the CPU
+// has AVX2 (the loader picks that build where it runs).
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void pass_gained(const std::int16_t* __restrict in, std::int16_t* __restrict out,
+                 std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = saturated(gained(2 * in[i]));
+}
+
 }  // namespace
 
 void OutputStage::samples(const std::int16_t* left_right, std::size_t frames,
@@ -23,7 +33,7 @@ void OutputStage::samples(const std::int16_t* left_right, std::size_t frames,
     staged_.resize(frames * 2);
     std::int16_t* out = staged_.data();
     if (percent_ == as_the_card_pans) {  // each side on its own
-        for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = saturated(gained(2 * left_right[i]));
+        pass_gained(left_right, out, 2 * frames);
     } else {
         for (std::size_t i = 0; i < frames; ++i) {
             const int left = left_right[2 * i], right = left_right[2 * i + 1];

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/gf1/clip.h"
+
 namespace pc {
 namespace {
 
@@ -15,7 +17,7 @@ constexpr std::size_t block_frames = 512;
 Gf1::Gf1(std::uint16_t base_port, const gf1::Timing& timing)
     : base_(base_port),
       timing_(timing),
-      dram_(chip::dram_bytes),
+      dram_(chip::dram_bytes + gf1::dram_tail_bytes),
       sums_(2 * block_frames),
       dac_(2 * block_frames),
       line_(2 * block_frames) {
@@ -92,6 +94,7 @@ void Gf1::write_port(std::uint16_t port, std::uint8_t value, Time now) {
             return;
         case port::dram_io:
             dram_byte() = value;
+            dram_[chip::dram_bytes] = dram_[0];  // the byte after the last, for the voices
             return;
         default:
             return;
@@ -175,8 +178,7 @@ void Gf1::mix(std::size_t frames, int voices) {
         line_out_.rest();
         return;
     }
-    for (std::size_t i = 0; i < 2 * frames; ++i)
-        dac_[i] = static_cast<std::int16_t>(std::clamp(sums_[i], -32768, 32767));
+    gf1::clip_to_16_bits(sums_.data(), dac_.data(), 2 * frames);
     if (dac_sink_) dac_sink_->samples(dac_.data(), frames, timing_.voice_frames_per_second, voices);
     line_out_.couple(dac_.data(), line_.data(), frames, timing_.voice_frames_per_second, voices);
     if (sink_) sink_->samples(line_.data(), frames, timing_.voice_frames_per_second, voices);

@@ -90,7 +90,7 @@ class Gf1 {
 
     std::uint16_t base_;
     gf1::Timing timing_;
-    std::vector<std::uint8_t> dram_;  // 1 MB of signed 8-bit samples
+    std::vector<std::uint8_t> dram_;  // 1 MB of signed 8-bit samples, then the voices' tail
     std::array<gf1::Voice, gf1::chip::voice_count> voices_{};
 
     std::uint8_t mix_control_ = 0;      // B+0 Mix Control

@@ -15,6 +15,9 @@ namespace chip = platform::gf1;
 inline constexpr std::uint32_t position_mask =
     (chip::dram_bytes << chip::location_fraction_bits) - 1;
 
+// What follows the sample memory for Voice::play (below).
+inline constexpr std::size_t dram_tail_bytes = 16;
+
 struct Voice {
     std::uint8_t control = chip::voice_bit::halt;  // 00h Voice Control
     std::uint16_t frequency = 0;                   // 01h Frequency Control
@@ -40,11 +43,19 @@ struct Voice {
 
     // Plays `frames` output frames: adds this voice's sound into the
     // interleaved left/right sums (when `audible`), moves the volume ramp
-    // and the position. `dram` holds chip::dram_bytes signed 8-bit samples.
-    void play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames, bool audible);
+    // and the position. `dram` holds chip::dram_bytes signed 8-bit samples,
+    // then dram_tail_bytes more: a copy of the first (the byte after the
+    // last) and room to read 16 bytes from any sample on.
+    void play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+              bool audible) {
+        // Most voices are idle most of the time: they cost nothing.
+        if (playing() || ramping()) play_on(dram, left_right, frames, audible);
+    }
 
   private:
-    std::size_t plain_frames(std::size_t frames) const;
+    void play_on(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
+                 bool audible);
+    std::size_t plain_frames(std::size_t frames, bool sounding) const;
     void add_run(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
                  std::int32_t left, std::int32_t right) const;
     void step_ramp();

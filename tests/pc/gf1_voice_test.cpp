@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "pc/gf1/gains.h"
+#include "pc/gf1/voice.h"
 #include "tests/pc/gf1_rig.h"
 #include "tests/support/printed_name.h"
 
@@ -181,12 +183,20 @@ void PrintTo(const BlockCase& block_case, std::ostream* out) {
     *out << block_case.what;
 }
 
+// Sample memory as the card keeps it: the bytes, then the first again and
+// the rest of the tail.
+std::vector<std::uint8_t> patterned_dram() {
+    std::vector<std::uint8_t> dram(chip::dram_bytes + pc::gf1::dram_tail_bytes);
+    for (std::size_t i = 0; i < chip::dram_bytes; ++i)
+        dram[i] = static_cast<std::uint8_t>(i * 37 + (i >> 8));
+    dram[chip::dram_bytes] = dram[0];
+    return dram;
+}
+
 class Gf1Block : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(Gf1Block, PlaysAsFrameAfterFrame) {
-    std::vector<std::uint8_t> dram(chip::dram_bytes);
-    for (std::size_t i = 0; i < dram.size(); ++i)
-        dram[i] = static_cast<std::uint8_t>(i * 37 + (i >> 8));
+    const std::vector<std::uint8_t> dram = patterned_dram();
     constexpr std::size_t frames = 3000;
     pc::gf1::Voice whole = GetParam().voice;
     pc::gf1::Voice single = GetParam().voice;
@@ -320,5 +330,64 @@ TEST(Gf1Voice, StoppedVoiceIsSilentAndHoldsItsPosition) {
     EXPECT_TRUE(rig.sink().silent_from(stopped_at));
     EXPECT_EQ(rig.read_position(), position);
 }
+
+// Every frame of a run is the interpolated byte pair times the gains, at
+// steps from a fraction of a byte to many bytes a frame, either way, over
+// runs that end anywhere in a group of frames, and over the last byte.
+struct RunCase {
+    std::uint32_t position;
+    std::uint16_t frequency;
+    bool down;
+    std::size_t frames;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << "step " << c.frequency / 2 << (c.down ? " down, " : " up, ") << c.frames << " frames";
+}
+
+class Gf1Run : public testing::TestWithParam<RunCase> {};
+
+TEST_P(Gf1Run, EveryFrameIsTheInterpolatedBytesTimesTheGains) {
+    const RunCase& c = GetParam();
+    const std::vector<std::uint8_t> dram = patterned_dram();
+    pc::gf1::Voice v;
+    v.control = c.down ? chip::voice_bit::decreasing : 0;
+    v.frequency = c.frequency;
+    v.loop_start = 0;
+    v.loop_end = pc::gf1::position_mask;
+    v.position = c.position;
+    v.volume = 0xE7C0;
+    v.pan = 5;
+    std::vector<std::int32_t> sums(2 * c.frames, 3);
+    v.play(dram.data(), sums.data(), c.frames, true);
+    const std::int64_t volume = pc::gf1::volume_gain(v.volume);
+    const std::int64_t gains[2] = {volume * pc::gf1::pan_gain_left(v.pan) / pc::gf1::unity_gain,
+                                   volume * pc::gf1::pan_gain_right(v.pan) / pc::gf1::unity_gain};
+    for (std::size_t i = 0; i < c.frames; ++i) {
+        const std::int64_t moved = static_cast<std::int64_t>(i) * (c.frequency >> 1);
+        const std::int64_t at = c.down ? c.position - moved : c.position + moved;
+        const std::int64_t byte = at >> 9, fraction = at & 511;
+        const std::int64_t here = static_cast<std::int8_t>(dram[byte]);
+        const std::int64_t next = static_cast<std::int8_t>(dram[(byte + 1) % chip::dram_bytes]);
+        const std::int64_t sample = here * 512 + (next - here) * fraction;
+        for (int side = 0; side < 2; ++side)
+            ASSERT_EQ(sums[2 * i + side], 3 + (sample * gains[side] >> 19))
+                << "frame " << i << " side " << side;
+    }
+}
+
+constexpr std::uint32_t middle = (chip::dram_bytes / 2) << 9 | 123;
+constexpr std::uint32_t near_the_end = (chip::dram_bytes - 40) << 9 | 7;
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Gf1Run,
+    testing::Values(RunCase{middle, 2, false, 61}, RunCase{middle, 700, false, 61},
+                    RunCase{middle, 2048, false, 64}, RunCase{middle, 2050, false, 63},
+                    RunCase{middle, 9001, false, 57}, RunCase{middle, 65535, false, 33},
+                    RunCase{middle, 700, true, 61}, RunCase{middle, 2048, true, 7},
+                    RunCase{middle, 2050, true, 63}, RunCase{middle, 65535, true, 33},
+                    RunCase{near_the_end, 1024, false, 20}, RunCase{near_the_end, 1024, false, 1},
+                    RunCase{at(0, 200), 1500, true, 1}, RunCase{at(80, 5), 1500, true, 53}),
+    test_support::printed_name);
 
 }  // namespace
