@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The WAV's folder under faults: read-only, full, or a file size limit.
-enum class WavFolder { read_only, full, size_limit };
+enum class WavFolder { read_only, filled, size_limit };
 
 struct WavFolderCase {
     const char* what;
@@ -365,8 +365,10 @@ TEST_P(ModplayWavFolderTest, EndsWithOneLineAndNoFile) {
     if (c.folder != WavFolder::size_limit) {
         tmpfs.emplace(out.path(), "size=256k");
         if (!tmpfs->mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << tmpfs->reason();
-        if (c.folder == WavFolder::read_only) ASSERT_TRUE(tmpfs->make_read_only());
-        if (c.folder == WavFolder::full) tmpfs->fill_leaving(64 * 1024);
+        if (c.folder == WavFolder::read_only) {
+            ASSERT_TRUE(tmpfs->make_read_only());
+        }
+        if (c.folder == WavFolder::filled) tmpfs->fill_leaving(64 * 1024);
     }
     const std::vector<std::string> before = out.files();
     const fs::path wav = out.path() / "sound.wav";
@@ -388,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
     ModplayFaults, ModplayWavFolderTest,
     testing::Values(WavFolderCase{"ReadOnly", WavFolder::read_only, 2,
                                   "--wav: cannot write into OUT (Read-only file system)"},
-                    WavFolderCase{"Full", WavFolder::full, 1,
+                    WavFolderCase{"Full", WavFolder::filled, 1,
                                   "cannot write OUT/sound.wav: No space left on device"},
                     WavFolderCase{"FileSizeLimit", WavFolder::size_limit, 1,
                                   "cannot write OUT/sound.wav: File too large"}),
