@@ -25,6 +25,7 @@ function problem(text) {
   const p = document.getElementById('problem');
   p.textContent = text;
   p.hidden = false;
+  hint.hidden = true;
 }
 
 function say(text) {
@@ -90,13 +91,36 @@ function draw(frame, target) {
 }
 window.krvSharpScale = sharpScale;
 
-// --- Shared memory, the worker -------------------------------------------------
+// --- Isolation, offline -------------------------------------------------------
+// The worker shares memory with the page, which browsers allow only to a
+// cross-origin isolated page. service_worker.js isolates it where the server
+// does not; on the first visit it installs itself and reloads the page.
+const serviceWorkers = window.isSecureContext ? navigator.serviceWorker : undefined;
+const firstVisit = Boolean(serviceWorkers) && !serviceWorkers.controller;
 if (!window.crossOriginIsolated) {
-  problem('This page needs cross-origin isolation (the server must send the headers ' +
-          'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: ' +
-          'require-corp); web.sh serves it that way.');
-  throw new Error('not cross-origin isolated');
+  const cannot = () => problem(
+    window.isSecureContext
+      ? 'This browser keeps the page from starting the intro: it needs a service worker, which this ' +
+        'window does not allow (a private window?). Try a normal window of a current browser.'
+      : 'The intro starts only from a secure address: open this page through https://.');
+  // Opened as a file, index.html says how to open the page.
+  if (location.protocol === 'file:') hint.hidden = true;
+  else if (firstVisit) {
+    say('Getting the intro ready…');
+    serviceWorkers.register(new URL('service_worker.js', import.meta.url)).catch(cannot);
+    setTimeout(cannot, 20_000);  // the reload has not come
+  } else cannot();
+  await new Promise(() => {});  // nothing more runs on this page
 }
+// Where the server isolates the page itself, the service worker still keeps it for offline play.
+serviceWorkers?.register(new URL('service_worker.js', import.meta.url)).catch(() => {});
+// A new build's service worker has taken over: before the run has taken a
+// key, the page starts again with the new build's files.
+serviceWorkers?.addEventListener('controllerchange', () => {
+  if (!firstVisit && !audioWanted && !fast) location.reload();
+});
+
+// --- Shared memory, the worker -------------------------------------------------
 const memory = sharedMemory();
 const view = views(memory);
 const worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });

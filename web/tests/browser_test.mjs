@@ -1,21 +1,26 @@
 // The web build in a real browser (the system Chromium, headless), against
-// the native build: a fast run's frame and sound hashes equal the golden
-// file's, a fast run without its answers stops and says why, and a normal
-// run typed into the page shows the native frame, scaled as the page scales,
-// while its sound plays; there the host's keys save the picture (F12) and end
-// the run (Ctrl+F9), and the button and F11 switch to fullscreen.
+// the native build, served as people publish pages: by a plain static server
+// that sends no special headers, under a sub-path and at the root. A fast
+// run's frame and sound hashes equal the golden file's, and again after a
+// reload with the server gone (the service worker keeps the site); a fast run
+// without its answers stops and says why; a normal run typed into the page
+// shows the native frame, scaled as the page scales, while its sound plays;
+// there the host's keys save the picture (F12) and end the run (Ctrl+F9), and
+// the button and F11 switch to fullscreen. Opened as a file, or where no
+// service worker may run, the page says what to do.
 //
-// node browser_test.mjs PAGE_FOLDER NATIVE_LAUNCHER GOLDEN_FILE  (web.sh --test runs it)
+// node browser_test.mjs WEB_BUILD NATIVE_LAUNCHER GOLDEN_FILE  (web.sh --test runs it)
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
-import { launchChromium } from './browser.mjs';
+import { launchChromium, startStaticServer } from './browser.mjs';
 
-const [pageFolder, launcher, goldenFile] = process.argv.slice(2);
-const serveScript = new URL('../serve.py', import.meta.url).pathname;
+const [webBuild, launcher, goldenFile] = process.argv.slice(2);
+const site = join(webBuild, 'late_again');
 const minute = 60_000;
 
 // name show_frame hash, and "sound - hash".
@@ -46,61 +51,97 @@ function nativeShowFrame(folder, showFrame) {
   return join(frames, `frame_${String(retrace).padStart(6, '0')}.png`);
 }
 
-let server, address, browser, work;
+let browser, work;
+const servers = [];
 
 before(async () => {
   work = mkdtempSync(join(tmpdir(), 'krv-web-test-'));
-  server = spawn('python3', [serveScript, pageFolder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-  address = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (data) => {
-      const found = /http:\/\/\S+/.exec(String(data));
-      if (found) resolve(found[0]);
-    });
-    server.on('exit', () => reject(new Error('the page server did not start')));
-  });
   browser = await launchChromium();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.kill();
+  for (const server of servers) await server.stop();
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
-async function openPage(query) {
+// The site as a static host serves it: `subPath` true puts it under
+// /late_again/, as on a project's pages; false at the root of its own server.
+async function serveSite(subPath) {
+  const server = await startStaticServer(subPath ? webBuild : site);
+  servers.push(server);
+  return { server, address: subPath ? `${server.address}late_again/` : server.address };
+}
+
+// Opens the page and waits until it runs isolated: on the first visit the
+// service worker installs itself and reloads the page.
+async function openPage(address, query) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(`${address}${query}`);
-  const isolated = await page.evaluate(() => window.crossOriginIsolated);
-  assert.equal(isolated, true, 'the server sends the cross-origin isolation headers');
+  await page.waitForFunction(() => window.crossOriginIsolated && window.krvTest, null, { timeout: 30_000 });
   return { page, errors };
 }
 
-test('a fast run gives the golden frames and sound', { timeout: 5 * minute }, async () => {
-  const golden = readGolden();
-  const { page, errors } = await openPage('?keys=Y2&fast=1');
+async function fastRun(page) {
   await page.waitForFunction(() => window.krvTest.done, null, { timeout: 4 * minute, polling: 500 });
-  const run = await page.evaluate(() => ({ ...window.krvTest }));
-  assert.equal(run.end, 'finished');
+  return page.evaluate(() => ({ ...window.krvTest }));
+}
+
+function assertGolden(run, golden, when) {
+  assert.equal(run.end, 'finished', when);
   for (const [showFrame, { name, hash }] of Object.entries(golden.frames))
-    assert.equal(run.frames[showFrame], hash, `show frame ${showFrame} (${name})`);
-  assert.equal(run.sound, golden.sound, 'the sound hash');
+    assert.equal(run.frames[showFrame], hash, `${when}: show frame ${showFrame} (${name})`);
+  assert.equal(run.sound, golden.sound, `${when}: the sound hash`);
+}
+
+test('a fast run from a sub-path gives the golden frames and sound, and again offline', { timeout: 6 * minute }, async () => {
+  const golden = readGolden();
+  const { server, address } = await serveSite(true);
+  const { page, errors } = await openPage(address, '?keys=Y2&fast=1');
+  assertGolden(await fastRun(page), golden, 'served');
+  await server.stop();
+  await page.reload();
+  await page.waitForFunction(() => window.crossOriginIsolated && window.krvTest, null, { timeout: 30_000 });
+  assertGolden(await fastRun(page), golden, 'offline');
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('a fast run without all its answers stops and says how to give them', { timeout: 2 * minute }, async () => {
+test('a fast run at the root without all its answers stops and says how to give them', { timeout: 2 * minute }, async () => {
+  const { address } = await serveSite(false);
   for (const query of ['?fast=1', '?keys=Y&fast=1']) {
-    const { page, errors } = await openPage(query);
+    const { page, errors } = await openPage(address, query);
     await page.waitForFunction(() => window.krvTest.done, null, { timeout: minute, polling: 200 });
     assert.equal(await page.evaluate(() => window.krvTest.end), 'keys_ran_out', query);
     const message = await page.locator('#problem').textContent();
     assert.match(message, /\?keys=Y2&fast=1/, query);
     assert.ok(await page.locator('#problem').isVisible(), query);
+    assert.ok(await page.locator('#hint').isHidden(), query);
     assert.deepEqual(errors, [], query);
     await page.close();
   }
+});
+
+test('where the page cannot run, it says what the visitor can do', { timeout: minute }, async () => {
+  // As a file: how to serve it.
+  const asFile = await browser.context.newPage();
+  await asFile.goto(pathToFileURL(join(site, 'index.html')).href);
+  assert.match(await asFile.locator('#problem').textContent(), /python3 -m http\.server/);
+  assert.ok(await asFile.locator('#problem').isVisible());
+  assert.ok(await asFile.locator('#hint').isHidden(), 'no hint to type a key');
+  await asFile.close();
+
+  // A browser that offers no service worker (as private windows may), on a host that does not isolate.
+  const { address } = await serveSite(false);
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => Object.defineProperty(Navigator.prototype, 'serviceWorker', { get: () => undefined }));
+  await page.goto(address);
+  await page.locator('#problem').waitFor({ state: 'visible', timeout: 10_000 });
+  assert.match(await page.locator('#problem').textContent(), /service worker/);
+  assert.ok(await page.locator('#hint').isHidden(), 'no hint to type a key');
+  await page.close();
 });
 
 // Width and height of a PNG file.
@@ -113,7 +154,8 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   // The first title picture, held from show frame 63 to 343.
   const held = { first: 63, last: 343 };
   const reference = readFileSync(nativeShowFrame(work, 200)).toString('base64');
-  const { page, errors } = await openPage('');
+  const { address } = await serveSite(true);
+  const { page, errors } = await openPage(address, '');
   for (const key of ['KeyY', 'Digit2']) {
     await page.waitForTimeout(500);
     await page.keyboard.down(key);

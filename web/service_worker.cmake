@@ -1,0 +1,18 @@
+# Writes the site's service worker (service_worker.js, then coi-serviceworker)
+# into FOLDER, with the cache's version a digest of the site's other FILES.
+#   cmake -DFOLDER=... -DFILES=a;b -DSOURCE=service_worker.js -DCOI=... -P service_worker.cmake
+set(digests "")
+set(KRV_SITE_FILES "'./'")
+foreach(file IN LISTS FILES)
+  file(SHA256 ${FOLDER}/${file} digest)
+  string(APPEND digests ${digest})
+  string(APPEND KRV_SITE_FILES ", '${file}'")
+endforeach()
+# The worker caches its own file too: the page loads it as a script.
+string(APPEND KRV_SITE_FILES ", 'service_worker.js'")
+string(SHA256 KRV_SITE_VERSION "${digests}")
+string(SUBSTRING ${KRV_SITE_VERSION} 0 16 KRV_SITE_VERSION)
+file(READ ${SOURCE} worker)
+string(CONFIGURE "${worker}" worker @ONLY)
+file(READ ${COI} isolation)
+file(WRITE ${FOLDER}/service_worker.js "${worker}\n${isolation}")
