@@ -1,8 +1,10 @@
 #include "show/title_pictures.h"
 
 #include "platform/platform.h"
+#include "show/position_record.h"
 #include "show/show.h"
 #include "show/show_image.h"
+#include "show/show_parts.h"
 
 namespace {
 
@@ -46,8 +48,10 @@ void show_title_picture(const TitlePicture& picture, const std::uint8_t* target)
 void show_title_pictures() {
     platform::bios_set_mode(bios_mode_13h);
     load_palette(show_image.palette_set.current_palette, 768);
+    start_show_part(show_part_index("title_omb"));
     show_title_picture(show_image.first_title_picture,
                        show_image.palette_set.first_picture_palette);
+    start_show_part(show_part_index("title_late_again"));
     show_title_picture(show_image.second_title_picture,
                        show_image.palette_set.second_picture_palette);
 }

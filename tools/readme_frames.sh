@@ -24,26 +24,42 @@ for name in sorted(os.listdir(folder)):
 PY
 )
 
-# Show frame numbers (1 = the show's first frame) and the file each becomes.
+# Where each part of the show begins (show frame 1 is the show's first
+# frame), from the show's parts table.
+parts=$(python3 - "$top/show/show_parts.h" <<'PY'
+import re, sys
+parts = re.findall(r'\{"(\w+)",\s*"[^"]*",\s*(\d+)\}', open(sys.argv[1]).read())
+if not parts:
+    sys.exit(f'readme_frames.sh: no {{"id", "name", frames}} entries in {sys.argv[1]}')
+frame = 1
+for part, frames in parts:
+    print(part, frame)
+    frame += int(frames)
+PY
+)
+declare -A first_frame
+while read -r part frame; do first_frame[$part]=$frame; done <<<"$parts"
+
+# A frame of each part, counted within the part from 1: the file is the part's id.
 shots=(
-  300:title_omb
-  650:title_late_again
-  1400:dot_cube
-  2150:textured_ball
-  3200:bouncing_ball
-  4500:zooming_picture
-  5300:bouncing_logo
+  title_omb:300
+  title_late_again:244
+  dot_cube:588
+  textured_ball:183
+  bouncing_ball:672
+  zooming_picture:634
+  bouncing_logo:371
 )
 args=()
 for shot in "${shots[@]}"; do
-  frame=${shot%%:*}
-  name=${shot##*:}
-  args+=(--screenshot "$((start + frame - 1)):$work/$name.png")
+  name=${shot%%:*}
+  frame=${shot##*:}
+  args+=(--screenshot "$((start + first_frame[$name] + frame - 2)):$work/$name.png")
 done
 "$launcher" --headless --keys Y2 "${args[@]}" >/dev/null
 mkdir -p "$top/docs/frames"
 for shot in "${shots[@]}"; do
-  name=${shot##*:}
+  name=${shot%%:*}
   ffmpeg -loglevel error -y -i "$work/$name.png" -vf scale=640:480:flags=lanczos "$top/docs/frames/$name.png"
 done
 echo "wrote ${#shots[@]} frames into docs/frames/"

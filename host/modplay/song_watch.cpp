@@ -1,8 +1,6 @@
 #include "host/modplay/song_watch.h"
 
-#include <array>
-#include <cstring>
-
+#include "host/run/published_record.h"
 #include "platform/song_position.h"
 
 namespace host {
@@ -16,13 +14,8 @@ int rounded_ticks_per_second(std::uint16_t tempo) {
 }  // namespace
 
 platform::SongPosition read_song_position(const pc::Machine& machine) {
-    std::array<std::uint8_t, sizeof(platform::SongPosition)> bytes;
-    machine.read_memory(
-        std::uint32_t{platform::song_position_segment} * 16 + platform::song_position_offset,
-        bytes);
-    platform::SongPosition record;
-    std::memcpy(&record, bytes.data(), sizeof record);
-    return record;
+    return read_published_record<platform::SongPosition>(machine, platform::song_position_segment,
+                                                         platform::song_position_offset);
 }
 
 std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {

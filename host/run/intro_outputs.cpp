@@ -6,12 +6,13 @@
 #include <iostream>
 #include <vector>
 
+#include "host/run/show_place.h"
+#include "show/show_parts.h"
+
 namespace host {
 namespace {
 
 constexpr pc::Time millisecond = 1'000'000'000;
-// About how long a recorded run is: the dialogue, 5,490 frames, the hold.
-constexpr pc::Time expected_recording_ps = 92'000 * millisecond;
 constexpr char no_display_recording[] = "intro.mp4";
 
 bool display_available() {
@@ -75,7 +76,7 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
             *record_path_, options.record_width, options.record_height, options.frames_per_second});
         recorder_sinks_.emplace(*recorder_);
         frames_.add(&*recorder_sinks_);
-        progress_.emplace(expected_recording_ps);
+        progress_.emplace();
     }
     if (!options.screenshots.empty()) {
         screenshots_.emplace(options.screenshots);
@@ -111,8 +112,12 @@ IntroOutputs::~IntroOutputs() {
     machine_.set_notice_listener(nullptr);
 }
 
-void IntroOutputs::service(pc::Time now) {
-    if (progress_) progress_->update(recorder_->frames_written(), now);
+void IntroOutputs::service() {
+    // The show is nearly all of a recording: the dialogue and the closing
+    // screen are a few seconds.
+    if (progress_)
+        progress_->update(recorder_->frames_written(),
+                          static_cast<double>(read_show_place(machine_).show_frame) / show_frames);
     // A line without its end yet (the closing message's last) shows at once.
     text_.flush();
 }
@@ -133,7 +138,7 @@ int IntroOutputs::finish(pc::Time end) {
     if (wav_) wav_->finish();
     if (recorder_) {
         recorder_->finish(end);
-        progress_->finish(recorder_->frames_written(), end);
+        progress_->finish(recorder_->frames_written());
         std::fprintf(stderr, "launcher: recorded %s: %llu frames, %.3f s\n", record_path_->c_str(),
                      static_cast<unsigned long long>(recorder_->frames_written()),
                      static_cast<double>(end) / static_cast<double>(pc::picoseconds_per_second));

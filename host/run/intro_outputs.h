@@ -81,7 +81,7 @@ class IntroOutputs {
     Frontend* frontend() { return window_.get(); }
 
     // At every service point and whenever a program waits for a key.
-    void service(pc::Time now);
+    void service();
     void flush_text();
     // The run has ended: the text's last line is closed.
     void end_text() { text_.end_line(); }

@@ -46,7 +46,7 @@ int run_intro(const LauncherOptions& options, krv_program_entry_fn program) {
     plan.frontend = outputs.frontend();
     // A recording keeps the closing screen for a while.
     plan.last_screen_ps = outputs.recording() ? closing_screen_hold_ps : 0;
-    plan.on_service = [&](pc::Time now) { outputs.service(now); };
+    plan.on_service = [&](pc::Time) { outputs.service(); };
     plan.on_wait = [&] { outputs.flush_text(); };
     const RunOutcome outcome = run_loop(machine, plan);
     outputs.end_text();

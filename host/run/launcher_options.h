@@ -11,6 +11,7 @@
 
 #include "host/outputs/frame_scaling.h"
 #include "host/run/sound_fanout.h"
+#include "show/show_parts.h"
 
 namespace host {
 
@@ -44,8 +45,9 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Frame numbers a run can reach: the intro's frames with room for the dialogue.
-inline constexpr std::uint64_t last_frame_of_a_run = 7000;
+// Frame numbers a run can reach: the show's frames with room for the dialogue
+// and the closing screen, about 20 seconds at 70 frames a second.
+inline constexpr std::uint64_t last_frame_of_a_run = show_frames + 1510;
 
 LauncherOptions parse_launcher_options(int argc, char** argv);
 const char* launcher_usage();

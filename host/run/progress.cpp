@@ -14,29 +14,23 @@ constexpr int bar_width = 30;
 
 }  // namespace
 
-Progress::Progress(pc::Time expected_ps)
-    : expected_ps_(expected_ps),
-      terminal_(::isatty(STDERR_FILENO)),
-      start_(Clock::now()),
-      last_print_(start_) {}
+Progress::Progress()
+    : terminal_(::isatty(STDERR_FILENO)), start_(Clock::now()), last_print_(start_) {}
 
-void Progress::update(std::uint64_t frames, pc::Time now) {
+void Progress::update(std::uint64_t frames, double done) {
     const auto wall = Clock::now();
     if (wall - last_print_ <
         (terminal_ ? Clock::duration(terminal_interval) : Clock::duration(log_interval)))
         return;
     last_print_ = wall;
-    print(frames, now, false);
+    print(frames, std::min(0.99, done), false);
 }
 
-void Progress::finish(std::uint64_t frames, pc::Time now) {
-    print(frames, now, true);
+void Progress::finish(std::uint64_t frames) {
+    print(frames, 1.0, true);
 }
 
-void Progress::print(std::uint64_t frames, pc::Time now, bool final_line) {
-    const double done =
-        final_line ? 1.0
-                   : std::min(0.99, static_cast<double>(now) / static_cast<double>(expected_ps_));
+void Progress::print(std::uint64_t frames, double done, bool final_line) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
     const double remaining = done > 0 ? elapsed * (1 - done) / done : 0;
     const int percent = static_cast<int>(done * 100);

@@ -1,19 +1,22 @@
 // A bus for driving the show's routines without the PC: a DAC, video memory
-// at A000h and a vertical retrace that comes every 14,268 us and lasts 60 us,
-// with every port access taking 1 us. Each 0-to-1 change of the retrace bit
-// that the show reads ends one wait_vertical_retrace, so the DAC is captured
-// there as that frame's palette. An entry that the fake does not provide
-// aborts the test with the entry's name.
+// at A000h, conventional memory and a vertical retrace that comes every
+// 14,268 us and lasts 60 us, with every port access taking 1 us. Each 0-to-1
+// change of the retrace bit that the show reads ends one
+// wait_vertical_retrace, so the DAC and the show position record are captured
+// there as that frame's. An entry that the fake does not provide aborts the
+// test with the entry's name.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/bus.h"
 #include "platform/platform.h"
+#include "platform/show_position.h"
 #include "platform/vga_ports.h"
 
 namespace show_test {
@@ -85,6 +88,9 @@ class FakeBus {
             for (std::uint32_t i = 0; i < count; ++i)
                 self(pc).video[static_cast<std::uint16_t>(offset + i)] = value;
         };
+        bus_.memory = [](void* pc, std::uint16_t segment) {
+            return self(pc).memory.data() + std::size_t{segment} * 16;
+        };
         bus_.bios_set_mode = [](void* pc, std::uint8_t mode) {
             FakeBus& bus = self(pc);
             bus.modes.push_back(mode);
@@ -102,11 +108,23 @@ class FakeBus {
     std::uint64_t retrace_starts_until_now() const {
         return now_us / period_us;
     }
+    // The show position record as it stands in memory now.
+    platform::ShowPosition show_position() const {
+        platform::ShowPosition record;
+        std::memcpy(&record,
+                    memory.data() + std::size_t{platform::show_position_segment} * 16 +
+                        platform::show_position_offset,
+                    sizeof record);
+        return record;
+    }
 
     std::uint64_t now_us = period_us / 2;
     Palette dac{};
     std::vector<std::uint8_t> video = std::vector<std::uint8_t>(65536);
-    std::vector<Palette> frames;  // the DAC at the end of each wait
+    // The first megabyte and the 64 KB that a segment near its top reaches.
+    std::vector<std::uint8_t> memory = std::vector<std::uint8_t>((1u << 20) + 0x10000);
+    std::vector<Palette> frames;                    // the DAC at the end of each wait
+    std::vector<platform::ShowPosition> positions;  // and the show position record
     std::vector<Copy> copies;
     std::vector<std::uint8_t> modes;
     std::vector<std::uint16_t> ports_written;
@@ -132,7 +150,10 @@ class FakeBus {
         ++now_us;
         if (port != vga::input_status_1_port) return 0xFF;
         const bool retrace = in_retrace();
-        if (retrace && !last_read_retrace_) frames.push_back(dac);
+        if (retrace && !last_read_retrace_) {
+            frames.push_back(dac);
+            positions.push_back(show_position());
+        }
         last_read_retrace_ = retrace;
         return retrace ? vga::status_vertical_retrace : 0x00;
     }

@@ -1,14 +1,15 @@
 // The whole intro, run headless in this process: chosen frames of every part
 // of the show and the whole sound, against tests/show/golden_frames.txt.
 //
-// After an intended change, regenerate the file with
-//   KRV_UPDATE_GOLDEN=1 build/debug/tests/test_show_golden_frames
-// (tools/golden/update.sh does that). On a mismatch the differing frames are
-// written as PNG into the folder that the failure names.
+// After an intended change, tools/golden/update.sh regenerates the file (it
+// runs this test with KRV_UPDATE_GOLDEN=1). On a mismatch the differing
+// frames are written as PNG into the folder that the failure names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -20,70 +21,102 @@
 #include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "host/run/run_loop.h"
+#include "host/run/show_place.h"
 #include "launcher/entry.h"
 #include "pc/machine.h"
+#include "show/show_parts.h"
 #include "tests/support/support.h"
 
 namespace {
 
-// Show frames (1 = the show's first wait_vertical_retrace) worth watching:
-// the first and last frame of every part and a few inside each.
+// Frames worth watching: the first and last frame of every part and a few
+// inside each, counted within their part from its start (1 is its first
+// frame) or from its end (-1 is its last), so that they follow the parts'
+// lengths in show/show_parts.h.
 struct ChosenFrame {
     const char* name;
-    std::uint64_t show_frame;
+    std::uint8_t part;
+    int frame;
 };
-const ChosenFrame chosen_frames[] = {
-    {"title_first", 1},
-    {"title_omb_fading_in", 32},
-    {"title_omb_shown", 63},
-    {"title_omb_held", 200},
-    {"title_omb_fading_out", 375},
-    {"title_omb_black", 406},
-    {"title_late_again_fading_in", 440},
-    {"title_late_again_shown", 469},
-    {"title_late_again_fading_out", 780},
-    {"title_last", 812},
-    {"dot_cube_first", 813},
-    {"dot_cube_panel", 1000},
-    {"dot_cube_scroll", 1500},
-    {"dot_cube_fade", 1870},
-    {"dot_cube_bars", 1930},
-    {"dot_cube_last", 1967},
-    {"textured_ball_first", 1968},
-    {"textured_ball_faded_in", 2040},
-    {"textured_ball_moving", 2300},
-    {"textured_ball_last", 2528},
-    {"bouncing_ball_first", 2529},
-    {"bouncing_ball_wipe", 2700},
-    {"bouncing_ball_bounce", 3100},
-    {"bouncing_ball_pan", 3600},
-    {"bouncing_ball_last", 3866},
-    {"zooming_picture_first", 3867},
-    {"zooming_picture_open", 4000},
-    {"zooming_picture_zoom", 4400},
-    {"zooming_picture_closing", 4880},
-    {"zooming_picture_last", 4929},
-    {"bouncing_logo_first", 4930},
-    {"bouncing_logo_bounce", 5100},
-    {"bouncing_logo_fading_out", 5470},
-    {"bouncing_logo_last", 5490},
+constexpr ChosenFrame chosen_frames[] = {
+    {"title_first", show_part_index("title_omb"), 1},
+    {"title_omb_fading_in", show_part_index("title_omb"), 32},
+    {"title_omb_shown", show_part_index("title_omb"), 63},
+    {"title_omb_held", show_part_index("title_omb"), 200},
+    {"title_omb_fading_out", show_part_index("title_omb"), -32},
+    {"title_omb_black", show_part_index("title_omb"), -1},
+    {"title_late_again_fading_in", show_part_index("title_late_again"), 34},
+    {"title_late_again_shown", show_part_index("title_late_again"), 63},
+    {"title_late_again_fading_out", show_part_index("title_late_again"), -33},
+    {"title_last", show_part_index("title_late_again"), -1},
+    {"dot_cube_first", show_part_index("dot_cube"), 1},
+    {"dot_cube_panel", show_part_index("dot_cube"), 188},
+    {"dot_cube_scroll", show_part_index("dot_cube"), 688},
+    {"dot_cube_fade", show_part_index("dot_cube"), -98},
+    {"dot_cube_bars", show_part_index("dot_cube"), -38},
+    {"dot_cube_last", show_part_index("dot_cube"), -1},
+    {"textured_ball_first", show_part_index("textured_ball"), 1},
+    {"textured_ball_faded_in", show_part_index("textured_ball"), 73},
+    {"textured_ball_moving", show_part_index("textured_ball"), 333},
+    {"textured_ball_last", show_part_index("textured_ball"), -1},
+    {"bouncing_ball_first", show_part_index("bouncing_ball"), 1},
+    {"bouncing_ball_wipe", show_part_index("bouncing_ball"), 172},
+    {"bouncing_ball_bounce", show_part_index("bouncing_ball"), 572},
+    {"bouncing_ball_pan", show_part_index("bouncing_ball"), -267},
+    {"bouncing_ball_last", show_part_index("bouncing_ball"), -1},
+    {"zooming_picture_first", show_part_index("zooming_picture"), 1},
+    {"zooming_picture_open", show_part_index("zooming_picture"), 134},
+    {"zooming_picture_zoom", show_part_index("zooming_picture"), 534},
+    {"zooming_picture_closing", show_part_index("zooming_picture"), -50},
+    {"zooming_picture_last", show_part_index("zooming_picture"), -1},
+    {"bouncing_logo_first", show_part_index("bouncing_logo"), 1},
+    {"bouncing_logo_bounce", show_part_index("bouncing_logo"), 171},
+    {"bouncing_logo_fading_out", show_part_index("bouncing_logo"), -21},
+    {"bouncing_logo_last", show_part_index("bouncing_logo"), -1},
 };
 
-// Every show frame, kept for the checks and for pictures of a mismatch.
+constexpr bool within_its_part(const ChosenFrame& chosen) {
+    const int frames = show_parts[chosen.part].frames;
+    return chosen.frame != 0 && chosen.frame >= -frames && chosen.frame <= frames;
+}
+static_assert(std::all_of(std::begin(chosen_frames), std::end(chosen_frames), within_its_part),
+              "a chosen frame lies outside its part");
+
+// The file numbers show frames as host::ShowFrames does (and the browser's
+// test with it): retraces since the show began. That is the show's own count
+// of frames until a frame's work, with the music's interrupts, outlasts a
+// refresh (once, late in the bouncing logo) and a retrace comes with no wait
+// ended; the record test below follows both.
+constexpr std::uint64_t show_frame_of(const ChosenFrame& chosen) {
+    const int frames = show_parts[chosen.part].frames;
+    return first_show_frame(chosen.part) +
+           (chosen.frame > 0 ? chosen.frame : frames + chosen.frame + 1) - 1;
+}
+
+// Every show frame, and where the show position record put it, kept for the
+// checks and for pictures of a mismatch.
 class KeptShowFrames {
   public:
     KeptShowFrames()
-        : numbering_([this](std::uint64_t, const pc::Frame& f) { frames_.push_back(f); }) {}
+        : numbering_([this](std::uint64_t, const pc::Frame& f) {
+              frames_.push_back(f);
+              places_.push_back(host::read_show_place(*machine_));
+          }) {}
+    // Reads the record in this machine while it hands out the show's frames.
+    void follow(const pc::Machine& machine) { machine_ = &machine; }
     host::ShowFrames& numbering() { return numbering_; }
     // Show frame n, if the run got that far.
     const pc::Frame* show_frame(std::uint64_t n) const {
         return n >= 1 && n <= frames_.size() ? &frames_[n - 1] : nullptr;
     }
+    const std::vector<host::ShowPlace>& places() const { return places_; }
     std::optional<std::uint64_t> frames_of_show() const { return numbering_.frames_of_show(); }
 
   private:
+    const pc::Machine* machine_ = nullptr;
     host::ShowFrames numbering_;
     std::vector<pc::Frame> frames_;
+    std::vector<host::ShowPlace> places_;
 };
 
 struct IntroRun {
@@ -91,6 +124,7 @@ struct IntroRun {
     std::optional<std::uint8_t> show_return_code;
     std::string text;
     KeptShowFrames frames;
+    host::ShowPlace place_at_the_end;
     host::SoundHash sound;
 };
 
@@ -104,6 +138,7 @@ void run_intro(IntroRun& run) {
     host::KeyScript keys("Y2", 0);
     machine.set_text_listener([&](char c) { run.text += c; });
     machine.set_mode_listener([&](std::uint8_t mode) { run.frames.numbering().mode_set(mode); });
+    run.frames.follow(machine);
     machine.set_frame_sink(&run.frames.numbering());
     machine.set_sound_sink(&run.sound);
     host::RunPlan plan;
@@ -114,16 +149,26 @@ void run_intro(IntroRun& run) {
         throw std::runtime_error("the launcher waits for a key");
     run.launcher_return_code = outcome.return_code;
     run.show_return_code = machine.child_return_code();
+    run.place_at_the_end = host::read_show_place(machine);
 }
 
-// name -> hash, "none" for a frame the run did not reach.
-std::map<std::string, std::string> observed_values(const IntroRun& run) {
-    std::map<std::string, std::string> values;
+// A line of the golden file: the show frame (0 for the sound) and its hash.
+struct Golden {
+    std::uint64_t show_frame = 0;
+    std::string hash;
+    bool operator==(const Golden&) const = default;
+};
+using GoldenValues = std::map<std::string, Golden>;
+
+// By name, "none" for a frame the run did not reach.
+GoldenValues observed_values(const IntroRun& run) {
+    GoldenValues values;
     for (const ChosenFrame& chosen : chosen_frames) {
-        const pc::Frame* frame = run.frames.show_frame(chosen.show_frame);
-        values[chosen.name] = frame ? host::hash_digits(host::frame_hash(*frame)) : "none";
+        const std::uint64_t n = show_frame_of(chosen);
+        const pc::Frame* frame = run.frames.show_frame(n);
+        values[chosen.name] = {n, frame ? host::hash_digits(host::frame_hash(*frame)) : "none"};
     }
-    values["sound"] = host::hash_digits(run.sound.hash());
+    values["sound"] = {0, host::hash_digits(run.sound.hash())};
     return values;
 }
 
@@ -131,28 +176,30 @@ std::filesystem::path golden_file() {
     return test_support::source_folder() / "tests/show/golden_frames.txt";
 }
 
-std::map<std::string, std::string> read_golden() {
-    std::map<std::string, std::string> values;
+GoldenValues read_golden() {
+    GoldenValues values;
     std::ifstream in(golden_file());
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
-        std::string name, frame, value;
-        words >> name >> frame >> value;
-        values[name] = value;
+        std::string name, frame, hash;
+        words >> name >> frame >> hash;
+        values[name] = {frame == "-" ? 0 : std::stoull(frame), hash};
     }
     return values;
 }
 
-void write_golden(const std::map<std::string, std::string>& values) {
+void write_golden(const GoldenValues& values) {
     std::ofstream out(golden_file());
     out << "# Expected frame hashes (host::frame_hash) and the sound hash (FNV-1a over the\n"
            "# card's 16-bit samples) of a full run with the keys Y2. Show frame 1 is the\n"
-           "# show's first frame. Regenerate: KRV_UPDATE_GOLDEN=1 test_show_golden_frames\n"
+           "# show's first frame. Regenerate: tools/golden/update.sh\n"
            "# name show_frame hash\n";
-    for (const ChosenFrame& chosen : chosen_frames)
-        out << chosen.name << " " << chosen.show_frame << " " << values.at(chosen.name) << "\n";
-    out << "sound - " << values.at("sound") << "\n";
+    for (const ChosenFrame& chosen : chosen_frames) {
+        const Golden& golden = values.at(chosen.name);
+        out << chosen.name << " " << golden.show_frame << " " << golden.hash << "\n";
+    }
+    out << "sound - " << values.at("sound").hash << "\n";
 }
 
 class GoldenFramesTest : public testing::Test {
@@ -174,9 +221,43 @@ TEST_F(GoldenFramesTest, TheShowTerminatesWithZeroAndTheLauncherGoesOn) {
     ASSERT_TRUE(run_->frames.frames_of_show().has_value());
 }
 
-TEST_F(GoldenFramesTest, TheTitlePicturesAreTheShowsFirst812Frames) {
+std::string described(const host::ShowPlace& place) {
+    return (place.part < show_part_count ? show_parts[place.part].id : "over") +
+           std::string(" frame ") + std::to_string(place.part_frame) + ", show frame " +
+           std::to_string(place.show_frame);
+}
+
+// Every frame handed out carries the record of the show's latest wait: the
+// table's parts and frames in order, one step a frame, or the same again
+// where a frame's work (with the music's interrupts) outlasted a refresh and
+// the retrace came before the next wait. Once the show is over it says so.
+TEST_F(GoldenFramesTest, TheShowPositionRecordNamesEveryFrameAsThePartsTableDoes) {
+    std::vector<host::ShowPlace> table;
+    for (std::uint8_t part = 0; part < show_part_count; ++part)
+        for (std::uint32_t k = 1; k <= show_parts[part].frames; ++k)
+            table.push_back({part, k, static_cast<std::uint32_t>(table.size() + 1)});
+    const std::vector<host::ShowPlace>& places = run_->frames.places();
+    std::size_t reached = 0;
+    for (std::size_t n = 0; n < places.size(); ++n) {
+        if (reached < table.size() && places[n] == table[reached]) {
+            ++reached;
+            continue;
+        }
+        ASSERT_TRUE(reached > 0 && places[n] == table[reached - 1])
+            << "show frame " << n + 1 << ": " << described(places[n]) << " after "
+            << (reached > 0 ? described(table[reached - 1]) : "nothing");
+    }
+    EXPECT_EQ(reached, show_frames);
+    EXPECT_EQ(run_->frames.frames_of_show(), places.size());
+    EXPECT_EQ(described(run_->place_at_the_end),
+              described({show_part_count, show_parts[show_part_count - 1].frames, show_frames}));
+}
+
+TEST_F(GoldenFramesTest, TheTitlePicturesComeFirst) {
+    const std::uint32_t second = first_show_frame(show_part_index("title_late_again"));
     const pc::Frame* first = run_->frames.show_frame(1);
-    const pc::Frame* last_title = run_->frames.show_frame(812);
+    const pc::Frame* last_title =
+        run_->frames.show_frame(first_show_frame(show_part_index("dot_cube")) - 1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last_title, nullptr);
     EXPECT_EQ(first->width, 320);
@@ -188,38 +269,46 @@ TEST_F(GoldenFramesTest, TheTitlePicturesAreTheShowsFirst812Frames) {
         return true;
     };
     EXPECT_FALSE(black(*run_->frames.show_frame(63)));
-    EXPECT_TRUE(black(*run_->frames.show_frame(406)));
-    EXPECT_FALSE(black(*run_->frames.show_frame(406 + 63)));
+    EXPECT_TRUE(black(*run_->frames.show_frame(second - 1)));
+    EXPECT_FALSE(black(*run_->frames.show_frame(second - 1 + 63)));
     EXPECT_TRUE(black(*last_title));
     EXPECT_EQ(run_->frames.show_frame(63)->palette, run_->frames.show_frame(343)->palette);
     EXPECT_NE(run_->frames.show_frame(62)->palette, run_->frames.show_frame(63)->palette);
 }
 
+// The golden file's frame numbers are the ones that the chosen frames'
+// places in their parts give with the table; a file made before a part's
+// length changed differs in them until tools/golden/update.sh remakes it.
 TEST_F(GoldenFramesTest, ChosenFramesAndSoundMatchTheGoldenFile) {
-    const auto observed = observed_values(*run_);
+    const GoldenValues observed = observed_values(*run_);
     if (std::getenv("KRV_UPDATE_GOLDEN") != nullptr) {
         write_golden(observed);
         GTEST_SKIP() << "wrote " << golden_file().string();
     }
-    const auto expected = read_golden();
+    const GoldenValues expected = read_golden();
     ASSERT_FALSE(expected.empty()) << "no golden values in " << golden_file().string();
     const std::filesystem::path differences = std::filesystem::absolute("golden_frame_differences");
-    std::vector<std::string> differing;
+    std::string differing;
     for (const auto& [name, value] : observed) {
         const auto found = expected.find(name);
         if (found != expected.end() && found->second == value) continue;
-        differing.push_back(name);
-        for (const ChosenFrame& chosen : chosen_frames) {
-            const pc::Frame* frame = run_->frames.show_frame(chosen.show_frame);
-            if (chosen.name != name || frame == nullptr) continue;
-            std::filesystem::create_directories(differences);
-            host::write_png(*frame, differences / (name + ".png"));
+        differing +=
+            "\n  " + name + ": show frame " + std::to_string(value.show_frame) + " " + value.hash;
+        if (found == expected.end()) {
+            differing += ", not in the file";
+            continue;
         }
+        differing +=
+            ", the file has " + std::to_string(found->second.show_frame) + " " + found->second.hash;
+        const pc::Frame* frame = run_->frames.show_frame(value.show_frame);
+        if (frame == nullptr) continue;
+        std::filesystem::create_directories(differences);
+        host::write_png(*frame, differences / (name + ".png"));
     }
-    std::string list;
-    for (const auto& name : differing) list += " " + name;
+    for (const auto& [name, value] : expected)
+        if (!observed.contains(name)) differing += "\n  " + name + ": not a chosen frame";
     EXPECT_TRUE(differing.empty())
-        << "differing:" << list << "\nframes written to " << differences.string();
+        << "differing:" << differing << "\nframes written to " << differences.string();
 }
 
 }  // namespace
