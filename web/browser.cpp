@@ -8,6 +8,9 @@ EM_JS(void, js_post_frame, (double number, double show_frame, double due, int wi
                             const std::uint8_t* pixels, const std::uint8_t* palette), {
     krvWorker.postFrame(number, show_frame, due, width, height, pixels, palette);
 });
+EM_JS(void, js_post_text, (const char* text, double due), {
+    krvWorker.postText(UTF8ToString(text), due);
+});
 EM_JS(void, js_write_sound, (const std::int16_t* left_right, int frames), {
     krvWorker.writeSound(left_right, frames);
 });
@@ -28,6 +31,10 @@ void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t 
     js_post_frame(static_cast<double>(frame.number), static_cast<double>(show_frame),
                   static_cast<double>(due), frame.width, frame.height, frame.pixels.data(),
                   frame.palette.data());
+}
+
+void post_text(const std::string& text, std::uint64_t due) {
+    js_post_text(text.c_str(), static_cast<double>(due));
 }
 
 void write_sound(const std::int16_t* left_right, std::size_t frames) {

@@ -16,6 +16,9 @@ namespace web {
 // sample frame `due`. `show_frame` is the show's frame number, 0 outside it.
 void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due);
 
+// Text the BIOS printed, to be mirrored once the sound has played up to `due`.
+void post_text(const std::string& text, std::uint64_t due);
+
 // Sound for the worklet, at the rate last set; sample frames are counted from
 // the start of the run.
 void write_sound(const std::int16_t* left_right, std::size_t frames);

@@ -7,6 +7,8 @@
 // window.krvTest reports the run.
 import { header, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
 import { set1Bytes } from './set1_keys.js';
+import { dialogue } from './dialogue.js';
+import { controlsAway } from './page_controls.js';
 
 const parameters = new URLSearchParams(location.search);
 const fast = parameters.get('fast') === '1';
@@ -125,6 +127,7 @@ const memory = sharedMemory();
 const view = views(memory);
 const worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
 const frames = [];  // waiting for their sound to play
+const texts = [];   // what the BIOS printed, waiting likewise
 let doneMessage = null;
 
 worker.onmessage = (event) => {
@@ -136,6 +139,7 @@ worker.onmessage = (event) => {
     const played = Atomics.load(view.header, header.soundPlayed);
     while (frames.length > 1 && (fast || frames[1].due <= played)) frames.shift();
   }
+  else if (m.type === 'text') texts.push(m);
   else if (m.type === 'rate') restartAudio();
   else if (m.type === 'done' && m.end === 'stopped') {
     frames.length = 0;  // at once: what is queued is not shown
@@ -166,7 +170,9 @@ function present() {
     shownFrame = due;
     draw(due, canvas);
     test.shown = { number: due.number, showFrame: due.showFrame };
+    showOnScreen(due.showFrame > 0);
   }
+  while (texts.length > 0 && (fast || texts[0].due <= played)) printed(texts.shift().text);
   if (doneMessage && frames.length === 0 && (fast || doneMessage.due <= played)) {
     report(doneMessage);
     doneMessage = null;
@@ -174,11 +180,54 @@ function present() {
   requestAnimationFrame(present);
 }
 
+// --- The dialogue, the controls ------------------------------------------------
+// The BIOS's text goes into a log for screen readers, and the question's
+// answers get buttons; the show hides them, and the page's own controls
+// until the pointer moves. Once the show has run, the closing words say
+// that a key (or a tap on the picture) ends it.
+const touch = window.matchMedia('(hover: none) and (pointer: coarse)').matches;
+const said = dialogue(document.getElementById('said'), fast ? null : document.getElementById('answers'), pressKey);
+const showRuns = controlsAway();
+let showHasRun = false;
+
+function showOnScreen(on) {
+  showRuns(on);
+  if (on) said.withdraw();
+  showHasRun = showHasRun || on;
+}
+
+function printed(text) {
+  said.printed(text);
+  if (showHasRun && !fast && !test.done) say(touch ? 'A tap on the picture ends the intro.' : 'A key ends the intro.');
+}
+
+// A key of the PC from the page's buttons or a tap: the first one starts the sound.
+function pressKey(code, down) {
+  wantSound();
+  sendBytes(set1Bytes(code, down));
+}
+
+// At the closing screen a tap on the picture is a key (before, the PC takes none from it).
+canvas.addEventListener('pointerdown', () => {
+  if (showHasRun) pressKey('Space', true);
+});
+canvas.addEventListener('pointerup', () => {
+  if (showHasRun) pressKey('Space', false);
+});
+
 // --- Sound ---------------------------------------------------------------------
 // Opened at the first key (browsers allow audio only after a gesture), at the
 // rate of the sound in the ring; again whenever that rate changes.
 let audio = null;
 let audioWanted = false;
+
+// The user has pressed a key or tapped: the sound may start.
+function wantSound() {
+  if (audioWanted) return;
+  audioWanted = true;
+  hint.hidden = true;
+  restartAudio();
+}
 
 function closeAudio() {
   if (audio) audio.close();
@@ -260,11 +309,7 @@ function hostKey(event) {
 }
 
 window.addEventListener('keydown', (event) => {
-  if (!audioWanted) {
-    audioWanted = true;
-    hint.hidden = true;
-    restartAudio();
-  }
+  wantSound();
   const action = hostKey(event);
   // The browser keeps its own shortcuts (Ctrl or Cmd with a key); the PC sees them too.
   if (action || !(event.ctrlKey || event.metaKey)) event.preventDefault();

@@ -25,6 +25,7 @@
 #include "web/browser.h"
 #include "web/page_frontend.h"
 #include "web/page_pictures.h"
+#include "web/page_text.h"
 #include "web/sound_ring.h"
 
 namespace {
@@ -95,14 +96,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     frames.add(&*pictures);
     machine.set_frame_sink(&frames);
 
+    // What the BIOS prints, for the page to mirror where a screen reader reads it.
+    web::PageText text;
+    machine.set_text_listener([&](char c) { text.printed(c); });
+    const auto due_at = [&](pc::Time time) { return ring ? ring->sample_frame_at(time) : 0; };
+
     host::RunPlan plan;
     plan.program = krv_startup_program;
     plan.keys = &script;
     plan.frontend = frontend ? &*frontend : nullptr;
-    plan.on_service = [](pc::Time) {
+    plan.on_service = [&](pc::Time now) {
         if (web::stop_requested()) throw host::StopRun{0};
+        text.hand_over(due_at(now));
     };
     const host::RunOutcome outcome = host::run_loop(machine, plan);
+    text.hand_over(due_at(machine.now()));
     // The sound up to the program's end, as the golden test hashes it.
     const std::string sound = host::hash_digits(sound_hash.hash());
     if (fast && outcome.end == host::RunOutcome::End::finished)
@@ -110,6 +118,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     machine.set_frame_sink(nullptr);
     machine.set_sound_sink(nullptr);
     machine.set_mode_listener(nullptr);
+    machine.set_text_listener(nullptr);
 
     web::post_done(end_name(outcome.end), json_object(hashes), sound, ring ? ring->written() : 0);
     return outcome.return_code;

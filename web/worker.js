@@ -36,6 +36,10 @@ self.krvWorker = {
     postMessage(frame, [frame.pixels.buffer, frame.palette.buffer]);
   },
 
+  postText(text, due) {
+    postMessage({ type: 'text', text, due });
+  },
+
   writeSound(leftRight, frames) {
     self.krvWorker.waitForSoundQueue(soundRingFrames - frames);
     const h = view.header;

@@ -58,6 +58,7 @@ export async function startStaticServer(folder) {
   const exited = new Promise((resolve) => server.on('exit', resolve));
   return {
     address: `http://127.0.0.1:${port}/`,
+    pid: server.pid,
     async stop() {
       server.kill();
       await exited;
