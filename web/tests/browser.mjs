@@ -18,7 +18,8 @@ function onPath(name) {
 }
 
 // A browser context in a fresh profile folder, removed again by close().
-export async function launchChromium() {
+// `device` overrides the context's options (a phone's viewport and touch).
+export async function launchChromium(device = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'krv-chromium-'));
   const args = [
     '--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -28,7 +29,7 @@ export async function launchChromium() {
   try {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: onPath('chromium'), headless: true, args,
-      viewport: { width: 1024, height: 768 },
+      viewport: { width: 1024, height: 768 }, ...device,
     });
     return {
       context,

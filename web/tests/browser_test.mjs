@@ -144,6 +144,52 @@ test('where the page cannot run, it says what the visitor can do', { timeout: mi
   await page.close();
 });
 
+test('on a phone (touch only) the answers are tapped and the show starts with sound', { timeout: 2 * minute }, async () => {
+  const { address } = await serveSite(true);
+  const phone = await launchChromium({
+    viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+  });
+  try {
+    const page = await phone.context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(address);
+    await page.waitForFunction(() => window.crossOriginIsolated && window.krvTest, null, { timeout: 30_000 });
+    assert.match(await page.locator('#hint').innerText(), /Tap the answers/);
+    // Portrait: the picture fits the width.
+    const fit = () => page.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return { width: box.width, height: box.height, area: [window.innerWidth, window.innerHeight] };
+    });
+    const portrait = await fit();
+    assert.ok(Math.abs(portrait.width - portrait.area[0]) <= 1, `portrait: ${JSON.stringify(portrait)}`);
+
+    for (const answer of ['Y', '2']) {
+      const button = page.locator(`#answers button[data-answer="${answer}"]`);
+      await button.waitFor({ state: 'visible', timeout: 20_000 });
+      await button.tap();
+    }
+    await page.waitForFunction(() => window.krvTest.shown?.showFrame > 0, null, { timeout: minute, polling: 100 });
+    assert.ok(await page.locator('#answers').isHidden(), 'no answers while the show runs');
+    const said = await page.locator('#said').innerText();
+    assert.match(said, /Have ya got a GUS\? \[Y\/N\]:/);
+    assert.match(said, /220h/);
+    assert.equal(await page.evaluate(() => window.krvTest.audio.state), 'running', 'the first tap started the sound');
+    const played = await page.evaluate(() => window.krvTest.audio.played);
+    await page.waitForFunction((before) => window.krvTest.audio.played > before, played, { timeout: 10_000 });
+
+    // Landscape: the picture fills the height at 4:3.
+    await page.setViewportSize({ width: 915, height: 412 });
+    await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height > 400);
+    const landscape = await fit();
+    assert.ok(Math.abs(landscape.height - landscape.area[1]) <= 1, `landscape: ${JSON.stringify(landscape)}`);
+    assert.ok(Math.abs(landscape.width * 3 - landscape.height * 4) <= 4, 'at 4:3');
+    assert.deepEqual(errors, []);
+  } finally {
+    await phone.close();
+  }
+});
+
 // Width and height of a PNG file.
 function pngSize(bytes) {
   assert.equal(bytes.toString('latin1', 1, 4), 'PNG');
@@ -162,6 +208,9 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
     await page.waitForTimeout(150);
     await page.keyboard.up(key);
   }
+  const said = await page.locator('#said').innerText();
+  assert.match(said, /Have ya got a GUS\? \[Y\/N\]:/, 'the dialogue is mirrored for screen readers');
+  assert.match(said, /What port are we talking here\?/);
   await page.waitForFunction(
     ({ first, last }) => {
       const shown = window.krvTest.shown;
@@ -225,6 +274,13 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   assert.deepEqual(pngSize(readFileSync(saved)), canvasSize, 'the saved picture has the canvas size');
   assert.equal(canvasSize[0] * 3, canvasSize[1] * 4, 'the saved picture is 4:3');
 
+  // The show on the screen keeps the button out of the picture, until the pointer moves.
+  const opacity = (value) => page.waitForFunction(
+    (v) => getComputedStyle(document.getElementById('fullscreen')).opacity === v, value, { timeout: 5000 });
+  await opacity('0');
+  await page.mouse.move(500, 400);
+  await page.mouse.move(520, 410);
+  await opacity('1');
   // Fullscreen with the button and F11, and back.
   await page.locator('#fullscreen').click();
   await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 });
