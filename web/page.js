@@ -60,16 +60,22 @@ function layOut() {
 }
 
 // Draws a picture (a canvas or an image of the frame's own size) onto `target`.
+// The smooth step is bilinear, as the window's linear scale (and cheap).
 function sharpScale(source, target) {
   const size = [source.width, source.height, target.width, target.height];
-  prescaled.width = source.width * scaling.krv_prescale_x(...size);
-  prescaled.height = source.height * scaling.krv_prescale_y(...size);
+  const width = source.width * scaling.krv_prescale_x(...size);
+  const height = source.height * scaling.krv_prescale_y(...size);
+  // A canvas given its size again is cleared and made anew.
+  if (prescaled.width !== width || prescaled.height !== height) {
+    prescaled.width = width;
+    prescaled.height = height;
+  }
   const p = prescaled.getContext('2d');
   p.imageSmoothingEnabled = false;
-  p.drawImage(source, 0, 0, prescaled.width, prescaled.height);
+  p.drawImage(source, 0, 0, width, height);
   const t = target.getContext('2d');
   t.imageSmoothingEnabled = true;
-  t.imageSmoothingQuality = 'high';
+  t.imageSmoothingQuality = 'low';
   t.drawImage(prescaled, 0, 0, target.width, target.height);
 }
 

@@ -36,8 +36,9 @@ function readGolden() {
   return { frames, sound };
 }
 
-// The native launcher's picture of show frame `showFrame`, as a PNG file: the
-// show's first frame is the first 320-pixel-wide frame of a Y2 run.
+// The native launcher's picture of show frame `showFrame`, as PNG files: the
+// raw frame (`frame`) and the window's screenshot of it (`screenshot`,
+// 1280x960). The show's first frame is the first 320-pixel-wide frame of a Y2 run.
 function nativeShowFrame(folder, showFrame) {
   const start = join(folder, 'start');
   execFileSync(launcher, ['--headless', '--keys', 'Y2', '--frames', start, '--to', '60'], { stdio: 'ignore' });
@@ -48,7 +49,10 @@ function nativeShowFrame(folder, showFrame) {
   const frames = join(folder, `show_${showFrame}`);
   execFileSync(launcher, ['--headless', '--keys', 'Y2', '--frames', frames, '--from', `${retrace}`, '--to', `${retrace}`],
                { stdio: 'ignore' });
-  return join(frames, `frame_${String(retrace).padStart(6, '0')}.png`);
+  const screenshot = join(folder, `screenshot_${showFrame}.png`);
+  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--to', `${retrace}`, '--screenshot', `${retrace}:${screenshot}`],
+               { stdio: 'ignore' });
+  return { frame: join(frames, `frame_${String(retrace).padStart(6, '0')}.png`), screenshot };
 }
 
 let browser, work;
@@ -199,7 +203,8 @@ function pngSize(bytes) {
 test('a run typed into the page shows the native frame and plays sound', { timeout: 3 * minute }, async (t) => {
   // The first title picture, held from show frame 63 to 343.
   const held = { first: 63, last: 343 };
-  const reference = readFileSync(nativeShowFrame(work, 200)).toString('base64');
+  const native = nativeShowFrame(work, 200);
+  const reference = readFileSync(native.frame).toString('base64');
   const { address } = await serveSite(true);
   const { page, errors } = await openPage(address, '');
   for (const key of ['KeyY', 'Digit2']) {
@@ -224,7 +229,9 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   assert.ok(stillHeld, 'the screenshot was taken while the picture was held');
 
   // The native frame through the page's own sharp scaling, at the canvas's size.
-  const difference = await page.evaluate(async ({ reference, screenshot }) => {
+  // The canvas against `reference` (a PNG): scaled by the page's own sharp
+  // scaling to the canvas's size, or as it is.
+  const compare = (reference, screenshot, scaled) => page.evaluate(async ({ reference, screenshot, scaled }) => {
     const load = async (base64) => {
       const image = new Image();
       image.src = `data:image/png;base64,${base64}`;
@@ -241,7 +248,7 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
     };
     const native = await load(reference);
     const shot = await load(screenshot);
-    const expected = pixels((c) => window.krvSharpScale(native, c));
+    const expected = pixels((c) => (scaled ? window.krvSharpScale(native, c) : c.getContext('2d').drawImage(native, 0, 0)));
     const seen = pixels((c) => c.getContext('2d').drawImage(shot, 0, 0));
     let total = 0, largest = 0;
     for (let i = 0; i < expected.length; i += 4)
@@ -251,12 +258,23 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
         largest = Math.max(largest, d);
       }
     return { mean: total / ((expected.length / 4) * 3), largest, size: [shot.width, shot.height, live.width, live.height] };
-  }, { reference, screenshot });
+  }, { reference, screenshot, scaled });
+  const difference = await compare(reference, screenshot, true);
   t.diagnostic(`canvas ${difference.size[2]}x${difference.size[3]}: mean difference ` +
                `${difference.mean.toFixed(3)}, largest ${difference.largest}`);
   assert.equal(difference.size[0], difference.size[2], 'the screenshot has the canvas size');
   // A small tolerance for the browser's smoothing.
   assert.ok(difference.mean < 1 && difference.largest < 24, 'the canvas shows the native frame');
+
+  // At the window's screenshot size the canvas shows what the window shows.
+  await page.setViewportSize({ width: 1280, height: 960 });
+  await page.waitForFunction(() => document.getElementById('screen').width === 1280);
+  const atWindowSize = await page.locator('#screen').screenshot();
+  await page.setViewportSize({ width: 1024, height: 768 });
+  const asWindow = await compare(readFileSync(native.screenshot).toString('base64'), atWindowSize.toString('base64'), false);
+  t.diagnostic(`against the window's screenshot: mean difference ${asWindow.mean.toFixed(3)}, largest ${asWindow.largest}`);
+  assert.equal(asWindow.size[0], 1280);
+  assert.ok(asWindow.largest <= 2, 'the canvas shows what the window shows');
 
   const audio = await page.evaluate(() => ({ ...window.krvTest.audio }));
   assert.equal(audio.state, 'running', 'the audio context runs');
