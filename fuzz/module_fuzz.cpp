@@ -14,6 +14,7 @@
 #include "launcher/player/player.h"
 #include "launcher/player/player_data.h"
 #include "pc/pc.h"
+#include "platform/mod_format.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,13 +25,10 @@ constexpr pc::Time millisecond_ps = 1'000'000'000;
 constexpr int replay_ms = 3000;                    // the timer runs at about 1,000 Hz
 constexpr std::uint32_t vectors_and_bios = 0x500;  // INT vectors and the BIOS data area
 
-// What load_module sizes the pattern block by: the highest pattern in the
-// order table, 64 rows of 4 bytes a channel.
+// What load_module sizes the pattern block by.
 std::uint32_t pattern_block_bytes() {
-    std::uint8_t highest = 0;
-    for (std::uint8_t pattern : player.order_table)
-        if (pattern > highest) highest = pattern;
-    return (std::uint32_t{highest} + 1) * 256 * player.channel_count;
+    return platform::mod::pattern_count(player.order_table) *
+           platform::mod::pattern_bytes(player.channel_count);
 }
 
 // Leaves only the vector table, the BIOS data area and the pattern block

@@ -18,7 +18,7 @@ Pc::Pc(const PcOptions& options)
       dos_(*this, Drive(options.drive_folder, options.private_folder, options.built_in_programs),
            options.programs),
       bus_(make_bus(this)) {
-    if (options.gus_port) gf1_.emplace(*options.gus_port);
+    if (options.gus_port) gf1_.emplace(*options.gus_port, gf1::ultrasound_timing);
     for (const PrivateFile& file : options.private_files)
         dos_.drive().add_file(file.name, file.bytes);
     pit_.set_scheduler(this);

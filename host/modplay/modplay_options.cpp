@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/run/launcher_options.h"
+#include "host/run/option_values.h"
 
 namespace host {
 namespace {

@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/mod_format.h"
+
 namespace host {
 namespace {
 
-constexpr std::size_t header_15_bytes = 600;
-constexpr std::size_t header_31_bytes = 1084;
-constexpr std::size_t signature_offset = 1080;
-constexpr std::size_t sample_headers_offset = 20;
-constexpr std::size_t sample_header_bytes = 30;
-constexpr std::size_t pattern_rows = 64;
-constexpr std::size_t cell_bytes = 4;
-
-struct PlayedSignature {
-    const char* text;
-    int channels;
-};
-// What the player reads as a 31-sample module.
-constexpr PlayedSignature played_signatures[] = {
-    {"M.K.", 4}, {"FLT4", 4}, {"6CHN", 6}, {"8CHN", 8}, {"OCTA", 8},
-};
+namespace mod = platform::mod;
 
 struct ForeignSignature {
     std::size_t offset;
@@ -49,18 +36,14 @@ constexpr ForeignSignature foreign_signatures[] = {
     {0, "\x1F\x8B", "gzip-compressed data (unpack it first)"},
     {0, "PK\x03\x04", "a ZIP archive (unpack it first)"},
     {0, "RIFF", "a RIFF file (WAV or similar), not a module"},
-    {signature_offset, "M!K!", "a ProTracker module of more than 64 patterns (M!K!)"},
-    {signature_offset, "FLT8", "an 8-channel StarTrekker module (FLT8)"},
-    {signature_offset, "CD81", "an 8-channel Falcon module (CD81)"},
+    {mod::signature_offset, "M!K!", "a ProTracker module of more than 64 patterns (M!K!)"},
+    {mod::signature_offset, "FLT8", "an 8-channel StarTrekker module (FLT8)"},
+    {mod::signature_offset, "CD81", "an 8-channel Falcon module (CD81)"},
 };
 
 bool has_text_at(const std::vector<std::uint8_t>& bytes, std::size_t offset, const char* text) {
     const std::size_t length = std::strlen(text);
     return bytes.size() >= offset + length && std::memcmp(bytes.data() + offset, text, length) == 0;
-}
-
-std::uint32_t big_endian_word(const std::uint8_t* at) {
-    return std::uint32_t{at[0]} << 8 | at[1];
 }
 
 std::string text_field(const std::uint8_t* at, std::size_t size) {
@@ -71,34 +54,55 @@ std::string text_field(const std::uint8_t* at, std::size_t size) {
     return text;
 }
 
-// "xCHN" and "xxCH": channel counts other than 4, 6 and 8.
+// What the message about another channel count names: "4, 6 and 8
+// channels (M.K., FLT4, 6CHN, 8CHN, OCTA)".
+std::string forms_read() {
+    std::vector<int> counts;
+    std::string signatures;
+    for (const mod::Form& form : mod::signed_forms) {
+        if (std::find(counts.begin(), counts.end(), form.channels) == counts.end())
+            counts.push_back(form.channels);
+        signatures += (signatures.empty() ? "" : ", ") + std::string(form.signature);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == counts.size() ? " and " : ", ") + std::to_string(counts[i]);
+    return text + " channels (" + signatures + ")";
+}
+
+// "xCHN" and "xxCH": channel counts other than the player's.
 void refuse_other_channel_counts(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < header_31_bytes) return;
-    for (const PlayedSignature& p : played_signatures)
-        if (has_text_at(bytes, signature_offset, p.text)) return;
-    const std::string signature(bytes.begin() + signature_offset,
-                                bytes.begin() + signature_offset + 4);
+    if (bytes.size() < mod::header_31_bytes) return;
+    if (mod::signed_form(bytes.data() + mod::signature_offset)) return;
+    const std::string signature(bytes.begin() + mod::signature_offset,
+                                bytes.begin() + mod::signature_offset + mod::signature_bytes);
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const bool one_digit = digit(signature[0]) && signature.substr(1) == "CHN";
     const bool two_digits =
         digit(signature[0]) && digit(signature[1]) && signature.substr(2) == "CH";
     if (one_digit || two_digits)
         throw NotPlayable("a " + signature.substr(0, two_digits ? 2 : 1) + "-channel module (" +
-                          signature +
-                          "); the player reads 4, 6 and 8 channels (M.K., FLT4, 6CHN, 8CHN, OCTA)");
+                          signature + "); the player reads " + forms_read());
+}
+
+const std::uint8_t* sample_header(const std::vector<std::uint8_t>& bytes, int s) {
+    return bytes.data() + mod::sample_headers_offset + s * mod::sample_header_bytes;
 }
 
 // Without a signature nothing says that a file is a module, so the header
 // must read as one: a song length within the order table, pattern numbers
 // and volumes in their ranges.
 bool reads_as_15_sample_module(const std::vector<std::uint8_t>& bytes) {
-    const std::uint8_t* song = bytes.data() + sample_headers_offset + 15 * sample_header_bytes;
-    if (song[0] == 0 || song[0] > 128) return false;
-    for (int i = 0; i < 128; ++i)
-        if (song[2 + i] >= 128) return false;
-    for (int s = 0; s < 15; ++s) {
-        const std::uint8_t* header = bytes.data() + sample_headers_offset + s * sample_header_bytes;
-        if (header[25] > 64 || header[24] > 15) return false;
+    const std::uint8_t* song = bytes.data() + mod::song_offset(mod::old_form_samples);
+    const std::uint8_t length = song[mod::song_length_at];
+    if (length == 0 || length > mod::order_positions) return false;
+    for (int i = 0; i < mod::order_positions; ++i)
+        if (song[mod::order_table_at + i] >= mod::order_positions) return false;
+    for (int s = 0; s < mod::old_form_samples; ++s) {
+        const std::uint8_t* header = sample_header(bytes, s);
+        if (header[mod::sample_field::volume] > mod::full_volume ||
+            header[mod::sample_field::finetune] > mod::finetune_mask)
+            return false;
     }
     return true;
 }
@@ -114,64 +118,58 @@ ModuleFacts check_module(const std::vector<std::uint8_t>& bytes) {
     for (const ForeignSignature& f : foreign_signatures)
         if (has_text_at(bytes, f.offset, f.text)) throw NotPlayable(std::string(f.format));
     refuse_other_channel_counts(bytes);
-    if (bytes.size() < header_15_bytes)
+    if (bytes.size() < mod::header_15_bytes)
         throw NotPlayable("too short for a module header (" + byte_count(bytes.size()) +
-                          ", a module's header takes at least 600)");
+                          ", a module's header takes at least " +
+                          std::to_string(mod::header_15_bytes) + ")");
 
     ModuleFacts facts;
-    int sample_count = 15;
-    std::size_t header_bytes = header_15_bytes;
-    facts.form = "15-sample";
-    for (const PlayedSignature& p : played_signatures) {
-        if (has_text_at(bytes, signature_offset, p.text)) {
-            facts.form = p.text;
-            facts.channels = p.channels;
-            sample_count = 31;
-            header_bytes = header_31_bytes;
-        }
-    }
-    if (sample_count == 15 && !reads_as_15_sample_module(bytes))
+    const mod::Form* form = bytes.size() >= mod::header_31_bytes
+                                ? mod::signed_form(bytes.data() + mod::signature_offset)
+                                : nullptr;
+    const bool has_31_samples = form != nullptr;
+    if (!has_31_samples && !reads_as_15_sample_module(bytes))
         throw NotPlayable("not a module: no signature the player knows, and no 15-sample header");
+    facts.form = has_31_samples ? form->signature : "15-sample";
+    facts.channels = (has_31_samples ? *form : mod::old_form).channels;
+    const int sample_count = mod::sample_count(has_31_samples);
+    const std::size_t header_bytes = mod::header_bytes(has_31_samples);
 
-    facts.title = text_field(bytes.data(), 20);
-    const std::uint8_t* song =
-        bytes.data() + sample_headers_offset + sample_count * sample_header_bytes;
-    facts.song_length = std::min<int>(song[0], 128);
-    facts.patterns = 1 + *std::max_element(song + 2, song + 2 + 128);
-    // Samples of 2 words or less are empty, but their bytes are still there.
-    std::uint64_t sample_bytes = 0, sounding_bytes = 0;
+    facts.title = text_field(bytes.data(), mod::title_bytes);
+    const std::uint8_t* song = bytes.data() + mod::song_offset(sample_count);
+    facts.song_length = mod::played_song_length(song[mod::song_length_at]);
+    facts.patterns = mod::pattern_count(song + mod::order_table_at);
+    // Empty samples hold no sound, but their bytes are still there.
+    std::uint64_t sample_bytes = 0, sound_bytes = 0;
     for (int s = 0; s < sample_count; ++s) {
-        const std::uint8_t* header = bytes.data() + sample_headers_offset + s * sample_header_bytes;
+        const std::uint8_t* header = sample_header(bytes, s);
         ModuleSample sample;
-        sample.name = text_field(header, 22);
-        sample.length_bytes = 2 * big_endian_word(header + 22);
-        sample.finetune = (header[24] & 0x0F) ^ 8;
-        sample.finetune -= 8;
-        sample.volume = header[25];
-        // The loop start counts words, bytes in the 15-sample form; the
-        // length words in both.
-        sample.loop_start_bytes = big_endian_word(header + 26) * (sample_count == 31 ? 2 : 1);
-        const std::uint32_t loop_length = 2 * big_endian_word(header + 28);
-        if (loop_length > 2 && sample.loop_start_bytes < sample.length_bytes)
-            sample.loop_length_bytes =
-                std::min(loop_length, sample.length_bytes - sample.loop_start_bytes);
-        else
-            sample.loop_start_bytes = 0;
+        sample.name = text_field(header + mod::sample_field::name, mod::sample_field::name_bytes);
+        const std::uint16_t words = mod::big_endian_word(header + mod::sample_field::length);
+        sample.length_bytes = 2u * words;
+        const int finetune = header[mod::sample_field::finetune] & mod::finetune_mask;
+        sample.finetune = finetune < 8 ? finetune : finetune - 16;
+        sample.volume = header[mod::sample_field::volume];
+        const mod::Loop loop = mod::sample_loop(header, has_31_samples, sample.length_bytes);
+        if (loop.length > mod::no_loop_bytes) {
+            sample.loop_start_bytes = loop.start;
+            sample.loop_length_bytes = loop.length;
+        }
         sample_bytes += sample.length_bytes;
-        if (sample.length_bytes > 4) sounding_bytes += sample.length_bytes;
+        sound_bytes += mod::sounding_bytes(words);
         facts.samples.push_back(sample);
     }
-    if (sounding_bytes == 0) throw NotPlayable("its samples hold no data");
+    if (sound_bytes == 0) throw NotPlayable("its samples hold no data");
 
     const std::uint64_t pattern_bytes =
-        std::uint64_t(facts.patterns) * pattern_rows * facts.channels * cell_bytes;
+        std::uint64_t{mod::pattern_bytes(facts.channels)} * facts.patterns;
     const std::uint64_t samples_from = header_bytes + pattern_bytes;
     if (bytes.size() <= samples_from) {
         if (bytes.size() < samples_from)
-            throw NotPlayable("no sample data: the file ends inside pattern " +
-                              std::to_string((bytes.size() - header_bytes) /
-                                             (pattern_rows * facts.channels * cell_bytes)) +
-                              " of " + std::to_string(facts.patterns));
+            throw NotPlayable(
+                "no sample data: the file ends inside pattern " +
+                std::to_string((bytes.size() - header_bytes) / mod::pattern_bytes(facts.channels)) +
+                " of " + std::to_string(facts.patterns));
         throw NotPlayable("no sample data: the file ends after its patterns");
     }
     if (bytes.size() < samples_from + sample_bytes) {
@@ -179,7 +177,8 @@ ModuleFacts check_module(const std::vector<std::uint8_t>& bytes) {
         int first_cut = 0, cut = 0;
         for (int s = 0; s < sample_count; ++s) {
             const std::uint32_t length = facts.samples[s].length_bytes;
-            if (length > 4 && at + length > bytes.size() && cut++ == 0) first_cut = s + 1;
+            const bool sounds = mod::sounding_bytes(length / 2) != 0;
+            if (sounds && at + length > bytes.size() && cut++ == 0) first_cut = s + 1;
             at += length;
         }
         facts.damage = "the file ends " + byte_count(samples_from + sample_bytes - bytes.size()) +

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/run/option_values.h"
 #include "host/run/sound_fanout.h"
 #include "show/show_parts.h"
 
@@ -40,24 +39,11 @@ struct LauncherOptions {
     bool version = false;
 };
 
-// A command line that makes no sense; main prints it and exits with code 2.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // Frame numbers a run can reach: the show's frames with room for the dialogue
 // and the closing screen, about 20 seconds at 70 frames a second.
 inline constexpr std::uint64_t last_frame_of_a_run = show_frames + 1510;
 
 LauncherOptions parse_launcher_options(int argc, char** argv);
 const char* launcher_usage();
-
-// The card's port from "210" to "260" (an "h" may follow).
-std::uint16_t parse_card_port(const std::string& option, std::string_view text);
-// A stereo separation from 0 to 100 percent.
-int parse_stereo(std::string_view text);
-
-// Throws UsageError when a file cannot be written where the option says.
-void check_writable(const std::string& option, const std::filesystem::path& file);
 
 }  // namespace host

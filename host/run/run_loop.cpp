@@ -28,7 +28,7 @@ void show_last_screen(pc::Machine& machine, const RunPlan& plan) {
 }  // namespace
 
 RunOutcome run_loop(pc::Machine& machine, const RunPlan& plan) {
-    machine.set_service(service_period_ps, [&](pc::Time now) {
+    machine.set_service(plan.serve_every_ps, [&](pc::Time now) {
         if (stop_signal()) throw StopRun{128 + stop_signal()};
         if (plan.on_service) plan.on_service(now);
         if (plan.frontend) plan.frontend->serve(machine, now);
@@ -41,7 +41,7 @@ RunOutcome run_loop(pc::Machine& machine, const RunPlan& plan) {
     });
     RunOutcome outcome;
     try {
-        outcome.return_code = machine.run(plan.program);
+        outcome.return_code = machine.run(plan.program, plan.command_tail);
         show_last_screen(machine, plan);
     } catch (const StopRun& stop) {
         outcome = {RunOutcome::End::stopped, 0, stop.exit_code};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "host/run/key_input.h"
 #include "pc/machine.h"
@@ -31,8 +32,11 @@ class Frontend {
     virtual bool takes_keys() const = 0;
 };
 
+inline constexpr pc::Time service_period_ps = 5'000'000'000;  // 5 ms
+
 struct RunPlan {
     krv_program_entry_fn program = nullptr;
+    std::string command_tail;  // as DOS hands it over: " SONG.MOD 220"
     KeyInput* keys = nullptr;
     // None: the run goes as fast as the host computes, and when the program
     // waits for a key that the key input cannot give, the run ends (as with
@@ -41,6 +45,10 @@ struct RunPlan {
     // Without a front end, how long the last screen stays after the program
     // ends; with one, it stays until a key (while one can come).
     pc::Time last_screen_ps = 0;
+    // How often the run is served. Whatever keeps pace with the run (a front
+    // end, a sound device) wants it often; a run into files needs it only to
+    // notice a signal in good time.
+    pc::Time serve_every_ps = service_period_ps;
     std::function<void(pc::Time)> on_service;  // every service point
     std::function<void()> on_wait;             // the program waits for a key
 };
@@ -55,8 +63,6 @@ struct RunOutcome {
     std::uint8_t return_code = 0;  // the program's, when it finished
     int exit_code = 0;             // when stopped: what the process exits with
 };
-
-inline constexpr pc::Time service_period_ps = 5'000'000'000;  // 5 ms
 
 RunOutcome run_loop(pc::Machine& machine, const RunPlan& plan);
 

@@ -10,6 +10,7 @@
 #include "launcher/player/tables.h"
 #include "platform/gf1_ports.h"
 #include "platform/gf1_registers.h"
+#include "platform/mod_format.h"
 #include "platform/pic_8259.h"
 #include "platform/pit_8253.h"
 #include "platform/platform.h"
@@ -19,10 +20,13 @@ using namespace platform;
 namespace {
 
 constexpr std::uint16_t timer_divisor = 1193;  // about 1000 interrupts a second
-constexpr std::uint16_t interrupts_per_bios_tick = 55;
+// Tempo 125, the trackers' default: 2 x 125 / 5 ticks a second, until an Fxx
+// sets another.
+constexpr std::uint32_t default_ticks_per_second = 50;
 
 namespace reg = gf1::reg;
 
+// The voices the card runs; pitch_table is made for their output rate.
 constexpr int used_voices = 20;
 constexpr std::uint8_t twenty_voices = gf1::active_voices_fixed | (used_voices - 1);
 constexpr std::uint8_t fastest_ramp = gf1::ramp_step_mask;  // step 63 every frame
@@ -32,10 +36,25 @@ constexpr std::uint8_t reset_running =
 constexpr std::uint8_t line_out_on = gf1::mix_bit::line_in_off;
 constexpr std::uint8_t line_out_off = gf1::mix_bit::line_in_off | gf1::mix_bit::line_out_off;
 
+// A sample at period p plays period_clock_hz / p bytes a second. The clock
+// is 8,363 x 428, so that period 428 (C-2 at finetune 0) plays at 8,363 Hz,
+// the rate to which trackers tune their samples.
+constexpr std::uint32_t period_clock_hz = 3'579'364;
+// Frequency Control is the step per output frame in 1/1024 bytes, and with
+// 20 active voices the card makes 30,870 frames a second: q bytes a second
+// want q / 30.15. The player divides by 30.3, rounded to nearest, which sets
+// every note about 0.5 % (9 cents) flat; that is how the player sounds.
+constexpr std::uint32_t bytes_per_step_hundredths = 3030;
+// The shortest period in period_table (finetune +7, B-3). The entries below
+// it stay 0, so a voice at a shorter period (a note cut leaves 0) stands still.
+constexpr std::uint32_t shortest_period = 108;
+static_assert(shortest_period == period_table[7][note_count - 1]);
+
 void build_pitch_table() {
-    for (std::uint32_t p = 108; p < pitch_table_entries; ++p) {
-        const std::uint32_t q = 3'579'364 / p;
-        player.pitch_table[p] = static_cast<std::uint16_t>((100 * q + 1515) / 3030);
+    for (std::uint32_t p = shortest_period; p < pitch_table_entries; ++p) {
+        const std::uint32_t q = period_clock_hz / p;
+        player.pitch_table[p] = static_cast<std::uint16_t>(
+            (100 * q + bytes_per_step_hundredths / 2) / bytes_per_step_hundredths);
     }
 }
 
@@ -86,7 +105,7 @@ void card_init() {
 }
 
 void song_init() {
-    player.row = 64;
+    player.row = mod::rows_per_pattern;  // past the last row: the first row read fetches a pattern
     player.order_position = 0;
     player.speed = 6;
     player.tick_countdown = 1;
@@ -114,8 +133,9 @@ void player_start() {
     const FarPointer handler = code_address(timer_interrupt);
     std::memcpy(timer_vector(), &handler, 4);
     program_timer(timer_divisor);
-    player.tick_increment = ticks_per_second_increment(50);
+    player.tick_increment = ticks_per_second_increment(default_ticks_per_second);
     player.tick_accumulator = 0;
+    // Past the 4th and 5th: no voice step comes before the first tick.
     player.interrupts_since_tick = 20;
     player.song_position = SongPosition{};
     publish_song_position();

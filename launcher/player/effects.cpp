@@ -6,11 +6,15 @@
 
 #include "launcher/player/replay.h"
 #include "launcher/player/tables.h"
+#include "platform/mod_format.h"
 
 namespace {
 
 constexpr int highest_volume = 63;
 constexpr int highest_note = note_count - 1;
+// A jump or break makes this the row just read: the next row tick moves on
+// to the next pattern.
+constexpr std::uint16_t last_row = platform::mod::rows_per_pattern - 1;
 
 std::uint16_t min_period(const ChannelRecord& channel) {
     return period_table[channel.finetune][highest_note];
@@ -166,16 +170,16 @@ void run_row_effect(ChannelRecord& channel, std::uint8_t effect, std::uint8_t pa
             set_sample_offset(channel, param);
             break;
         case effect_position_jump:
-            player.row = 63;
+            player.row = last_row;
             player.order_position = param;
             break;
         case effect_set_volume:
             channel.volume = std::min<std::uint16_t>(param, highest_volume);
             break;
         case effect_pattern_break:
-            player.row = 63;
+            player.row = last_row;
             player.break_row = static_cast<std::uint16_t>(
-                std::min(10 * high_nibble(param) + low_nibble(param), 63));
+                std::min<int>(10 * high_nibble(param) + low_nibble(param), last_row));
             break;
         case effect_extended:
             run_row_extended(channel, param);

@@ -8,6 +8,7 @@
 #include "launcher/player/tables.h"
 #include "platform/gf1_ports.h"
 #include "platform/gf1_registers.h"
+#include "platform/mod_format.h"
 #include "platform/platform.h"
 
 using namespace platform;
@@ -22,22 +23,7 @@ constexpr std::uint16_t staging_paragraphs = 0x1000;
 // The 16-bit length field and the staging buffer hold this much of a sample.
 constexpr std::uint32_t longest_sample = 0xFFFE;
 
-constexpr std::uint16_t header_31_bytes = 1084;
-constexpr std::uint16_t header_15_bytes = 600;
-constexpr std::uint16_t signature_offset = 1080;
-constexpr std::uint16_t sample_headers_offset = 20;
-constexpr std::uint16_t sample_header_bytes = 30;
-
-struct Signature {
-    char text[5];
-    std::uint8_t channels;
-    std::uint8_t master_volume;
-};
-constexpr Signature signatures[] = {
-    {"M.K.", 4, 64}, {"FLT4", 4, 64}, {"6CHN", 6, 48}, {"8CHN", 8, 64}, {"OCTA", 8, 64},
-};
-
-std::uint8_t header_buffer[header_31_bytes];
+std::uint8_t header_buffer[mod::header_31_bytes];
 
 // A read that comes back short leaves zeros where the missing bytes would be.
 void read_bytes(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count) {
@@ -46,46 +32,31 @@ void read_bytes(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count)
     if (got < count) std::memset(buffer + got, 0, count - got);
 }
 
-std::uint16_t big_endian_word(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
 void read_header(std::uint16_t handle) {
-    player.master_volume = 64;
-    player.channel_count = 4;
-    player.has_31_samples = 0;
-    read_bytes(handle, header_buffer, header_31_bytes);
-    for (const Signature& signature : signatures) {
-        if (std::memcmp(header_buffer + signature_offset, signature.text, 4) == 0) {
-            player.channel_count = signature.channels;
-            player.master_volume = signature.master_volume;
-            player.has_31_samples = 1;
-            return;
-        }
+    read_bytes(handle, header_buffer, mod::header_31_bytes);
+    const mod::Form* form = mod::signed_form(header_buffer + mod::signature_offset);
+    player.has_31_samples = form != nullptr;
+    if (!form) {
+        form = &mod::old_form;
+        dos_seek(handle, seek_from_start, 0);
+        read_bytes(handle, header_buffer, mod::header_15_bytes);
     }
-    dos_seek(handle, seek_from_start, 0);
-    read_bytes(handle, header_buffer, header_15_bytes);
+    player.channel_count = form->channels;
+    player.master_volume = form->master_volume;
 }
 
-std::uint16_t sample_count() {
-    return player.has_31_samples ? 31 : 15;
-}
-std::uint16_t header_bytes() {
-    return player.has_31_samples ? header_31_bytes : header_15_bytes;
+const std::uint8_t* sample_header(int s) {
+    return header_buffer + mod::sample_headers_offset + s * mod::sample_header_bytes;
 }
 
 // Returns the pattern block's size in bytes.
 std::uint32_t read_song() {
     const std::uint8_t* song =
-        header_buffer + sample_headers_offset + sample_count() * sample_header_bytes;
-    // The order table has 128 positions; a longer song would play beyond it.
-    player.song_length = song[0] <= 128 ? song[0] : 128;
-    player.restart_position = song[1];
-    std::memcpy(player.order_table, song + 2, sizeof player.order_table);
-    std::uint8_t highest = 0;
-    for (std::uint8_t pattern : player.order_table)
-        if (pattern > highest) highest = pattern;
-    return (std::uint32_t{highest} + 1) * 256 * player.channel_count;
+        header_buffer + mod::song_offset(mod::sample_count(player.has_31_samples));
+    player.song_length = mod::played_song_length(song[mod::song_length_at]);
+    player.restart_position = song[mod::restart_at];
+    std::memcpy(player.order_table, song + mod::order_table_at, sizeof player.order_table);
+    return mod::pattern_count(player.order_table) * mod::pattern_bytes(player.channel_count);
 }
 
 // A DOS read moves at most 65,535 bytes: each whole 64 KB goes in two reads.
@@ -100,21 +71,9 @@ void read_patterns(std::uint16_t handle, std::uint32_t bytes) {
 }
 
 void store_loop(int s, const std::uint8_t* header) {
-    std::uint32_t loop_start = big_endian_word(header + 4);
-    // The loop length counts words in both forms; the 15-sample form's files
-    // store only the loop start in bytes.
-    std::uint32_t loop_length = 2u * big_endian_word(header + 6);
-    if (player.has_31_samples) loop_start *= 2;
-    const std::uint32_t length = player.sample_length[s];
-    if (loop_start >= length) {
-        // Starts past the end: nothing to loop.
-        loop_start = 0;
-        loop_length = 0;
-    } else if (loop_start + loop_length > length) {
-        loop_length = length - loop_start;
-    }
-    player.sample_loop_start[s] = static_cast<std::uint16_t>(loop_start);
-    player.sample_loop_length[s] = static_cast<std::uint16_t>(loop_length);
+    const mod::Loop loop = mod::sample_loop(header, player.has_31_samples, player.sample_length[s]);
+    player.sample_loop_start[s] = static_cast<std::uint16_t>(loop.start);
+    player.sample_loop_length[s] = static_cast<std::uint16_t>(loop.length);
 }
 
 // Sample data follow the patterns, each exactly as long as its header says;
@@ -124,11 +83,10 @@ void store_loop(int s, const std::uint8_t* header) {
 void load_samples(std::uint16_t handle, std::uint16_t staging, std::uint32_t file_position) {
     std::uint8_t* buffer = memory(staging);
     player.dram_next = 0;
-    for (int s = 0; s < sample_count(); ++s) {
-        const std::uint8_t* header =
-            header_buffer + sample_headers_offset + 22 + s * sample_header_bytes;
-        const std::uint32_t words = big_endian_word(header);
-        std::uint32_t bytes = words > 2 ? 2 * words : 0;
+    for (int s = 0; s < mod::sample_count(player.has_31_samples); ++s) {
+        const std::uint8_t* header = sample_header(s);
+        const std::uint32_t words = mod::big_endian_word(header + mod::sample_field::length);
+        std::uint32_t bytes = mod::sounding_bytes(words);
         if (bytes > longest_sample) bytes = longest_sample;
         // Room for the sample and the copy of its last byte.
         const std::uint32_t room = gf1::dram_bytes - player.dram_next;
@@ -142,8 +100,8 @@ void load_samples(std::uint16_t handle, std::uint16_t staging, std::uint32_t fil
             player.dram_next += bytes + 1;
         }
         file_position += 2 * words;
-        player.sample_finetune[s] = header[2] & 0x0F;
-        player.sample_volume[s] = header[3];
+        player.sample_finetune[s] = header[mod::sample_field::finetune] & mod::finetune_mask;
+        player.sample_volume[s] = header[mod::sample_field::volume];
         store_loop(s, header);
     }
 }
@@ -174,7 +132,7 @@ LoadResult load_module(const char* file_name) {
         const DosResult staging = dos_allocate(staging_paragraphs);
         if (!staging.carry) {
             load_samples(handle, static_cast<std::uint16_t>(staging.value),
-                         header_bytes() + pattern_bytes);
+                         mod::header_bytes(player.has_31_samples) + pattern_bytes);
             dos_free(static_cast<std::uint16_t>(staging.value));
             result = {0, false};
         }

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
+#include "platform/mod_format.h"
 #include "platform/platform.h"
 #include "platform/song_position.h"
 
-inline constexpr int max_channels = 8;
-inline constexpr int max_samples = 31;
 inline constexpr int pitch_table_entries = 909;
 
 // What the voice update step has to do for a channel.
@@ -48,14 +47,14 @@ struct PlayerData {
     std::uint8_t has_31_samples;
     std::uint8_t song_length;
     std::uint8_t restart_position;
-    std::uint8_t order_table[128];
+    std::uint8_t order_table[platform::mod::order_positions];
     std::uint16_t pattern_memory;  // segment of the pattern block
-    std::uint32_t sample_address[max_samples];
-    std::uint16_t sample_length[max_samples];
-    std::uint8_t sample_volume[max_samples];
-    std::uint8_t sample_finetune[max_samples];
-    std::uint16_t sample_loop_start[max_samples];
-    std::uint16_t sample_loop_length[max_samples];
+    std::uint32_t sample_address[platform::mod::max_samples];
+    std::uint16_t sample_length[platform::mod::max_samples];
+    std::uint8_t sample_volume[platform::mod::max_samples];
+    std::uint8_t sample_finetune[platform::mod::max_samples];
+    std::uint16_t sample_loop_start[platform::mod::max_samples];
+    std::uint16_t sample_loop_length[platform::mod::max_samples];
     std::uint8_t load_error;
     std::uint32_t dram_next;
 
@@ -79,7 +78,7 @@ struct PlayerData {
     // Published at 0040:00F0 after every interrupt.
     platform::SongPosition song_position;
 
-    ChannelRecord channel_records[max_channels];
+    ChannelRecord channel_records[platform::mod::max_channels];
 };
 
 extern PlayerData player;

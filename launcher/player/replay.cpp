@@ -9,6 +9,7 @@
 #include "launcher/player/tables.h"
 #include "launcher/player/voice_steps.h"
 #include "platform/gf1_ports.h"
+#include "platform/mod_format.h"
 #include "platform/pic_8259.h"
 #include "platform/platform.h"
 
@@ -16,9 +17,6 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t interrupts_per_bios_tick = 55;
-constexpr std::uint16_t rows_per_pattern = 64;
-constexpr std::uint8_t no_restart_from = 120;
 constexpr std::uint8_t play_once = 0x00;
 
 // Moves a far pointer on, keeping its offset below 64 KB.
@@ -29,7 +27,7 @@ FarPointer advance(FarPointer pointer, std::uint32_t bytes) {
 }
 
 std::uint32_t row_bytes() {
-    return std::uint32_t{player.channel_count} * 4;
+    return std::uint32_t{player.channel_count} * mod::cell_bytes;
 }
 
 // The song has come round when a pattern begins at an earlier or the same
@@ -43,11 +41,11 @@ void count_pass() {
 void fetch_pattern() {
     if (player.order_position >= player.song_length)
         player.order_position =
-            player.restart_position < no_restart_from ? player.restart_position : 0;
+            player.restart_position < mod::restart_limit ? player.restart_position : 0;
     count_pass();
     const std::uint8_t pattern = player.order_table[player.order_position];
     player.row_pointer = advance(far_pointer(player.pattern_memory, 0),
-                                 std::uint32_t{pattern} * rows_per_pattern * row_bytes());
+                                 pattern * mod::pattern_bytes(player.channel_count));
     player.row = player.break_row;
     player.row_pointer = advance(player.row_pointer, player.break_row * row_bytes());
     player.break_row = 0;
@@ -66,7 +64,7 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
     channel.loop_start = player.sample_loop_start[s - 1];
     channel.loop_length = player.sample_loop_length[s - 1];
     channel.voice_mode = play_once;
-    if (channel.loop_length > 2) {
+    if (channel.loop_length > mod::no_loop_bytes) {
         channel.voice_mode = gf1::voice_bit::loop_enable;
         if (channel.loop_start + channel.loop_length <= channel.sample_end)
             channel.sample_end =
@@ -92,8 +90,7 @@ void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
     const auto p = static_cast<std::uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
     const auto e = static_cast<std::uint8_t>(cell[2] & 0x0F);
     const std::uint8_t x = cell[3];
-    const int sample_count = player.has_31_samples ? 31 : 15;
-    if (s > sample_count) s = 0;  // no header for it: no sample
+    if (s > mod::sample_count(player.has_31_samples)) s = 0;  // no header for it: no sample
 
     channel.previous_volume = channel.volume;
     if (s != 0) take_sample(channel, s);
@@ -123,12 +120,12 @@ void record_row() {
 
 void row_tick() {
     player.tick_countdown = player.speed;
-    if (player.row >= rows_per_pattern) fetch_pattern();
+    if (player.row >= mod::rows_per_pattern) fetch_pattern();
     record_row();
     FarPointer cell = player.row_pointer;
     for (int c = 0; c < player.channel_count; ++c) {
         process_cell(player.channel_records[c], memory(segment_of(cell)) + offset_of(cell));
-        cell = advance(cell, 4);
+        cell = advance(cell, mod::cell_bytes);
     }
     ++player.row;
     player.row_pointer = advance(player.row_pointer, row_bytes());

@@ -5,6 +5,9 @@
 
 // Installed by player_start; runs about 1000 times a second.
 void timer_interrupt();
+// The previous INT 8 handler gets every 55th interrupt: the timer's 65,536 /
+// 1,193 is about 55, so the BIOS clock keeps its 18.2 ticks a second.
+inline constexpr std::uint16_t interrupts_per_bios_tick = 55;
 // Copies the song position record to 0040:00F0 (platform/song_position.h).
 void publish_song_position();
 

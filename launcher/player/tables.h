@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/mod_format.h"
+
 inline constexpr int note_count = 36;
 inline constexpr int finetune_rows = 16;
 inline constexpr int highest_note_period = 856;
@@ -82,6 +84,11 @@ inline constexpr std::uint8_t vibrato_table[32] = {
     255, 254, 250, 244, 236, 225, 212, 197, 180, 162, 142, 120, 98,  74,  50,  25,
 };
 
-// GF1 pan (register 0Ch, 0 left .. 15 right) of each voice; 6 and 8 channels
-// carry the 4-channel pattern on.
-inline constexpr std::uint8_t pan_table[8] = {1, 14, 14, 1, 1, 14, 14, 1};
+// GF1 pan (register 0Ch, 0 left .. 15 right) of each voice, one for every
+// channel a module can have: the 4-channel pattern, carried on for 6 and 8.
+inline constexpr auto pan_table = [] {
+    constexpr std::uint8_t four_channels[] = {1, 14, 14, 1};
+    std::array<std::uint8_t, platform::mod::max_channels> pans{};
+    for (std::size_t v = 0; v < pans.size(); ++v) pans[v] = four_channels[v % 4];
+    return pans;
+}();

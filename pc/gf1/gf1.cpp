@@ -12,8 +12,9 @@ constexpr std::size_t block_frames = 512;
 
 }  // namespace
 
-Gf1::Gf1(std::uint16_t base_port)
+Gf1::Gf1(std::uint16_t base_port, const gf1::Timing& timing)
     : base_(base_port),
+      timing_(timing),
       dram_(chip::dram_bytes),
       sums_(2 * block_frames),
       dac_(2 * block_frames),
@@ -22,7 +23,8 @@ Gf1::Gf1(std::uint16_t base_port)
 }
 
 int Gf1::active_voices() const {
-    return std::max((registers_.active_voices & chip::voice_number_mask) + 1, min_active_voices);
+    return std::max((registers_.active_voices & chip::voice_number_mask) + 1,
+                    timing_.fewest_active_voices);
 }
 
 std::uint8_t Gf1::read_port(std::uint16_t port, Time now) {
@@ -108,7 +110,8 @@ void Gf1::write_register(std::uint16_t word) {
              r->width == gf1::Width::word ? word : static_cast<std::uint16_t>(word >> 8));
     if (active_voices() != voices_before) {
         // Frames at the new rate count from the end of the last frame.
-        rate_origin_ += periods_to_ps(frames_since_origin_, voice_frames_per_second, voices_before);
+        rate_origin_ +=
+            periods_to_ps(frames_since_origin_, timing_.voice_frames_per_second, voices_before);
         frames_since_origin_ = 0;
         schedule_next_frame();
     }
@@ -117,7 +120,8 @@ void Gf1::write_register(std::uint16_t word) {
 void Gf1::render_until(Time now) {
     if (now < next_frame_due_) return;
     const int voices = active_voices();
-    const std::int64_t due = ps_to_periods(now - rate_origin_, voice_frames_per_second, voices);
+    const std::int64_t due =
+        ps_to_periods(now - rate_origin_, timing_.voice_frames_per_second, voices);
     while (frames_since_origin_ < due) {
         const auto frames = static_cast<std::size_t>(
             std::min<std::int64_t>(due - frames_since_origin_, block_frames));
@@ -131,12 +135,12 @@ void Gf1::render_until(Time now) {
 // period's end rounded up to the picosecond. A period is `whole` plus
 // `rest` / rate picoseconds, which keeps the products within 64 bits.
 void Gf1::schedule_next_frame() {
+    const std::int64_t clock = timing_.voice_frames_per_second;
     const std::int64_t period = active_voices() * picoseconds_per_second;
-    const std::int64_t whole = period / voice_frames_per_second;
-    const std::int64_t rest = period % voice_frames_per_second;
+    const std::int64_t whole = period / clock;
+    const std::int64_t rest = period % clock;
     const std::int64_t n = frames_since_origin_ + 1;
-    next_frame_due_ = rate_origin_ + n * whole +
-                      (n * rest + voice_frames_per_second - 1) / voice_frames_per_second;
+    next_frame_due_ = rate_origin_ + n * whole + (n * rest + clock - 1) / clock;
 }
 
 // The card is heard only while it runs with its DAC enabled and the line out
@@ -151,9 +155,9 @@ void Gf1::mix(std::size_t frames, int voices) {
     }
     for (std::size_t i = 0; i < 2 * frames; ++i)
         dac_[i] = static_cast<std::int16_t>(std::clamp(sums_[i], -32768, 32767));
-    if (dac_sink_) dac_sink_->samples(dac_.data(), frames, voice_frames_per_second, voices);
-    line_out_.couple(dac_.data(), line_.data(), frames, voice_frames_per_second, voices);
-    if (sink_) sink_->samples(line_.data(), frames, voice_frames_per_second, voices);
+    if (dac_sink_) dac_sink_->samples(dac_.data(), frames, timing_.voice_frames_per_second, voices);
+    line_out_.couple(dac_.data(), line_.data(), frames, timing_.voice_frames_per_second, voices);
+    if (sink_) sink_->samples(line_.data(), frames, timing_.voice_frames_per_second, voices);
 }
 
 }  // namespace pc

@@ -28,15 +28,25 @@
 #include "pc/time.h"
 
 namespace pc {
+namespace gf1 {
+
+// What sets a card's output rate: the chip computes its active voices one
+// after the other, one voice's frame per step of its clock, so a frame of
+// all of them takes as many steps as there are voices; an Active Voices
+// value below the fewest still runs the fewest.
+struct Timing {
+    std::int64_t voice_frames_per_second;
+    int fewest_active_voices;
+};
+
+// The UltraSound: a voice's frame every 1.6197 us; 14 voices give 44.1 kHz.
+inline constexpr Timing ultrasound_timing{617'400, 14};
+
+}  // namespace gf1
 
 class Gf1 {
   public:
-    // The chip's output rate is this many frames per second divided by the
-    // number of active voices.
-    static constexpr std::int64_t voice_frames_per_second = 617'400;
-    static constexpr int min_active_voices = 14;
-
-    explicit Gf1(std::uint16_t base_port);
+    Gf1(std::uint16_t base_port, const gf1::Timing& timing);
 
     // B+0..B+0Fh and B+100h..B+10Fh.
     bool decodes(std::uint16_t port) const {
@@ -76,6 +86,7 @@ class Gf1 {
     void schedule_next_frame();
 
     std::uint16_t base_;
+    gf1::Timing timing_;
     std::vector<std::uint8_t> dram_;  // 1 MB of signed 8-bit samples
     std::array<gf1::Voice, gf1::chip::voice_count> voices_{};
 

@@ -18,6 +18,7 @@ namespace reg = test_gf1::reg;
 struct RateCase {
     std::uint8_t active_voices;
     std::int64_t voices;
+    double rate_hz;
 };
 
 void PrintTo(const RateCase& rate_case, std::ostream* out) {
@@ -27,7 +28,7 @@ void PrintTo(const RateCase& rate_case, std::ostream* out) {
 
 class Gf1Rate : public testing::TestWithParam<RateCase> {};
 
-TEST_P(Gf1Rate, OutputRateIs617400FramesPerSecondOverTheActiveVoices) {
+TEST_P(Gf1Rate, OutputRateIsTheClockOverTheActiveVoicesFromFourteenUp) {
     Gf1Rig rig;
     rig.start_card();
     rig.write8(reg::active_voices, GetParam().active_voices);
@@ -35,15 +36,41 @@ TEST_P(Gf1Rate, OutputRateIs617400FramesPerSecondOverTheActiveVoices) {
     const std::size_t before = rig.sink().frames();
     rig.run_for(pc::picoseconds_per_second);
     const double frames = static_cast<double>(rig.sink().frames() - before);
-    EXPECT_EQ(rig.sink().numerator(), 617'400);
     EXPECT_EQ(rig.sink().denominator(), GetParam().voices);
-    EXPECT_NEAR(frames, 617'400.0 / static_cast<double>(GetParam().voices), 1.0);
+    EXPECT_EQ(rig.sink().rate_hz(), GetParam().rate_hz);
+    EXPECT_NEAR(frames, GetParam().rate_hz, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Voices, Gf1Rate,
-                         testing::Values(RateCase{0xCD, 14}, RateCase{0xD3, 20}, RateCase{0xDF, 32},
-                                         RateCase{0xC0, 14}, RateCase{0xC8, 14}),
+                         testing::Values(RateCase{0xCD, 14, 44'100}, RateCase{0xD3, 20, 30'870},
+                                         RateCase{0xDF, 32, 19'293.75}, RateCase{0xC0, 14, 44'100},
+                                         RateCase{0xC8, 14, 44'100}),
                          test_support::printed_name);
+
+// A card runs at the clock of the timing it is built with, from its fewest voices up.
+TEST(Gf1Output, RunsAtTheClockAndFewestVoicesOfItsTiming) {
+    constexpr std::uint16_t base = 0x240;
+    pc::Gf1 card(base,
+                 pc::gf1::Timing{.voice_frames_per_second = 48'000, .fewest_active_voices = 3});
+    test_gf1::CollectingSink sink;
+    card.set_dac_sink(&sink);
+    const struct {
+        std::uint8_t active_voices;
+        std::int64_t voices;
+    } cases[] = {{0xC0, 3}, {0xC2, 3}, {0xC5, 6}};
+    pc::Time now = 0;
+    for (const auto& c : cases) {
+        card.write_port(base | port::register_select, reg::active_voices, now);
+        card.write_port(base | port::data_high, c.active_voices, now);
+        const std::size_t before = sink.frames();
+        now += pc::picoseconds_per_second;
+        card.render_until(now);
+        EXPECT_EQ(sink.numerator(), 48'000);
+        EXPECT_EQ(sink.denominator(), c.voices);
+        EXPECT_NEAR(static_cast<double>(sink.frames() - before),
+                    48'000.0 / static_cast<double>(c.voices), 1.0);
+    }
+}
 
 TEST(Gf1Output, OnlyTheActiveVoicesPlay) {
     Gf1Rig rig;

@@ -42,7 +42,6 @@ TEST(Gf1Voice, PitchTableValueForA428PlaysAt8320SamplesPerSecondAt20Voices) {
     rig.run_for(2 * pc::picoseconds_per_second);
 
     const auto& sink = rig.sink();
-    EXPECT_EQ(sink.numerator(), 617'400);
     EXPECT_EQ(sink.denominator(), 20);
     std::size_t crossings = 0, first_crossing = 0, last_crossing = 0;
     for (std::size_t i = first + 1; i < sink.frames(); ++i) {

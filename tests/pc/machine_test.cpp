@@ -50,7 +50,8 @@ struct FrameCount final : pc::SoundSink {
 // The frames due at `t` from a card that has run since power-on at its
 // power-on rate, 14 voices.
 std::int64_t due_frames(pc::Time t) {
-    return pc::ps_to_periods(t, pc::Gf1::voice_frames_per_second, pc::Gf1::min_active_voices);
+    return pc::ps_to_periods(t, pc::gf1::ultrasound_timing.voice_frames_per_second,
+                             pc::gf1::ultrasound_timing.fewest_active_voices);
 }
 
 TEST(Machine, HandsTheProgramItsCommandTailAsDosLaysItOut) {

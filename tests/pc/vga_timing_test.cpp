@@ -107,7 +107,7 @@ TEST(VgaRetrace, BroughtForwardByATimingChangeComesAtItsNewTime) {
         {"mode 13h set over the 282-row tweak", [](VgaDriver& v) { v.tweak_282_rows(); },
          [](VgaDriver& v) { v.set_mode(0x13); }},
         {"the 28 MHz dot clock chosen in Misc Output", nullptr,
-         [](VgaDriver& v) { v.out8(0x3C2, 0xE7); }},
+         [](VgaDriver& v) { v.out8(vga::misc_output_write_port, 0xE7); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

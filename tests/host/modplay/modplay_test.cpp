@@ -62,7 +62,8 @@ TEST(Modplay, TracesEveryRowTick) {
     };
     // One pass: the break on row 6 goes back to position 0, where it stops.
     EXPECT_EQ(trace, expected);
-    EXPECT_NE(r.err.find("position 1 of 2, row 6"), std::string::npos) << r.err;
+    // Off a terminal the progress line comes once, at the end.
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{"position 1 of 2, row 6, 0:00.2"});
 }
 
 TEST(Modplay, PlaysForTheSecondsAsked) {
@@ -143,7 +144,9 @@ TEST(Modplay, RefusesWhatItCannotPlayAndSaysWhat) {
         {"s3m", with_text(3000, 44, "SCRM"), "an S3M module"},
         {"it", with_text(3000, 0, "IMPM"), "an IT module"},
         {"med", with_text(3000, 0, "MMD1"), "a MED module (MMD1)"},
-        {"12 channels", with_text(3000, 1080, "12CH"), "a 12-channel module"},
+        {"12 channels", with_text(3000, 1080, "12CH"),
+         "a 12-channel module (12CH); the player reads 4, 6 and 8 channels (M.K., FLT4, 6CHN, "
+         "8CHN, OCTA)"},
         {"noise", noise, "not a module"},
         {"no sample data", ModuleBuilder().song({0}).bytes(), "its samples hold no data"},
         {"cut in the patterns", cut(song, 1084 + 1500), "ends inside pattern 1 of 2"},
