@@ -9,6 +9,8 @@
 //   closing  memory at the closing screen, once a minute for CLOSING_MINUTES (10)
 //   reloads  memory after each of RELOADS (10) whole runs in a row, each by a reload
 //
+// BY_THREAD=1 splits the CPU by thread (Chromium names its threads: the
+// renderer's main thread, DedicatedWorker, the audio worklet's, the compositor's).
 // node bench/page_bench.mjs SITE_FOLDER [PART...]   (bench/page_bench.sh builds the site first)
 import { readdirSync, readFileSync } from 'node:fs';
 import { launchChromium, startStaticServer } from '../web/tests/browser.mjs';
@@ -17,6 +19,7 @@ const [site, ...chosen] = process.argv.slice(2);
 const parts = chosen.length > 0 ? chosen : ['wait', 'run', 'closing', 'reloads'];
 const closingMinutes = Number(process.env.CLOSING_MINUTES || 10);
 const reloads = Number(process.env.RELOADS || 10);
+const byThread = process.env.BY_THREAD === '1';
 const ticksPerSecond = 100;  // USER_HZ, what /proc/PID/stat counts in
 
 // Every process below this one but the static server: Chromium's.
@@ -48,16 +51,29 @@ function kind(pid) {
   return found ? found[1] : 'browser';
 }
 
-// CPU seconds by kind of process, and `all`.
+// utime + stime of /proc/.../stat, and the name it gives.
+function used(statFile) {
+  const stat = readFileSync(statFile, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return { ticks: Number(fields[11]) + Number(fields[12]), name: stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')) };
+}
+
+// CPU seconds by kind of process (with BY_THREAD=1, by kind and thread name), and `all`.
 function cpuSeconds(pids) {
   const ticks = { all: 0 };
+  const add = (key, t) => {
+    ticks[key] = (ticks[key] || 0) + t;
+    ticks.all += t;
+  };
   for (const pid of pids) {
     try {
-      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      const used = Number(fields[11]) + Number(fields[12]);  // utime, stime
       const k = kind(pid);
-      ticks[k] = (ticks[k] || 0) + used;
-      ticks.all += used;
+      if (!byThread) add(k, used(`/proc/${pid}/stat`).ticks);
+      else
+        for (const thread of readdirSync(`/proc/${pid}/task`)) {
+          const { ticks: t, name } = used(`/proc/${pid}/task/${thread}/stat`);
+          add(`${k}/${name}`, t);
+        }
     } catch {}  // gone meanwhile
   }
   return Object.fromEntries(Object.entries(ticks).map(([k, t]) => [k, t / ticksPerSecond]));
@@ -82,7 +98,7 @@ async function cpuOver(serverPid, span) {
   const after = cpuSeconds(chromiumProcesses(serverPid));
   const wall = (performance.now() - before.wall) / 1000;
   const percent = (k) => (100 * (after[k] - (before.cpu[k] || 0)) / wall).toFixed(1);
-  const kinds = Object.keys(after).filter((k) => k !== 'all').sort();
+  const kinds = Object.keys(after).filter((k) => k !== 'all' && Number(percent(k)) >= 0.1).sort();
   return `${percent('all')}% of one core over ${wall.toFixed(1)} s (` +
          `${kinds.map((k) => `${k} ${percent(k)}%`).join(', ')})`;
 }
