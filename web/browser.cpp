@@ -4,37 +4,50 @@
 
 // The bodies run in the worker and call into its `krvWorker` object (worker.js).
 // clang-format off
-EM_JS(void, js_post_frame, (double number, double show_frame, double due, int width, int height,
-                            const std::uint8_t* pixels, const std::uint8_t* palette), {
-    krvWorker.postFrame(number, show_frame, due, width, height, pixels, palette);
+EM_JS(void, js_post_frame, (double number, double show_frame, int width, int height,
+                            const std::uint8_t* pixels, const std::uint32_t* colours,
+                            const char* screenshot_name), {
+    krvWorker.postFrame(number, show_frame, width, height, pixels, colours,
+                        UTF8ToString(screenshot_name));
 });
-EM_JS(void, js_post_text, (const char* text, double due), {
-    krvWorker.postText(UTF8ToString(text), due);
-});
+EM_JS(void, js_post_text, (const char* text), { krvWorker.postText(UTF8ToString(text)); });
+EM_JS(int, js_sound_ring_frames, (), { return krvWorker.soundRingFrames(); });
 EM_JS(void, js_write_sound, (const std::int16_t* left_right, int frames), {
     krvWorker.writeSound(left_right, frames);
 });
 EM_JS(void, js_set_sound_rate, (double rate_hz), { krvWorker.setSoundRate(rate_hz); });
-EM_JS(void, js_wait_for_sound_queue, (int most_queued), {
-    krvWorker.waitForSoundQueue(most_queued);
-});
-EM_JS(int, js_take_key_byte, (), { return krvWorker.takeKeyByte(); });
+EM_JS(double, js_sound_played, (), { return krvWorker.soundPlayed(); });
+EM_JS(int, js_audio_pull_frames, (), { return krvWorker.audioPullFrames(); });
+EM_JS(void, js_wait_a_moment, (), { krvWorker.waitAMoment(); });
+EM_JS(int, js_take_key_event, (), { return krvWorker.takeKeyEvent(); });
 EM_JS(int, js_stop_requested, (), { return krvWorker.stopRequested(); });
-EM_JS(void, js_post_done, (const char* end, const char* frames, const char* sound, double due), {
-    krvWorker.postDone(UTF8ToString(end), UTF8ToString(frames), UTF8ToString(sound), due);
+EM_JS(void, js_post_done, (const char* end, const char* frames, const char* sound), {
+    krvWorker.postDone(UTF8ToString(end), UTF8ToString(frames), UTF8ToString(sound));
 });
 // clang-format on
 
 namespace web {
+namespace {
 
-void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due) {
-    js_post_frame(static_cast<double>(frame.number), static_cast<double>(show_frame),
-                  static_cast<double>(due), frame.width, frame.height, frame.pixels.data(),
-                  frame.palette.data());
+// A key event in the page's key slots (shared_layout.js): the HID usage, and
+// bit 16 set while the key is down; -1 for none.
+constexpr int key_pressed_bit = 1 << 16;
+constexpr int key_usage_mask = 0xFFFF;
+
+}  // namespace
+
+void post_frame(const pc::Frame& frame, std::uint64_t show_frame, const host::Colours& colours,
+                const std::string& screenshot_name) {
+    js_post_frame(static_cast<double>(frame.number), static_cast<double>(show_frame), frame.width,
+                  frame.height, frame.pixels.data(), colours.data(), screenshot_name.c_str());
 }
 
-void post_text(const std::string& text, std::uint64_t due) {
-    js_post_text(text.c_str(), static_cast<double>(due));
+std::size_t sound_ring_frames() {
+    return static_cast<std::size_t>(js_sound_ring_frames());
+}
+
+void post_text(const std::string& text) {
+    js_post_text(text.c_str());
 }
 
 void write_sound(const std::int16_t* left_right, std::size_t frames) {
@@ -45,12 +58,23 @@ void set_sound_rate(std::int64_t rate_numerator, std::int64_t rate_denominator) 
     js_set_sound_rate(static_cast<double>(rate_numerator) / static_cast<double>(rate_denominator));
 }
 
-void wait_for_sound_queue(std::size_t most_queued) {
-    js_wait_for_sound_queue(static_cast<int>(most_queued));
+std::uint64_t sound_played() {
+    return static_cast<std::uint64_t>(js_sound_played());
 }
 
-int take_key_byte() {
-    return js_take_key_byte();
+std::size_t audio_pull_frames() {
+    return static_cast<std::size_t>(js_audio_pull_frames());
+}
+
+void wait_a_moment() {
+    js_wait_a_moment();
+}
+
+std::optional<host::KeyEvent> take_key_event() {
+    const int word = js_take_key_event();
+    if (word < 0) return std::nullopt;
+    return host::KeyEvent{static_cast<host::Key>(word & key_usage_mask),
+                          (word & key_pressed_bit) != 0};
 }
 
 bool stop_requested() {
@@ -61,9 +85,8 @@ double wall_ms() {
     return emscripten_get_now();
 }
 
-void post_done(const std::string& end, const std::string& frames, const std::string& sound,
-               std::uint64_t due) {
-    js_post_done(end.c_str(), frames.c_str(), sound.c_str(), static_cast<double>(due));
+void post_done(const std::string& end, const std::string& frames, const std::string& sound) {
+    js_post_done(end.c_str(), frames.c_str(), sound.c_str());
 }
 
 }  // namespace web

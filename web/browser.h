@@ -6,32 +6,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "host/outputs/palette_colours.h"
+#include "host/run/scan_codes.h"
 #include "pc/frame.h"
 
 namespace web {
 
-// Hands a frame to the page, to be shown once the sound has played up to
-// sample frame `due`. `show_frame` is the show's frame number, 0 outside it.
-void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due);
+// Hands a frame to the page to show now, with its colours (in the canvas's
+// layout) and the name its screenshot takes. `show_frame` is the show's frame
+// number, 0 outside it.
+void post_frame(const pc::Frame& frame, std::uint64_t show_frame, const host::Colours& colours,
+                const std::string& screenshot_name);
 
-// Text the BIOS printed, to be mirrored once the sound has played up to `due`.
-void post_text(const std::string& text, std::uint64_t due);
+// Hands text that the BIOS printed to the page, to mirror now.
+void post_text(const std::string& text);
 
-// Sound for the worklet, at the rate last set; sample frames are counted from
-// the start of the run.
+// The ring's size, in sample frames.
+std::size_t sound_ring_frames();
+// Sound for the worklet, at the rate last set, into room that the ring has.
 void write_sound(const std::int16_t* left_right, std::size_t frames);
-// The sound that follows comes at a new rate: waits until what is queued has
-// played, then tells the page, which opens its audio at that rate.
+// The sound that follows comes at a new rate (what was queued has played):
+// the page opens its audio at that rate.
 void set_sound_rate(std::int64_t rate_numerator, std::int64_t rate_denominator);
-// Waits until no more than `most_queued` sample frames wait to be played, or
-// the user stops the run. While the page plays no sound, the wall clock plays
-// them.
-void wait_for_sound_queue(std::size_t most_queued);
+// The sample frames played since the start of the run. While the page plays
+// no sound, the wall clock plays them.
+std::uint64_t sound_played();
+// The sample frames the page's audio takes at a time; 0 while none plays.
+std::size_t audio_pull_frames();
+// Waits a few milliseconds, or less if the page or the worklet has news.
+void wait_a_moment();
 
-// The next byte for the PC's keyboard that the page sent, or -1.
-int take_key_byte();
+// The next key event the page sent.
+std::optional<host::KeyEvent> take_key_event();
 // The user has asked the page to end the run (Ctrl+F9).
 bool stop_requested();
 
@@ -40,9 +49,7 @@ double wall_ms();
 
 // The run has ended, as `end` says ("finished", "stopped" or "keys_ran_out"):
 // `frames` maps show frame numbers to frame hashes and `sound` is the sound
-// hash (a JSON object and a string of hex digits), reported by the page once
-// the sound up to `due` has played.
-void post_done(const std::string& end, const std::string& frames, const std::string& sound,
-               std::uint64_t due);
+// hash (a JSON object and a string of hex digits).
+void post_done(const std::string& end, const std::string& frames, const std::string& sound);
 
 }  // namespace web

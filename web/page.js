@@ -5,8 +5,7 @@
 // ?keys=Y2 types those keys when the launcher waits for one; &fast=1 runs
 // as fast as the machine can, silently, with no keys but those, and
 // window.krvTest reports the run.
-import { header, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
-import { set1Bytes } from './set1_keys.js';
+import { header, keyEvent, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
 import { dialogue } from './dialogue.js';
 import { controlsAway } from './page_controls.js';
 
@@ -35,14 +34,16 @@ function say(text) {
   hint.hidden = false;
 }
 
+// The front ends' rules that the page applies itself (page_rules.wasm): the
+// window's scaling, the host keys, and the keyboard's keys by their code.
+const rules = (await WebAssembly.instantiateStreaming(fetch(new URL('page_rules.wasm', import.meta.url))))
+  .instance.exports;
+rules._initialize();
+
 // --- Pictures ---------------------------------------------------------------
-// As the window scales, by the window's own rule compiled for the page
-// (page_scaling.wasm, host/outputs/frame_scaling.h): the largest 4:3 picture
-// in the page, each pixel first repeated a whole number of times up to at
-// least the picture's size, then scaled smoothly to it. The module is ready
-// before the first picture is drawn (at the end of this file).
-const scalingModule = WebAssembly.instantiateStreaming(fetch(new URL('page_scaling.wasm', import.meta.url)));
-let scaling = null;
+// As the window scales, by the window's own rule (host/outputs/frame_scaling.h):
+// the largest 4:3 picture in the page, each pixel first repeated a whole
+// number of times up to at least the picture's size, then scaled smoothly to it.
 const frameCanvas = document.createElement('canvas');
 const prescaled = document.createElement('canvas');
 let shownFrame = null;
@@ -52,8 +53,8 @@ function layOut() {
   const ratio = window.devicePixelRatio || 1;
   const areaWidth = Math.floor(window.innerWidth * ratio);
   const areaHeight = Math.floor(window.innerHeight * ratio);
-  canvas.width = scaling.krv_picture_width(areaWidth, areaHeight);
-  canvas.height = scaling.krv_picture_height(areaWidth, areaHeight);
+  canvas.width = rules.krv_picture_width(areaWidth, areaHeight);
+  canvas.height = rules.krv_picture_height(areaWidth, areaHeight);
   canvas.style.width = `${canvas.width / ratio}px`;
   canvas.style.height = `${canvas.height / ratio}px`;
   if (shownFrame) draw(shownFrame, canvas);
@@ -63,8 +64,8 @@ function layOut() {
 // The smooth step is bilinear, as the window's linear scale (and cheap).
 function sharpScale(source, target) {
   const size = [source.width, source.height, target.width, target.height];
-  const width = source.width * scaling.krv_prescale_x(...size);
-  const height = source.height * scaling.krv_prescale_y(...size);
+  const width = source.width * rules.krv_prescale_x(...size);
+  const height = source.height * rules.krv_prescale_y(...size);
   // A canvas given its size again is cleared and made anew.
   if (prescaled.width !== width || prescaled.height !== height) {
     prescaled.width = width;
@@ -79,7 +80,7 @@ function sharpScale(source, target) {
   t.drawImage(prescaled, 0, 0, target.width, target.height);
 }
 
-// An indexed frame onto `target`.
+// An indexed frame onto `target`, its colours as the image data holds them.
 function draw(frame, target) {
   if (frameCanvas.width !== frame.width || frameCanvas.height !== frame.height) {
     frameCanvas.width = frame.width;
@@ -88,12 +89,7 @@ function draw(frame, target) {
   const f = frameCanvas.getContext('2d');
   const image = f.createImageData(frame.width, frame.height);
   const rgba = new Uint32Array(image.data.buffer);
-  const colours = new Uint32Array(256);
-  for (let i = 0; i < 256; ++i) {
-    const c = frame.palette;
-    colours[i] = 0xff000000 | (c[3 * i + 2] << 16) | (c[3 * i + 1] << 8) | c[3 * i];
-  }
-  for (let i = 0; i < frame.pixels.length; ++i) rgba[i] = colours[frame.pixels[i]];
+  for (let i = 0; i < frame.pixels.length; ++i) rgba[i] = frame.colours[frame.pixels[i]];
   f.putImageData(image, 0, 0);
   sharpScale(frameCanvas, target);
 }
@@ -132,26 +128,21 @@ serviceWorkers?.addEventListener('controllerchange', () => {
 const memory = sharedMemory();
 const view = views(memory);
 const worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
-const frames = [];  // waiting for their sound to play
-const texts = [];   // what the BIOS printed, waiting likewise
-let doneMessage = null;
+// The worker sends each frame when it is due; the newest is drawn at the
+// next animation frame (a hidden page draws none while its sound plays on).
+// The BIOS's text comes when it is due too.
+let newFrame = null;
 
 worker.onmessage = (event) => {
   const m = event.data;
-  if (m.type === 'frame') {
-    // Frames whose successor is due already will never be shown (a hidden
-    // page draws nothing while its sound plays on).
-    frames.push(m);
-    const played = Atomics.load(view.header, header.soundPlayed);
-    while (frames.length > 1 && (fast || frames[1].due <= played)) frames.shift();
-  }
-  else if (m.type === 'text') texts.push(m);
+  if (m.type === 'frame') newFrame = m;
+  else if (m.type === 'text') printed(m.text);
   else if (m.type === 'rate') restartAudio();
-  else if (m.type === 'done' && m.end === 'stopped') {
-    frames.length = 0;  // at once: what is queued is not shown
+  else if (m.type === 'done') {
+    if (m.end === 'stopped') newFrame = null;  // at once: what is on its way is not shown
+    else showNewFrame();
     report(m);
   }
-  else if (m.type === 'done') doneMessage = m;
   else if (m.type === 'error') problem(`The PC stopped: ${m.message}`);
 };
 worker.onerror = (event) => problem(`The PC could not start: ${event.message}`);
@@ -168,21 +159,17 @@ function report(done) {
   else say('The end. Reload the page to watch again.');
 }
 
+function showNewFrame() {
+  if (!newFrame) return;
+  shownFrame = newFrame;
+  newFrame = null;
+  draw(shownFrame, canvas);
+  test.shown = { number: shownFrame.number, showFrame: shownFrame.showFrame };
+  showOnScreen(shownFrame.showFrame > 0);
+}
+
 function present() {
-  const played = Atomics.load(view.header, header.soundPlayed);
-  let due = null;
-  while (frames.length > 0 && (fast || frames[0].due <= played)) due = frames.shift();
-  if (due) {
-    shownFrame = due;
-    draw(due, canvas);
-    test.shown = { number: due.number, showFrame: due.showFrame };
-    showOnScreen(due.showFrame > 0);
-  }
-  while (texts.length > 0 && (fast || texts[0].due <= played)) printed(texts.shift().text);
-  if (doneMessage && frames.length === 0 && (fast || doneMessage.due <= played)) {
-    report(doneMessage);
-    doneMessage = null;
-  }
+  showNewFrame();
   requestAnimationFrame(present);
 }
 
@@ -210,7 +197,7 @@ function printed(text) {
 // A key of the PC from the page's buttons or a tap: the first one starts the sound.
 function pressKey(code, down) {
   wantSound();
-  sendBytes(set1Bytes(code, down));
+  sendKey(usageOfCode.get(code), down);
 }
 
 // At the closing screen a tap on the picture is a key (before, the PC takes none from it).
@@ -229,7 +216,10 @@ let audioWanted = false;
 
 // The user has pressed a key or tapped: the sound may start.
 function wantSound() {
-  if (audioWanted) return;
+  if (audioWanted) {
+    if (audio && audio.state === 'suspended') audio.resume();  // the browser allows none at a modifier alone
+    return;
+  }
   audioWanted = true;
   hint.hidden = true;
   restartAudio();
@@ -238,7 +228,7 @@ function wantSound() {
 function closeAudio() {
   if (audio) audio.close();
   audio = null;
-  Atomics.store(view.header, header.audioPlaying, 0);
+  Atomics.store(view.header, header.audioPullFrames, 0);
 }
 
 async function restartAudio() {
@@ -270,14 +260,24 @@ async function restartAudio() {
 }
 
 // --- Keys ----------------------------------------------------------------------
-function sendBytes(bytes) {
+// The keyboard's keys by their KeyboardEvent.code, from its table in the module.
+const usageOfCode = new Map();
+for (let i = 0; i < rules.krv_key_count(); ++i) {
+  const name = new Uint8Array(rules.memory.buffer, rules.krv_key_code(i));
+  usageOfCode.set(String.fromCharCode(...name.subarray(0, name.indexOf(0))), rules.krv_key_usage(i));
+}
+// A key the PC keyboard does not have (HID usage 0) still answers "press a key".
+function keyOf(event) {
+  return usageOfCode.get(event.code) ?? 0;
+}
+
+// The worker turns the key (its HID usage) into the PC keyboard's bytes.
+function sendKey(usage, pressed) {
   const h = view.header;
-  for (const byte of bytes) {
-    const written = Atomics.load(h, header.keysWritten);
-    if (written - Atomics.load(h, header.keysTaken) >= keySlots) return;  // the PC is not listening
-    view.keys[written % keySlots] = byte;
-    Atomics.store(h, header.keysWritten, written + 1);
-  }
+  const written = Atomics.load(h, header.keysWritten);
+  if (written - Atomics.load(h, header.keysTaken) >= keySlots) return;  // the PC is not listening
+  view.keys[written % keySlots] = keyEvent(usage, pressed);
+  Atomics.store(h, header.keysWritten, written + 1);
   wake(view);
 }
 
@@ -296,7 +296,7 @@ function stopRun() {
 // names its screenshots, by the frame's number.
 function saveScreenshot() {
   if (!shownFrame) return;
-  const name = `late_again_${String(shownFrame.number).padStart(6, '0')}.png`;
+  const name = shownFrame.screenshot;
   canvas.toBlob((png) => {
     const link = document.createElement('a');
     link.download = name;
@@ -306,35 +306,32 @@ function saveScreenshot() {
   }, 'image/png');
 }
 
-// The host's keys, as in the window; every other key goes to the PC.
-function hostKey(event) {
-  if (event.code === 'F11' || (event.code === 'Enter' && event.altKey)) return toggleFullscreen;
-  if (event.code === 'F12') return saveScreenshot;
-  if (event.code === 'F9' && event.ctrlKey) return stopRun;
-  return null;
+// The host's keys, as in the window (host/run/front_end_keys.h), in the
+// order of host::HostAction; null for a key that goes to the PC.
+const hostActions = [null, toggleFullscreen, saveScreenshot, stopRun];
+function hostAction(event) {
+  return hostActions[rules.krv_host_action(keyOf(event), event.ctrlKey, event.altKey)];
 }
 
 window.addEventListener('keydown', (event) => {
   wantSound();
-  const action = hostKey(event);
+  const action = hostAction(event);
   // The browser keeps its own shortcuts (Ctrl or Cmd with a key); the PC sees them too.
   if (action || !(event.ctrlKey || event.metaKey)) event.preventDefault();
   if (action) {
     if (!event.repeat) action();
     return;
   }
-  sendBytes(set1Bytes(event.code, true));  // a held key repeats its make code
+  sendKey(keyOf(event), true);  // a held key repeats its make code
 });
 window.addEventListener('keyup', (event) => {
-  if (hostKey(event) || event.code === 'F11' || event.code === 'F12') return;
+  if (hostAction(event)) return;  // never reaches the PC, pressed, held or let go
   if (!(event.ctrlKey || event.metaKey)) event.preventDefault();
-  sendBytes(set1Bytes(event.code, false));
+  sendKey(keyOf(event), false);
 });
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 canvas.focus();
 
-scaling = (await scalingModule).instance.exports;
-scaling._initialize();
 window.addEventListener('resize', layOut);
 layOut();
 requestAnimationFrame(present);

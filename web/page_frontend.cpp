@@ -1,29 +1,20 @@
 #include "web/page_frontend.h"
 
-#include "platform/keyboard_8042.h"
+#include "host/run/front_end_keys.h"
+#include "host/run/pacing.h"
 #include "web/browser.h"
 
 namespace web {
-namespace {
-
-constexpr pc::Time millisecond = 1'000'000'000;
-constexpr pc::Time run_ahead_ps = 500 * millisecond;
-constexpr pc::Time just_in_time_ps = 20 * millisecond;
-
-bool key_goes_down(std::uint8_t byte) {
-    return byte != platform::keyboard::extended_prefix && !(byte & platform::keyboard::break_bit);
-}
-
-}  // namespace
 
 void PageFrontend::serve(pc::Machine& machine, pc::Time now) {
     sound_.handed_out_to(now);
-    for (int b; (b = take_key_byte()) >= 0;) {
-        const auto byte = static_cast<std::uint8_t>(b);
-        machine.send_key_byte(byte, now);
-        key_pressed_ = key_pressed_ || key_goes_down(byte);
+    // The page has kept the host keys to itself.
+    while (const auto key = take_key_event()) {
+        for (std::uint8_t byte : host::set1_bytes(*key)) machine.send_key_byte(byte, now);
+        key_pressed_ = key_pressed_ || host::is_key_press(*key);
     }
-    wait_for_sound_queue(sound_.frames_in(program_waits_ ? just_in_time_ps : run_ahead_ps));
+    const host::Pacing pacing{.device = sound_.device()};
+    sound_.wait_for_queue(sound_.frames_in(pacing.lead_ps(program_waits_)));
     program_waits_ = false;
 }
 

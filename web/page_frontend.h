@@ -1,8 +1,8 @@
 // The intro watched in the page: the keys typed into it go to the PC, and the
-// sound that the page has played sets the pace. The PC runs ahead of it by a
-// deep buffer while no program waits for a key, so that a busy browser does
-// not break the sound, and just in time while one does, so that a key is
-// answered at once.
+// sound that the page has played sets the pace (host/run/pacing.h): the PC
+// runs ahead of it by a deep buffer while no program waits for a key, so that
+// a busy browser does not break the sound, and just in time while one does,
+// so that a key is answered at once.
 #pragma once
 
 #include "host/run/run_loop.h"

@@ -4,10 +4,20 @@
 
 namespace web {
 
-void PageText::hand_over(std::uint64_t due) {
-    if (waiting_.empty()) return;
-    post_text(waiting_, due);
-    waiting_.clear();
+void PageText::hand_over(pc::Time now) {
+    if (printed_.empty()) return;
+    if (sound_ == nullptr)
+        post_text(printed_);
+    else
+        waiting_.push_back({printed_, sound_->sample_frame_at(now)});
+    printed_.clear();
+}
+
+void PageText::show_due(std::uint64_t played) {
+    while (!waiting_.empty() && waiting_.front().sample_frame <= played) {
+        post_text(waiting_.front().text);
+        waiting_.pop_front();
+    }
 }
 
 }  // namespace web

@@ -1,5 +1,5 @@
 // The memory that the page, the worker and the audio worklet share: a header
-// of 32-bit counters, the key bytes on their way to the PC, and the ring of
+// of 32-bit counters, the key events on their way to the PC, and the ring of
 // sound on its way to the worklet. Counters only grow; ring positions are
 // counters modulo the ring's size.
 
@@ -7,9 +7,9 @@ export const header = {
   soundWritten: 0,     // sample frames the worker has put into the ring
   soundPlayed: 1,      // sample frames taken out by the worklet or the wall clock
   soundRateMilliHz: 2, // the rate of the sound now in the ring
-  audioPlaying: 3,     // 1 while a worklet takes the sound
-  keysWritten: 4,      // key bytes the page has sent
-  keysTaken: 5,        // key bytes the worker has taken
+  audioPullFrames: 3,  // what the audio takes at a time, while it plays; else 0
+  keysWritten: 4,      // key events the page has sent
+  keysTaken: 5,        // key events the worker has taken
   wake: 6,             // bumped whenever the worker may have something to do
   stop: 7,             // 1 once the user has ended the run (Ctrl+F9)
 };
@@ -32,6 +32,12 @@ export function views(buffer) {
   };
 }
 
+// A key event as its slot holds it (browser.cpp reads it): the key's HID
+// usage, and bit 16 while the key is down.
+export function keyEvent(usage, pressed) {
+  return usage | (pressed ? 1 << 16 : 0);
+}
+
 // Wakes the worker from its wait.
 export function wake(view) {
   Atomics.add(view.header, header.wake, 1);
@@ -43,7 +49,7 @@ export function wake(view) {
 // sample frames taken.
 export function playFromRing(view, left, right, rateMilliHz) {
   const h = view.header;
-  Atomics.store(h, header.audioPlaying, 1);
+  Atomics.store(h, header.audioPullFrames, left.length);
   let taken = 0;
   if (Atomics.load(h, header.soundRateMilliHz) === rateMilliHz) {
     const played = Atomics.load(h, header.soundPlayed);

@@ -7,12 +7,26 @@ namespace web {
 void SoundRing::samples(const std::int16_t* left_right, std::size_t frames,
                         std::int64_t rate_numerator, std::int64_t rate_denominator) {
     if (rate_numerator * denominator_ != numerator_ * rate_denominator) {
+        // The ring holds one rate at a time.
+        wait_for_queue(0);
         set_sound_rate(rate_numerator, rate_denominator);
         numerator_ = rate_numerator;
         denominator_ = rate_denominator;
     }
+    wait_for_queue(sound_ring_frames() - frames);
+    // Stopped with the ring full: nobody plays it now.
+    if (stop_requested()) return;
     write_sound(left_right, frames);
     written_ += frames;
+}
+
+void SoundRing::wait_for_queue(std::size_t most_queued) {
+    while (!stop_requested()) {
+        const std::uint64_t played = sound_played();
+        meanwhile_(played);
+        if (written_ - played <= most_queued) return;
+        wait_a_moment();
+    }
 }
 
 void SoundRing::handed_out_to(pc::Time now) {
@@ -28,6 +42,13 @@ std::size_t SoundRing::frames_in(pc::Time span) const {
     return numerator_ == 0
                ? 0
                : static_cast<std::size_t>(pc::ps_to_periods(span, numerator_, denominator_));
+}
+
+std::optional<host::SoundDevice> SoundRing::device() const {
+    const std::size_t pull = audio_pull_frames();
+    if (pull == 0 || numerator_ == 0) return std::nullopt;
+    return host::SoundDevice{
+        pc::periods_to_ps(static_cast<std::int64_t>(pull), numerator_, denominator_)};
 }
 
 }  // namespace web

@@ -70,6 +70,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
 
     std::map<std::uint64_t, std::uint64_t> hashes;
     std::optional<web::PagePictures> pictures;
+    // What the BIOS prints, for the page to mirror where a screen reader reads it.
+    std::optional<web::PageText> text;
     host::ShowFrames numbering([&](std::uint64_t show_frame, const pc::Frame& frame) {
         hashes[show_frame] = host::frame_hash(frame);
         pictures->tag(frame.number, show_frame);
@@ -81,11 +83,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     host::SoundHash sound_hash;
     host::SoundFanout card_sound;
     card_sound.add(&sound_hash);
+    // While the ring waits for the page to play the sound, the pictures and
+    // the text that come due go to the page.
     std::optional<web::SoundRing> ring;
     std::optional<host::OutputStage> line_out;
     std::optional<web::PageFrontend> frontend;
     if (!fast) {
-        card_sound.add(&line_out.emplace(ring.emplace(), host::OutputStage::as_the_card_pans));
+        ring.emplace([&](std::uint64_t played) {
+            pictures->show_due(played);
+            text->show_due(played);
+        });
+        card_sound.add(&line_out.emplace(*ring, host::OutputStage::as_the_card_pans));
         frontend.emplace(*ring);
     }
     machine.set_sound_sink(&card_sound);
@@ -96,10 +104,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     frames.add(&*pictures);
     machine.set_frame_sink(&frames);
 
-    // What the BIOS prints, for the page to mirror where a screen reader reads it.
-    web::PageText text;
-    machine.set_text_listener([&](char c) { text.printed(c); });
-    const auto due_at = [&](pc::Time time) { return ring ? ring->sample_frame_at(time) : 0; };
+    text.emplace(ring ? &*ring : nullptr);
+    machine.set_text_listener([&](char c) { text->printed(c); });
 
     host::RunPlan plan;
     plan.program = krv_startup_program;
@@ -107,10 +113,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     plan.frontend = frontend ? &*frontend : nullptr;
     plan.on_service = [&](pc::Time now) {
         if (web::stop_requested()) throw host::StopRun{0};
-        text.hand_over(due_at(now));
+        text->hand_over(now);
     };
     const host::RunOutcome outcome = host::run_loop(machine, plan);
-    text.hand_over(due_at(machine.now()));
     // The sound up to the program's end, as the golden test hashes it.
     const std::string sound = host::hash_digits(sound_hash.hash());
     if (fast && outcome.end == host::RunOutcome::End::finished)
@@ -119,7 +124,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     machine.set_sound_sink(nullptr);
     machine.set_mode_listener(nullptr);
     machine.set_text_listener(nullptr);
+    text->hand_over(machine.now());
+    // What is queued plays out, with its pictures (a stop ends it at once).
+    if (ring) ring->wait_for_queue(0);
 
-    web::post_done(end_name(outcome.end), json_object(hashes), sound, ring ? ring->written() : 0);
+    web::post_done(end_name(outcome.end), json_object(hashes), sound);
     return outcome.return_code;
 }

@@ -26,24 +26,25 @@ function playByWallClock() {
 }
 
 self.krvWorker = {
-  postFrame(number, showFrame, due, width, height, pixels, palette) {
-    const heap = wasm.HEAPU8;
+  postFrame(number, showFrame, width, height, pixels, colours, screenshot) {
     const frame = {
-      type: 'frame', number, showFrame, due, width, height,
-      pixels: heap.slice(pixels, pixels + width * height),
-      palette: heap.slice(palette, palette + 768),
+      type: 'frame', number, showFrame, width, height, screenshot,
+      pixels: wasm.HEAPU8.slice(pixels, pixels + width * height),
+      colours: wasm.HEAPU32.slice(colours >> 2, (colours >> 2) + 256),
     };
-    postMessage(frame, [frame.pixels.buffer, frame.palette.buffer]);
+    postMessage(frame, [frame.pixels.buffer, frame.colours.buffer]);
   },
 
-  postText(text, due) {
-    postMessage({ type: 'text', text, due });
+  soundRingFrames() {
+    return soundRingFrames;
+  },
+
+  postText(text) {
+    postMessage({ type: 'text', text });
   },
 
   writeSound(leftRight, frames) {
-    self.krvWorker.waitForSoundQueue(soundRingFrames - frames);
     const h = view.header;
-    if (Atomics.load(h, header.stop) !== 0) return;  // the ring may be full: nobody plays it now
     const source = wasm.HEAP16.subarray(leftRight >> 1, (leftRight >> 1) + frames * 2);
     const written = Atomics.load(h, header.soundWritten);
     for (let i = 0; i < frames; ++i) {
@@ -55,37 +56,41 @@ self.krvWorker = {
   },
 
   setSoundRate(rateHz) {
-    self.krvWorker.waitForSoundQueue(0);
     Atomics.store(view.header, header.soundRateMilliHz, Math.round(rateHz * 1000));
     postMessage({ type: 'rate', rateHz });
   },
 
-  waitForSoundQueue(mostQueued) {
+  soundPlayed() {
     const h = view.header;
-    while (Atomics.load(h, header.stop) === 0) {
-      if (Atomics.load(h, header.audioPlaying) === 0) playByWallClock();
-      else wallClock.lastMs = undefined;
-      const queued = Atomics.load(h, header.soundWritten) - Atomics.load(h, header.soundPlayed);
-      if (queued <= mostQueued) return;
-      Atomics.wait(h, header.wake, Atomics.load(h, header.wake), waitStepMs);
-    }
+    if (Atomics.load(h, header.audioPullFrames) === 0) playByWallClock();
+    else wallClock.lastMs = undefined;
+    return Atomics.load(h, header.soundPlayed);
   },
 
-  takeKeyByte() {
+  audioPullFrames() {
+    return Atomics.load(view.header, header.audioPullFrames);
+  },
+
+  waitAMoment() {
+    const h = view.header;
+    Atomics.wait(h, header.wake, Atomics.load(h, header.wake), waitStepMs);
+  },
+
+  takeKeyEvent() {
     const h = view.header;
     const taken = Atomics.load(h, header.keysTaken);
     if (taken === Atomics.load(h, header.keysWritten)) return -1;
-    const byte = view.keys[taken % keySlots];
+    const event = view.keys[taken % keySlots];
     Atomics.store(h, header.keysTaken, taken + 1);
-    return byte;
+    return event;
   },
 
   stopRequested() {
     return Atomics.load(view.header, header.stop);
   },
 
-  postDone(end, frames, sound, due) {
-    postMessage({ type: 'done', end, frames: JSON.parse(frames), sound, due });
+  postDone(end, frames, sound) {
+    postMessage({ type: 'done', end, frames: JSON.parse(frames), sound });
   },
 };
 

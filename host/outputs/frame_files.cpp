@@ -1,6 +1,6 @@
 #include "host/outputs/frame_files.h"
 
-#include <cstdio>
+#include "host/outputs/screenshot_name.h"
 
 namespace host {
 
@@ -27,9 +27,7 @@ FrameFolder::FrameFolder(const std::filesystem::path& folder, std::uint64_t firs
 }
 
 std::filesystem::path save_screenshot(const pc::Frame& frame) {
-    char name[40];
-    std::snprintf(name, sizeof name, "late_again_%06llu.png",
-                  static_cast<unsigned long long>(frame.number));
+    const std::filesystem::path name = screenshot_name(frame.number);
     write_screenshot(frame, name);
     return name;
 }

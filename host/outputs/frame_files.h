@@ -40,8 +40,8 @@ class FrameFolder final : public pc::FrameSink {
     std::uint64_t last_;
 };
 
-// The window's screenshot: into the current directory, named by its frame.
-// Returns the file's name.
+// The window's screenshot: into the current directory, named by its frame
+// (screenshot_name.h). Returns the file's name.
 std::filesystem::path save_screenshot(const pc::Frame& frame);
 
 }  // namespace host

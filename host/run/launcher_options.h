@@ -9,6 +9,7 @@
 
 #include "host/outputs/frame_scaling.h"
 #include "host/run/option_values.h"
+#include "host/run/pacing.h"
 #include "host/run/sound_fanout.h"
 #include "show/show_parts.h"
 
@@ -31,7 +32,7 @@ struct LauncherOptions {
     bool fullscreen = false;                                     // --fullscreen
     Scaling scaling = Scaling::sharp;                            // --scale sharp|nearest
     WindowScaler scaler = WindowScaler::automatic;               // --scaler auto|own|sdl
-    int audio_buffer_ms = 500;                                   // --audio-buffer MS
+    int audio_buffer_ms = default_buffer_ms;                     // --audio-buffer MS
     bool stats = false;                                          // --stats
     int stereo_percent = OutputStage::as_the_card_pans;          // --stereo PERCENT
 

@@ -30,10 +30,11 @@ AudioOutput::AudioOutput(int wanted_rate_hz, pc::Time most_queued_ps) {
         throw NoSoundDevice(error);
     }
     rate_hz_ = obtained.freq;
+    pull_frames_ = obtained.samples;
     clock_.emplace(rate_hz_);
     // The device pulls nothing before start(), so the ring can come last.
     ring_.emplace(static_cast<std::size_t>(pc::ps_to_periods(most_queued_ps, rate_hz_)) +
-                  4 * static_cast<std::size_t>(obtained.samples));
+                  4 * static_cast<std::size_t>(pull_frames_));
 }
 
 AudioOutput::~AudioOutput() {

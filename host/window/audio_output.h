@@ -35,6 +35,8 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     ~AudioOutput() override;
 
     int rate_hz() const { return rate_hz_; }
+    // The sound the device takes at each pull.
+    pc::Time pull_ps() const { return pc::periods_to_ps(pull_frames_, rate_hz_); }
     // Frames at the device's rate go into the ring; while it is full this
     // waits for the device to make room.
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
@@ -65,6 +67,7 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
 
     SDL_AudioDeviceID device_ = 0;
     int rate_hz_ = 0;
+    int pull_frames_ = 0;
     std::optional<SoundRing> ring_;
     bool started_ = false;
     std::atomic<bool> ended_ = false;

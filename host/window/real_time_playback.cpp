@@ -16,18 +16,18 @@ void sleep_for(std::chrono::nanoseconds wait) {
     std::this_thread::sleep_for(wait);
 }
 
-RealTimePlayback::RealTimePlayback(const PlaybackClock& clock, AudioOutput* audio,
-                                   PlaybackPace pace, std::function<void(const pc::Frame&)> show,
+RealTimePlayback::RealTimePlayback(const PlaybackClock& clock, AudioOutput* audio, Pacing pacing,
+                                   std::function<void(const pc::Frame&)> show,
                                    std::function<void()> look_after_host, Sleep sleep)
     : clock_(clock),
       audio_(audio),
-      pace_(pace),
+      pacing_(std::move(pacing)),
       show_(std::move(show)),
       look_after_host_(std::move(look_after_host)),
       sleep_(std::move(sleep)) {}
 
 void RealTimePlayback::keep_pace(pc::Time now) {
-    const pc::Time lead = program_waited_ ? pace_.just_in_time_ps : pace_.ahead_ps;
+    const pc::Time lead = pacing_.lead_ps(program_waited_);
     program_waited_ = false;
     show_due();
     look_after_host_();

@@ -9,19 +9,15 @@
 #include <functional>
 #include <optional>
 
+#include "host/run/frame_queue.h"
+#include "host/run/pacing.h"
 #include "host/window/audio_output.h"
-#include "host/window/frame_queue.h"
 #include "host/window/playback_clock.h"
 #include "host/window/playback_stats.h"
 #include "pc/frame.h"
 #include "pc/time.h"
 
 namespace host {
-
-struct PlaybackPace {
-    pc::Time ahead_ps;         // how far the PC runs ahead while no program waits
-    pc::Time just_in_time_ps;  // and while one waits for a key
-};
 
 // How the playback lets wall time pass; a test's fake moves its own clock.
 using Sleep = std::function<void(std::chrono::nanoseconds)>;
@@ -33,11 +29,11 @@ class RealTimePlayback final : public pc::FrameSink {
     // once the PC has run ahead far enough. `show` puts a frame on the screen,
     // `look_after_host` handles the window's events (and may throw to end
     // the run); both are called only from keep_pace() and finish().
-    RealTimePlayback(const PlaybackClock& clock, AudioOutput* audio, PlaybackPace pace,
+    RealTimePlayback(const PlaybackClock& clock, AudioOutput* audio, Pacing pacing,
                      std::function<void(const pc::Frame&)> show,
                      std::function<void()> look_after_host, Sleep sleep = sleep_for);
 
-    void frame(const pc::Frame& frame) override { queue_.push(frame); }
+    void frame(const pc::Frame& frame) override { queue_.push(frame, frame.time); }
 
     // A program paused in a polling loop: it waits for a key.
     void program_waits() { program_waited_ = true; }
@@ -64,7 +60,7 @@ class RealTimePlayback final : public pc::FrameSink {
 
     const PlaybackClock& clock_;
     AudioOutput* audio_;
-    PlaybackPace pace_;
+    Pacing pacing_;
     std::function<void(const pc::Frame&)> show_;
     std::function<void()> look_after_host_;
     Sleep sleep_;

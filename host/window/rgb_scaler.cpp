@@ -73,8 +73,7 @@ void RgbScaler::mark_changed_rows(const pc::Frame& frame, bool out_kept) {
     kept_ = true;
 }
 
-const std::uint32_t* RgbScaler::across(const pc::Frame& frame, int row,
-                                       const std::uint32_t (&colours)[256]) {
+const std::uint32_t* RgbScaler::across(const pc::Frame& frame, int row, const Colours& colours) {
     const auto line = static_cast<std::size_t>(line_of_row_[static_cast<std::size_t>(row)]);
     std::uint32_t* const start =
         across_.data() + line * static_cast<std::size_t>(width_ + short_run);
@@ -106,10 +105,7 @@ const std::vector<RgbScaler::RowBand>& RgbScaler::scale(const pc::Frame& frame,
     // A new geometry has new tables, and nothing in `out` to keep.
     out_kept = prepare(frame, prescale, width, height) && out_kept;
     mark_changed_rows(frame, out_kept);
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | std::uint32_t{frame.palette[3 * i]} << 16 |
-                     std::uint32_t{frame.palette[3 * i + 1]} << 8 | frame.palette[3 * i + 2];
+    const Colours colours = palette_colours(frame, PixelLayout::xrgb);
     const auto w = static_cast<std::size_t>(width);
     distinct_lines(frame, line_of_row_);
     across_.resize(static_cast<std::size_t>(frame.height) * (w + short_run));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/outputs/palette_colours.h"
 #include "pc/frame.h"
 
 namespace host {
@@ -40,8 +41,7 @@ class RgbScaler {
     // Which source rows differ from the last frame's (all, unless `out_kept`).
     void mark_changed_rows(const pc::Frame& frame, bool out_kept);
     // Source row `row` scaled across, once a frame for each distinct line.
-    const std::uint32_t* across(const pc::Frame& frame, int row,
-                                const std::uint32_t (&colours)[256]);
+    const std::uint32_t* across(const pc::Frame& frame, int row, const Colours& colours);
 
     int frame_width_ = 0, frame_height_ = 0, width_ = 0, height_ = 0;
     IntegerFactors prescale_;

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/window/sdl_scan_codes.h"
+#include "host/outputs/palette_colours.h"
+#include "host/run/front_end_keys.h"
+#include "host/window/sdl_keys.h"
 #include "host/window/software_drawing.h"
 
 namespace host {
@@ -33,23 +35,6 @@ std::array<SDL_Rect, 4> bars_around(const Rect& picture, int width, int height) 
 bool xrgb(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0x00FF00u &&
            format->Bmask == 0x0000FFu;
-}
-
-bool modifier(SDL_Scancode key) {
-    switch (key) {
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT:
-        case SDL_SCANCODE_LCTRL:
-        case SDL_SCANCODE_RCTRL:
-        case SDL_SCANCODE_LALT:
-        case SDL_SCANCODE_RALT:
-        case SDL_SCANCODE_LGUI:
-        case SDL_SCANCODE_RGUI:
-        case SDL_SCANCODE_MODE:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -245,10 +230,7 @@ void Window::draw_own(int out_width, int out_height) {
 void Window::draw_by_renderer(int out_width, int out_height) {
     ensure_texture(frame_texture_, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest, shown_.width,
                    shown_.height);
-    std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-        colours[i] = 0xFF000000u | std::uint32_t{shown_.palette[3 * i]} << 16 |
-                     std::uint32_t{shown_.palette[3 * i + 1]} << 8 | shown_.palette[3 * i + 2];
+    const Colours colours = palette_colours(shown_, PixelLayout::xrgb);
     rgb_.resize(shown_.pixels.size());
     for (std::size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = colours[shown_.pixels[i]];
     SDL_UpdateTexture(frame_texture_.get(), nullptr, rgb_.data(), shown_.width * 4);
@@ -280,6 +262,22 @@ void Window::present(SDL_Texture* texture, const Rect& target) {
     SDL_RenderPresent(renderer_.get());
 }
 
+void Window::act(HostAction action, Events& events) {
+    switch (action) {
+        case HostAction::toggle_fullscreen:
+            toggle_fullscreen();
+            break;
+        case HostAction::save_screenshot:
+            events.screenshot = true;
+            break;
+        case HostAction::stop_run:
+            events.quit = true;
+            break;
+        case HostAction::none:
+            break;
+    }
+}
+
 Window::Events Window::poll() {
     Events events;
     SDL_Event event;
@@ -295,23 +293,15 @@ Window::Events Window::poll() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                const bool pressed = event.type == SDL_KEYDOWN;
-                const SDL_Keysym key = event.key.keysym;
-                // Host keys never reach the PC, pressed, held or let go.
-                const bool fullscreen_key =
-                    key.scancode == SDL_SCANCODE_F11 ||
-                    (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT));
-                const bool quit_key = key.scancode == SDL_SCANCODE_F9 && (key.mod & KMOD_CTRL);
-                if (fullscreen_key || quit_key || key.scancode == SDL_SCANCODE_F12) {
-                    if (pressed && !event.key.repeat) {
-                        if (fullscreen_key) toggle_fullscreen();
-                        if (quit_key) events.quit = true;
-                        if (key.scancode == SDL_SCANCODE_F12) events.screenshot = true;
-                    }
+                const KeyEvent key{key_of(event.key.keysym.scancode), event.type == SDL_KEYDOWN};
+                const HostAction action =
+                    host_action(key.key, held_modifiers(event.key.keysym.mod));
+                if (action != HostAction::none) {
+                    if (key.pressed && !event.key.repeat) act(action, events);
                     break;
                 }
-                if (pressed && !modifier(key.scancode)) events.pc_key_pressed = true;
-                const auto bytes = set1_bytes(key.scancode, pressed);
+                if (is_key_press(key)) events.pc_key_pressed = true;
+                const auto bytes = set1_bytes(key);
                 events.key_bytes.insert(events.key_bytes.end(), bytes.begin(), bytes.end());
                 break;
             }

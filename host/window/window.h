@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/run/front_end_keys.h"
 #include "host/window/rgb_scaler.h"
 #include "pc/frame.h"
 
@@ -57,6 +58,8 @@ class Window {
     using Owned = std::unique_ptr<T, SdlDeleter>;
 
     void create_renderer(WindowScaler scaler);
+    // A host key went down.
+    void act(HostAction action, Events& events);
     // Scales or uploads the frame on the screen for the current window size;
     // `whole` when the window may have lost the picture (exposed, resized).
     void draw(bool whole);

@@ -10,10 +10,6 @@
 namespace host {
 namespace {
 
-// While a program waits for a key the PC keeps only this far ahead of the
-// sound device: a few of its pulls, so that a key is answered at once.
-constexpr pc::Time just_in_time_with_sound_ps = 50'000'000'000;  // 50 ms
-
 // F12: a screenshot into the current folder, or one line saying why not.
 void try_screenshot(const pc::Frame& frame) {
     try {
@@ -40,7 +36,8 @@ WindowFrontend::WindowFrontend(const WindowSettings& settings)
     const PlaybackClock& clock = audio_ ? static_cast<const PlaybackClock&>(*audio_) : wall_clock_;
     playback_.emplace(
         clock, audio_.get(),
-        PlaybackPace{settings.ahead_ps, audio_ ? just_in_time_with_sound_ps : 0},
+        Pacing{settings.ahead_ps,
+               audio_ ? std::optional(SoundDevice{audio_->pull_ps()}) : std::nullopt},
         [this](const pc::Frame& frame) { window_.show(frame); }, [this] { look_after_window(); });
     cpu_at_start_ = cpu_seconds_used();
 }

@@ -269,15 +269,10 @@ TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
         window = x.windows(window_title);
     ASSERT_EQ(window.size(), 1u);
     const std::string saved = writable ? "launcher: screenshot " : "launcher: no screenshot: ";
-    const std::vector<std::vector<KeySym> > host_keys = {{XK_F11},
-                                                         {XK_F11},
-                                                         {XK_Alt_L, XK_Return},
-                                                         {XK_Alt_L, XK_Return},
-                                                         {XK_Shift_L},
-                                                         {XK_Control_L},
-                                                         {XK_Alt_L},
-                                                         {XK_Super_L},
-                                                         {XK_F12}};
+    const std::vector<std::vector<KeySym> > host_keys = {
+        {XK_F11},       {XK_F11},   {XK_Alt_L, XK_Return}, {XK_Alt_L, XK_Return}, {XK_Shift_L},
+        {XK_Control_L}, {XK_Alt_L}, {XK_Super_L},          {XK_Shift_R},          {XK_Control_R},
+        {XK_Alt_R},     {XK_F12}};
     for (const auto& chord : host_keys) {
         x.type(window[0], chord);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

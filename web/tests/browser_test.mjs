@@ -6,8 +6,10 @@
 // without its answers stops and says why; a normal run typed into the page
 // shows the native frame, scaled as the page scales, while its sound plays;
 // there the host's keys save the picture (F12) and end the run (Ctrl+F9), and
-// the button and F11 switch to fullscreen. Opened as a file, or where no
-// service worker may run, the page says what to do.
+// the button and F11 switch to fullscreen. A whole run in real time keeps its
+// last screen while a modifier alone is pressed, and ends at any other key.
+// Opened as a file, or where no service worker may run, the page says what
+// to do; on a phone the answers are tapped.
 //
 // node browser_test.mjs WEB_BUILD NATIVE_LAUNCHER GOLDEN_FILE  (web.sh --test runs it)
 import assert from 'node:assert/strict';
@@ -207,7 +209,9 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   const reference = readFileSync(native.frame).toString('base64');
   const { address } = await serveSite(true);
   const { page, errors } = await openPage(address, '');
-  for (const key of ['KeyY', 'Digit2']) {
+  // Shift first: the browser allows no sound at a modifier alone, the page
+  // opens it at the next key.
+  for (const key of ['ShiftLeft', 'KeyY', 'Digit2']) {
     await page.waitForTimeout(500);
     await page.keyboard.down(key);
     await page.waitForTimeout(150);
@@ -311,6 +315,30 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   const stopped = await page.evaluate(() => ({ end: window.krvTest.end, audio: window.krvTest.audio.state }));
   assert.deepEqual(stopped, { end: 'stopped', audio: 'closed' });
   assert.match(await page.locator('#problem').textContent(), /Stopped/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('at the last screen a modifier alone leaves the run going, any other key ends it', { timeout: 4 * minute }, async () => {
+  const { address } = await serveSite(true);
+  const { page, errors } = await openPage(address, '?keys=Y2');
+  // The text screen after the show: the launcher ends and its last screen stays.
+  await page.waitForFunction(() => {
+    const shown = window.krvTest.shown;
+    if (shown && shown.showFrame > 0) window.krvSawTheShow = true;
+    return window.krvSawTheShow === true && shown.showFrame === 0;
+  }, null, { timeout: 3 * minute, polling: 200 });
+  await page.waitForTimeout(1000);
+  // On the way to Ctrl+F9 or Alt+Enter.
+  for (const key of ['ShiftLeft', 'ControlLeft', 'AltLeft', 'MetaLeft', 'ShiftRight', 'ControlRight', 'AltRight']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(200);
+  }
+  await page.waitForTimeout(1000);
+  assert.equal(await page.evaluate(() => window.krvTest.done), false, 'a modifier alone does not end the run');
+  await page.keyboard.press('KeyX');
+  await page.waitForFunction(() => window.krvTest.done, null, { timeout: 10_000 });
+  assert.equal(await page.evaluate(() => window.krvTest.end), 'finished');
   assert.deepEqual(errors, []);
   await page.close();
 });

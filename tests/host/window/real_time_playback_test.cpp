@@ -21,7 +21,8 @@
 namespace {
 
 constexpr pc::Time ms = 1'000'000'000;
-constexpr host::PlaybackPace pace{500 * ms, 30 * ms};
+// A sound device that takes little at a time: just in time is the margin, 30 ms.
+const host::Pacing pace{500 * ms, host::SoundDevice{}};
 
 class FakeClock final : public host::PlaybackClock {
   public:

@@ -1,6 +1,7 @@
-// Frames shown at their time on the playback clock: the newest due frame,
-// those it overtook dropped, one shown past its refresh counted late.
-#include "host/window/frame_queue.h"
+// Frames shown at their moment on the playback clock: the newest due frame,
+// those it overtook dropped, one shown past its refresh counted late. The
+// clock's unit is the front end's (virtual time, sample frames).
+#include "host/run/frame_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class FrameQueueLooks : public ::testing::TestWithParam<Looks> {};
 TEST_P(FrameQueueLooks, ShowTheNewestDueFrame) {
     const Looks& c = GetParam();
     host::FrameQueue queue;
-    for (std::uint64_t n = 0; n < 4; ++n) queue.push(frame(n));
+    for (std::uint64_t n = 0; n < 4; ++n) queue.push(frame(n), frame(n).time);
     std::vector<std::int64_t> shown;
     for (pc::Time at : c.at) {
         const auto due = queue.take_due(at);
@@ -68,11 +69,30 @@ TEST(FrameQueue, SaysWhenTheNextFrameIsDue) {
     host::FrameQueue queue;
     EXPECT_EQ(queue.next_due(), pc::never);
     EXPECT_TRUE(queue.empty());
-    queue.push(frame(0));
-    queue.push(frame(1));
+    queue.push(frame(0), frame(0).time);
+    queue.push(frame(1), frame(1).time);
     EXPECT_EQ(queue.next_due(), 14 * ms);
     queue.take_due(14 * ms);
     EXPECT_EQ(queue.next_due(), 28 * ms);
+}
+
+// The page's clock counts sample frames: frames due on it, 441 apart (10 ms
+// at 44.1 kHz), are shown and judged late in that unit.
+TEST(FrameQueue, TakesTheClocksOwnUnit) {
+    host::FrameQueue queue;
+    for (std::uint64_t n = 0; n < 3; ++n) queue.push(frame(n), static_cast<std::int64_t>(441 * n));
+    EXPECT_EQ(queue.take_due(440)->number, 0u);
+    EXPECT_FALSE(queue.take_due(440));
+    EXPECT_EQ(queue.take_due(441)->number, 1u);
+    EXPECT_EQ(queue.take_due(882 + 442)->number, 2u);
+    EXPECT_EQ(queue.late(), 1u);
+}
+
+TEST(FrameQueue, TheFirstFrameHasNoRefreshToBeLateBy) {
+    host::FrameQueue queue;
+    queue.push(frame(0), frame(0).time);
+    EXPECT_EQ(queue.take_due(1000 * ms)->number, 0u);
+    EXPECT_EQ(queue.late(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// How far a front end that plays a run as it happens (the window, the page)
+// lets the PC run ahead of what is being heard, or, with no sound, seen.
+// While no program waits for a key, by a deep buffer, so that a stall of the
+// machine or a busy browser is ridden out. While one waits, just in time, so
+// that a key typed is answered at once: with a sound device, by what the
+// device takes at a time and a margin for the PC's thread to come round
+// before it takes more; by nothing when the wall clock sets the pace.
+#pragma once
+
+#include <optional>
+
+#include "pc/time.h"
+
+namespace host {
+
+inline constexpr int default_buffer_ms = 500;
+
+// What the pacing needs to know of the sound device that plays the run.
+struct SoundDevice {
+    pc::Time pull_ps = 0;  // the sound it takes at a time
+};
+
+struct Pacing {
+    pc::Time buffer_ps = pc::Time{default_buffer_ms} * 1'000'000'000;
+    std::optional<SoundDevice> device;  // none: the wall clock plays the run
+
+    // How far ahead of the sound (or the wall clock) the PC may be.
+    pc::Time lead_ps(bool program_waits) const;
+};
+
+}  // namespace host
