@@ -20,6 +20,9 @@ EM_JS(double, js_sound_played, (), { return krvWorker.soundPlayed(); });
 EM_JS(int, js_audio_pull_frames, (), { return krvWorker.audioPullFrames(); });
 EM_JS(void, js_wait_a_moment, (), { krvWorker.waitAMoment(); });
 EM_JS(int, js_take_key_event, (), { return krvWorker.takeKeyEvent(); });
+EM_JS(void, js_tell_keyboard, (double keys_reached, int program_waits), {
+    krvWorker.tellKeyboard(keys_reached, program_waits);
+});
 EM_JS(int, js_stop_requested, (), { return krvWorker.stopRequested(); });
 EM_JS(void, js_post_done, (const char* end, const char* frames, const char* sound), {
     krvWorker.postDone(UTF8ToString(end), UTF8ToString(frames), UTF8ToString(sound));
@@ -29,10 +32,13 @@ EM_JS(void, js_post_done, (const char* end, const char* frames, const char* soun
 namespace web {
 namespace {
 
-// A key event in the page's key slots (shared_layout.js): the HID usage, and
-// bit 16 set while the key is down; -1 for none.
+// A key event in the page's key slots (shared_layout.js): the HID usage, bit
+// 16 set while the key is down, and from bit 17 the character it typed; -1
+// for none.
 constexpr int key_pressed_bit = 1 << 16;
 constexpr int key_usage_mask = 0xFFFF;
+constexpr int key_typed_shift = 17;
+constexpr int key_typed_mask = 0x7F;
 
 }  // namespace
 
@@ -70,11 +76,16 @@ void wait_a_moment() {
     js_wait_a_moment();
 }
 
-std::optional<host::KeyEvent> take_key_event() {
+std::optional<host::TypedKeyEvent> take_key_event() {
     const int word = js_take_key_event();
     if (word < 0) return std::nullopt;
-    return host::KeyEvent{static_cast<host::Key>(word & key_usage_mask),
-                          (word & key_pressed_bit) != 0};
+    return host::TypedKeyEvent{
+        {static_cast<host::Key>(word & key_usage_mask), (word & key_pressed_bit) != 0},
+        static_cast<char>((word >> key_typed_shift) & key_typed_mask)};
+}
+
+void tell_keyboard(std::uint32_t keys_reached, bool program_waits) {
+    js_tell_keyboard(static_cast<double>(keys_reached), program_waits ? 1 : 0);
 }
 
 bool stop_requested() {

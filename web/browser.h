@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/outputs/palette_colours.h"
-#include "host/run/scan_codes.h"
+#include "host/run/front_end_keys.h"
 #include "pc/frame.h"
 
 namespace web {
@@ -39,8 +39,11 @@ std::size_t audio_pull_frames();
 // Waits a few milliseconds, or less if the page or the worklet has news.
 void wait_a_moment();
 
-// The next key event the page sent.
-std::optional<host::KeyEvent> take_key_event();
+// The next key event the page sent, with what it typed on the user's layout.
+std::optional<host::TypedKeyEvent> take_key_event();
+// Tells the page how many key events have reached the PC, and whether a
+// program waits for a key now.
+void tell_keyboard(std::uint32_t keys_reached, bool program_waits);
 // The user has asked the page to end the run (Ctrl+F9).
 bool stop_requested();
 

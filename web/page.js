@@ -168,8 +168,15 @@ function showNewFrame() {
   showOnScreen(shownFrame.showFrame > 0);
 }
 
+// The hint goes once a key has reached the PC (one typed before the PC is
+// ready waits for it).
+let keysReached = 0;
+
 function present() {
   showNewFrame();
+  const reached = Atomics.load(view.header, header.keysReached);
+  if (keysReached === 0 && reached > 0) hint.hidden = true;
+  keysReached = reached;
   requestAnimationFrame(present);
 }
 
@@ -221,7 +228,6 @@ function wantSound() {
     return;
   }
   audioWanted = true;
-  hint.hidden = true;
   restartAudio();
 }
 
@@ -271,12 +277,19 @@ function keyOf(event) {
   return usageOfCode.get(event.code) ?? 0;
 }
 
-// The worker turns the key (its HID usage) into the PC keyboard's bytes.
-function sendKey(usage, pressed) {
+// What a key typed on the user's layout, as far as the PC's keys go: one
+// ASCII character, or nothing (0).
+function typedBy(event) {
+  return event.key.length === 1 && event.key.charCodeAt(0) < 0x80 ? event.key.charCodeAt(0) : 0;
+}
+
+// The worker turns the key (its HID usage, and what it typed) into the PC
+// keyboard's bytes.
+function sendKey(usage, pressed, typed = 0) {
   const h = view.header;
   const written = Atomics.load(h, header.keysWritten);
   if (written - Atomics.load(h, header.keysTaken) >= keySlots) return;  // the PC is not listening
-  view.keys[written % keySlots] = keyEvent(usage, pressed);
+  view.keys[written % keySlots] = keyEvent(usage, pressed, typed);
   Atomics.store(h, header.keysWritten, written + 1);
   wake(view);
 }
@@ -313,8 +326,17 @@ function hostAction(event) {
   return hostActions[rules.krv_host_action(keyOf(event), event.ctrlKey, event.altKey)];
 }
 
-window.addEventListener('keydown', (event) => {
+// While no program waits for a key, Tab moves through the page's controls,
+// and Enter or Space works the one that has the focus: the PC would swallow them.
+function pageKey(event) {
+  if (Atomics.load(view.header, header.programWaits) !== 0) return false;
+  return event.code === 'Tab' ||
+         ((event.code === 'Enter' || event.code === 'Space') && event.target instanceof HTMLButtonElement);
+}
+
+function keyDown(event) {
   wantSound();
+  if (pageKey(event)) return;
   const action = hostAction(event);
   // The browser keeps its own shortcuts (Ctrl or Cmd with a key); the PC sees them too.
   if (action || !(event.ctrlKey || event.metaKey)) event.preventDefault();
@@ -322,13 +344,25 @@ window.addEventListener('keydown', (event) => {
     if (!event.repeat) action();
     return;
   }
-  sendKey(keyOf(event), true);  // a held key repeats its make code
-});
-window.addEventListener('keyup', (event) => {
+  sendKey(keyOf(event), true, typedBy(event));  // a held key repeats its make code
+}
+
+function keyUp(event) {
+  if (pageKey(event)) return;
   if (hostAction(event)) return;  // never reaches the PC, pressed, held or let go
   if (!(event.ctrlKey || event.metaKey)) event.preventDefault();
   sendKey(keyOf(event), false);
-});
+}
+
+// Keys typed before this script ran (index.html kept them) come first; the
+// host keys among them acted in the browser, if at all.
+for (const event of window.krvEarlyKeys.stop()) {
+  if (hostAction(event)) continue;
+  if (event.type === 'keydown') keyDown(event);
+  else keyUp(event);
+}
+window.addEventListener('keydown', keyDown);
+window.addEventListener('keyup', keyUp);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 canvas.focus();
 

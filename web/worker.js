@@ -85,6 +85,11 @@ self.krvWorker = {
     return event;
   },
 
+  tellKeyboard(keysReached, programWaits) {
+    Atomics.store(view.header, header.keysReached, keysReached);
+    Atomics.store(view.header, header.programWaits, programWaits);
+  },
+
   stopRequested() {
     return Atomics.load(view.header, header.stop);
   },

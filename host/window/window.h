@@ -84,6 +84,7 @@ class Window {
     Owned<SDL_Texture> prescaled_texture_;  // integer-scaled, for the smooth pass
     Owned<SDL_Texture> picture_texture_;    // scaled by the window, shown 1:1
     RgbScaler scaler_;
+    TypedKeys typed_keys_;
     std::vector<std::uint32_t> rgb_;
     pc::Frame shown_;  // the frame on the screen
     // The window's surface as drawn last, and the rows a frame changed.

@@ -196,6 +196,32 @@ test('on a phone (touch only) the answers are tapped and the show starts with so
   }
 });
 
+test('a German Y typed before the PC is ready answers Y; Tab reaches the button while the show runs', { timeout: 2 * minute }, async () => {
+  const { address } = await serveSite(true);
+  const { page, errors } = await openPage(address, '');  // the service worker in place
+  await page.goto(address, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.krvEarlyKeys, null, { timeout: 10_000, polling: 5 });
+  // The key labelled Y on a German keyboard, where the PC's keyboard has Z.
+  const cdp = await browser.context.newCDPSession(page);
+  const german = { code: 'KeyZ', key: 'y', windowsVirtualKeyCode: 0x59 };
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: 'y', ...german });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...german });
+  assert.equal(await page.evaluate(() => window.krvTest?.done ?? false), false);
+  await page.waitForFunction(() => document.getElementById('said').innerText.includes('What port'), null,
+                             { timeout: 20_000, polling: 50 });
+  assert.ok(await page.locator('#hint').isHidden(), 'the hint goes once the key has reached the PC');
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', code: 'Digit2', key: '2', text: '2', windowsVirtualKeyCode: 0x32 });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Digit2', key: '2', windowsVirtualKeyCode: 0x32 });
+  await page.waitForFunction(() => window.krvTest.shown?.showFrame > 0, null, { timeout: minute, polling: 100 });
+  // No program waits for a key: Tab moves to the page's button, which shows.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('fullscreen')).opacity === '1', null,
+                             { timeout: 5000 });
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 // Width and height of a PNG file.
 function pngSize(bytes) {
   assert.equal(bytes.toString('latin1', 1, 4), 'PNG');
@@ -329,6 +355,7 @@ test('at the last screen a modifier alone leaves the run going, any other key en
     return window.krvSawTheShow === true && shown.showFrame === 0;
   }, null, { timeout: 3 * minute, polling: 200 });
   await page.waitForTimeout(1000);
+  assert.match(await page.locator('#hint').innerText(), /A key ends the intro/);
   // On the way to Ctrl+F9 or Alt+Enter.
   for (const key of ['ShiftLeft', 'ControlLeft', 'AltLeft', 'MetaLeft', 'ShiftRight', 'ControlRight', 'AltRight']) {
     await page.keyboard.press(key);
