@@ -94,7 +94,8 @@ TEST(FrontEndKeys, AHeldKeyRepeatsAsItWentDown) {
     // Up and down again, it types z now.
     EXPECT_EQ(keys.for_pc({{z, true}, 'z'}).key, z);
     // A key let go that never went down (held before the run) goes by its place.
-    EXPECT_EQ(keys.for_pc({{host::key_of_code("KeyQ"), false}, 'a'}).key, host::key_of_code("KeyQ"));
+    EXPECT_EQ(keys.for_pc({{host::key_of_code("KeyQ"), false}, 'a'}).key,
+              host::key_of_code("KeyQ"));
 }
 
 }  // namespace
