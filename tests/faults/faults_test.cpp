@@ -187,6 +187,20 @@ class XServer {
         return !targets.empty();
     }
 
+    // Gives the keys that type `a` and `b` each other's characters, as
+    // another layout has them (the German Y and Z).
+    void swap_keys(KeySym a, KeySym b) const {
+        const KeyCode codes[] = {XKeysymToKeycode(display_, a), XKeysymToKeycode(display_, b)};
+        int per_code = 0;
+        KeySym* a_syms = XGetKeyboardMapping(display_, codes[0], 1, &per_code);
+        KeySym* b_syms = XGetKeyboardMapping(display_, codes[1], 1, &per_code);
+        XChangeKeyboardMapping(display_, codes[0], per_code, b_syms, 1);
+        XChangeKeyboardMapping(display_, codes[1], per_code, a_syms, 1);
+        XFree(a_syms);
+        XFree(b_syms);
+        XSync(display_, False);
+    }
+
     // Presses the keys in order, then lets them go in reverse order.
     void type(Window target, const std::vector<KeySym>& chord) const {
         for (std::size_t i = 0; i < 2 * chord.size(); ++i) {
@@ -236,6 +250,41 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
     EXPECT_FALSE(result.out.ends_with(closing_line));
     EXPECT_TRUE(terminal.as_it_was());
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
+#endif
+}
+
+// On a German keyboard the key labelled Y sits where the PC's keyboard has Z:
+// the window answers by the character typed, so the launcher gets its Y.
+TEST(Faults, TheWindowTakesTheAnswersByTheCharacterTyped) {
+#ifndef KRV_HAVE_X11
+    GTEST_SKIP() << "built without the X11 client library";
+#else
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
+    XServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    TempFolder drive;  // no show: the closing text follows the dialogue
+    StartedProgram launched(launcher(), {"--drive", drive.path().string()}, -1,
+                            {x.environment(), {}});
+    ASSERT_TRUE(launched.wait_for_text("[Y/N]: "));
+    std::vector<Window> window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        window = x.windows(window_title);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(window.size(), 1u);
+    // The layout changes under the running window, as SDL learns it.
+    x.swap_keys(XK_y, XK_z);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    x.type(window[0], {XK_y});  // the key in the place of the PC's Z
+    EXPECT_TRUE(launched.wait_for_text("What port", 10)) << launched.out_so_far();
+    x.type(window[0], {XK_2});
+    const std::string closing_text(closing_line, std::strlen(closing_line) - 1);
+    ASSERT_TRUE(launched.wait_for_text(closing_text, 20)) << launched.out_so_far();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.type(window[0], {XK_x});
+    const RunResult result = launched.wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("220h"), std::string::npos) << result.out;
 #endif
 }
 
