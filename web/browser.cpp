@@ -4,10 +4,10 @@
 
 // The bodies run in the worker and call into its `krvWorker` object (worker.js).
 // clang-format off
-EM_JS(void, js_post_frame, (double number, double show_frame, int width, int height,
+EM_JS(void, js_post_frame, (double number, double show_frame, double due, int width, int height,
                             const std::uint8_t* pixels, const std::uint32_t* colours,
                             const char* screenshot_name), {
-    krvWorker.postFrame(number, show_frame, width, height, pixels, colours,
+    krvWorker.postFrame(number, show_frame, due, width, height, pixels, colours,
                         UTF8ToString(screenshot_name));
 });
 EM_JS(void, js_post_text, (const char* text), { krvWorker.postText(UTF8ToString(text)); });
@@ -18,6 +18,7 @@ EM_JS(void, js_write_sound, (const std::int16_t* left_right, int frames), {
 EM_JS(void, js_set_sound_rate, (double rate_hz), { krvWorker.setSoundRate(rate_hz); });
 EM_JS(double, js_sound_played, (), { return krvWorker.soundPlayed(); });
 EM_JS(int, js_audio_pull_frames, (), { return krvWorker.audioPullFrames(); });
+EM_JS(int, js_audio_latency_us, (), { return krvWorker.audioLatencyMicros(); });
 EM_JS(void, js_wait_a_moment, (), { krvWorker.waitAMoment(); });
 EM_JS(int, js_take_key_event, (), { return krvWorker.takeKeyEvent(); });
 EM_JS(void, js_tell_keyboard, (double keys_reached, int program_waits), {
@@ -42,10 +43,11 @@ constexpr int key_typed_mask = 0x7F;
 
 }  // namespace
 
-void post_frame(const pc::Frame& frame, std::uint64_t show_frame, const host::Colours& colours,
-                const std::string& screenshot_name) {
-    js_post_frame(static_cast<double>(frame.number), static_cast<double>(show_frame), frame.width,
-                  frame.height, frame.pixels.data(), colours.data(), screenshot_name.c_str());
+void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due,
+                const host::Colours& colours, const std::string& screenshot_name) {
+    js_post_frame(static_cast<double>(frame.number), static_cast<double>(show_frame),
+                  static_cast<double>(due), frame.width, frame.height, frame.pixels.data(),
+                  colours.data(), screenshot_name.c_str());
 }
 
 std::size_t sound_ring_frames() {
@@ -70,6 +72,10 @@ std::uint64_t sound_played() {
 
 std::size_t audio_pull_frames() {
     return static_cast<std::size_t>(js_audio_pull_frames());
+}
+
+std::int64_t audio_latency_us() {
+    return js_audio_latency_us();
 }
 
 void wait_a_moment() {

@@ -17,9 +17,10 @@ namespace web {
 
 // Hands a frame to the page to show now, with its colours (in the canvas's
 // layout) and the name its screenshot takes. `show_frame` is the show's frame
-// number, 0 outside it.
-void post_frame(const pc::Frame& frame, std::uint64_t show_frame, const host::Colours& colours,
-                const std::string& screenshot_name);
+// number, 0 outside it; `due`, the sample frame it was due at (what the page
+// measures its timing by).
+void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due,
+                const host::Colours& colours, const std::string& screenshot_name);
 
 // Hands text that the BIOS printed to the page, to mirror now.
 void post_text(const std::string& text);
@@ -36,6 +37,8 @@ void set_sound_rate(std::int64_t rate_numerator, std::int64_t rate_denominator);
 std::uint64_t sound_played();
 // The sample frames the page's audio takes at a time; 0 while none plays.
 std::size_t audio_pull_frames();
+// The page's audio's latency as the browser reports it, in microseconds.
+std::int64_t audio_latency_us();
 // Waits a few milliseconds, or less if the page or the worklet has news.
 void wait_a_moment();
 

@@ -17,8 +17,11 @@ if (parameters.get('keys') || fast) hint.hidden = true;
 
 // What a test reads: `done` and how the run ended (`end`: finished, stopped
 // or keys_ran_out), then the frames' and the sound's hashes.
+// `sync`: how far from its sound each picture was drawn while the audio
+// played (milliseconds, positive when late), from the latency the browser reports.
 const test = {
   done: false, end: null, frames: {}, sound: null, shown: null, audio: { state: 'none', played: 0 },
+  sync: { pictures: 0, sumMs: 0, earliestMs: Infinity, latestMs: -Infinity, latencyMs: 0 },
 };
 window.krvTest = test;
 
@@ -166,6 +169,24 @@ function showNewFrame() {
   draw(shownFrame, canvas);
   test.shown = { number: shownFrame.number, showFrame: shownFrame.showFrame };
   showOnScreen(shownFrame.showFrame > 0);
+  measureSync(shownFrame);
+}
+
+// Once the audio has played a second: the browser reports its output's
+// latency only when the output runs.
+function measureSync(frame) {
+  if (!audio || audio.state !== 'running' || audio.currentTime < 1) return;
+  if (Atomics.load(view.header, header.audioPullFrames) === 0) return;
+  const rate = Atomics.load(view.header, header.soundRateMilliHz) / 1000;
+  const latency = tellLatency();
+  const heard = Atomics.load(view.header, header.soundPlayed) - latency * rate;
+  const offsetMs = ((heard - frame.due) / rate) * 1000;
+  const s = test.sync;
+  s.pictures += 1;
+  s.sumMs += offsetMs;
+  s.earliestMs = Math.min(s.earliestMs, offsetMs);
+  s.latestMs = Math.max(s.latestMs, offsetMs);
+  s.latencyMs = latency * 1000;
 }
 
 // The hint goes once a key has reached the PC (one typed before the PC is
@@ -174,6 +195,7 @@ let keysReached = 0;
 
 function present() {
   showNewFrame();
+  tellLatency();
   const reached = Atomics.load(view.header, header.keysReached);
   if (keysReached === 0 && reached > 0) hint.hidden = true;
   keysReached = reached;
@@ -237,6 +259,15 @@ function closeAudio() {
   Atomics.store(view.header, header.audioPullFrames, 0);
 }
 
+// The audio's latency as the browser reports it, for the worker to show each
+// picture when its sound is heard (host::heard), in seconds.
+let audioBufferSeconds = 0;  // a ScriptProcessor's own buffer
+function tellLatency() {
+  const latency = audio ? (audio.baseLatency || 0) + (audio.outputLatency || 0) + audioBufferSeconds : 0;
+  Atomics.store(view.header, header.audioLatencyMicros, Math.round(latency * 1e6));
+  return latency;
+}
+
 async function restartAudio() {
   if (!audioWanted || fast || test.done) return;
   closeAudio();
@@ -244,6 +275,7 @@ async function restartAudio() {
   if (rateMilliHz === 0) return;  // no sound yet: opened with the first rate
   const context = new AudioContext({ sampleRate: rateMilliHz / 1000 });
   audio = context;
+  audioBufferSeconds = 0;
   if (context.audioWorklet) {
     await context.audioWorklet.addModule(new URL('sound_worklet.js', import.meta.url));
     if (audio !== context) return;
@@ -254,6 +286,7 @@ async function restartAudio() {
     node.connect(context.destination);
   } else {
     const node = context.createScriptProcessor(2048, 0, 2);
+    audioBufferSeconds = 2048 / context.sampleRate;
     node.onaudioprocess = (event) => {
       const out = event.outputBuffer;
       test.audio.played += playFromRing(view, out.getChannelData(0), out.getChannelData(1), rateMilliHz);

@@ -13,8 +13,8 @@ void PageText::hand_over(pc::Time now) {
     printed_.clear();
 }
 
-void PageText::show_due(std::uint64_t played) {
-    while (!waiting_.empty() && waiting_.front().sample_frame <= played) {
+void PageText::show_due(std::uint64_t heard) {
+    while (!waiting_.empty() && waiting_.front().sample_frame <= heard) {
         post_text(waiting_.front().text);
         waiting_.pop_front();
     }

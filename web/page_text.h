@@ -22,8 +22,8 @@ class PageText {
     void printed(char c) { printed_ += c; }
     // What was printed up to virtual time `now` waits for its sound.
     void hand_over(pc::Time now);
-    // The page has played the sound up to sample frame `played`.
-    void show_due(std::uint64_t played);
+    // The sound up to sample frame `heard` is heard.
+    void show_due(std::uint64_t heard);
 
   private:
     struct Due {

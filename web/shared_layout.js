@@ -14,8 +14,9 @@ export const header = {
   stop: 7,             // 1 once the user has ended the run (Ctrl+F9)
   keysReached: 8,      // key events the PC has been given
   programWaits: 9,     // 1 while a program waits for a key
+  audioLatencyMicros: 10, // from the worklet's taking sound to its being heard, as the browser says
 };
-export const headerWords = 10;
+export const headerWords = 11;
 export const keySlots = 64;
 export const soundRingFrames = 1 << 16; // about 1.5 s at the card's fastest rate
 

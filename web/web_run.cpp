@@ -90,8 +90,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
     std::optional<web::PageFrontend> frontend;
     if (!fast) {
         ring.emplace([&](std::uint64_t played) {
-            pictures->show_due(played);
-            text->show_due(played);
+            const std::uint64_t heard = ring->heard_when_drawn(played);
+            pictures->show_due(heard);
+            text->show_due(heard);
         });
         card_sound.add(&line_out.emplace(*ring, host::OutputStage::as_the_card_pans));
         frontend.emplace(*ring);

@@ -26,9 +26,9 @@ function playByWallClock() {
 }
 
 self.krvWorker = {
-  postFrame(number, showFrame, width, height, pixels, colours, screenshot) {
+  postFrame(number, showFrame, due, width, height, pixels, colours, screenshot) {
     const frame = {
-      type: 'frame', number, showFrame, width, height, screenshot,
+      type: 'frame', number, showFrame, due, width, height, screenshot,
       pixels: wasm.HEAPU8.slice(pixels, pixels + width * height),
       colours: wasm.HEAPU32.slice(colours >> 2, (colours >> 2) + 256),
     };
@@ -69,6 +69,10 @@ self.krvWorker = {
 
   audioPullFrames() {
     return Atomics.load(view.header, header.audioPullFrames);
+  },
+
+  audioLatencyMicros() {
+    return Atomics.load(view.header, header.audioLatencyMicros);
   },
 
   waitAMoment() {

@@ -310,6 +310,18 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   assert.equal(audio.state, 'running', 'the audio context runs');
   await page.waitForFunction((played) => window.krvTest.audio.played > played, audio.played, { timeout: 10_000 });
 
+  // Each picture is drawn when its sound is heard: the worklet's sound plus
+  // the latency the browser reports (tens of milliseconds here), within 10 ms
+  // on average; a single one is off by at most about a refresh of the screen.
+  await page.waitForFunction(() => window.krvTest.sync.pictures >= 60, null, { timeout: minute, polling: 200 });
+  const sync = await page.evaluate(() => ({ ...window.krvTest.sync }));
+  const meanMs = sync.sumMs / sync.pictures;
+  t.diagnostic(`picture to heard sound: mean ${meanMs.toFixed(1)} ms, from ${sync.earliestMs.toFixed(1)} ` +
+               `to ${sync.latestMs.toFixed(1)} ms over ${sync.pictures} pictures; latency ${sync.latencyMs.toFixed(1)} ms`);
+  assert.ok(sync.latencyMs > 0, 'the browser reports a latency');
+  assert.ok(Math.abs(meanMs) <= 10, `a picture is drawn ${meanMs.toFixed(1)} ms from its sound`);
+  assert.ok(sync.earliestMs > -25 && sync.latestMs < 40, 'no picture far from its sound');
+
   // F12: the picture as shown, 4:3 at the canvas's size, named by its frame.
   const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
   assert.match(download.suggestedFilename(), /^late_again_\d{6}\.png$/);
