@@ -73,6 +73,7 @@ export function dialogue(log, answers, press) {
     },
     // The show runs, or the question was answered: no buttons.
     withdraw() {
+      if (lastLine === '') return;
       lastLine = '';
       offerAnswers();
     },

@@ -12,6 +12,7 @@ import { controlsAway } from './page_controls.js';
 const parameters = new URLSearchParams(location.search);
 const fast = parameters.get('fast') === '1';
 const canvas = document.getElementById('screen');
+canvas.getContext('2d', { alpha: false });  // opaque: cheaper to put on the screen
 const hint = document.getElementById('hint');
 if (parameters.get('keys') || fast) hint.hidden = true;
 
@@ -51,6 +52,11 @@ const frameCanvas = document.createElement('canvas');
 const prescaled = document.createElement('canvas');
 let shownFrame = null;
 
+// The frame on the canvas, and the canvas's size when it was drawn: the
+// next frame redraws only the rows that differ (a blinking cursor, a ball).
+let drawn = null;
+let frameImage = null;
+
 // In device pixels, so that the picture is as sharp as the screen.
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
@@ -60,15 +66,20 @@ function layOut() {
   canvas.height = rules.krv_picture_height(areaWidth, areaHeight);
   canvas.style.width = `${canvas.width / ratio}px`;
   canvas.style.height = `${canvas.height / ratio}px`;
-  if (shownFrame) draw(shownFrame, canvas);
+  drawn = null;  // a canvas given its size is cleared
+  if (shownFrame) draw(shownFrame);
 }
 
-// Draws a picture (a canvas or an image of the frame's own size) onto `target`.
-// The smooth step is bilinear, as the window's linear scale (and cheap).
-function sharpScale(source, target) {
+// Draws a picture (a canvas or an image of the frame's own size) onto
+// `target`, or only the band of its rows `first` to `last` and what the
+// smooth step takes from them. The smooth step is bilinear, as the window's
+// linear scale (and cheap).
+function sharpScale(source, target, first = 0, last = source.height - 1) {
   const size = [source.width, source.height, target.width, target.height];
-  const width = source.width * rules.krv_prescale_x(...size);
-  const height = source.height * rules.krv_prescale_y(...size);
+  const kx = rules.krv_prescale_x(...size);
+  const ky = rules.krv_prescale_y(...size);
+  const width = source.width * kx;
+  const height = source.height * ky;
   // A canvas given its size again is cleared and made anew.
   if (prescaled.width !== width || prescaled.height !== height) {
     prescaled.width = width;
@@ -76,27 +87,81 @@ function sharpScale(source, target) {
   }
   const p = prescaled.getContext('2d');
   p.imageSmoothingEnabled = false;
+  p.save();
+  p.beginPath();
+  p.rect(0, first * ky, width, (last - first + 1) * ky);
+  p.clip();
   p.drawImage(source, 0, 0, width, height);
+  p.restore();
+  // The target's rows that read the band, one more each side for the blend.
+  const top = Math.max(0, Math.floor((first * target.height) / source.height) - 1);
+  const bottom = Math.min(target.height, Math.ceil(((last + 1) * target.height) / source.height) + 1);
   const t = target.getContext('2d');
   t.imageSmoothingEnabled = true;
   t.imageSmoothingQuality = 'low';
+  t.save();
+  t.beginPath();
+  t.rect(0, top, target.width, bottom - top);
+  t.clip();
   t.drawImage(prescaled, 0, 0, target.width, target.height);
+  t.restore();
 }
 
-// An indexed frame onto `target`, its colours as the image data holds them.
-function draw(frame, target) {
+// The first and last rows in which `frame` differs from `before`, or null
+// where it does not; every row when the geometry or the colours differ.
+function changedRows(frame, before) {
+  const every = [0, frame.height - 1];
+  if (!before || before.width !== frame.width || before.height !== frame.height || frame.width % 4 !== 0) return every;
+  for (let i = 0; i < 256; ++i) if (before.colours[i] !== frame.colours[i]) return every;
+  const now = new Uint32Array(frame.pixels.buffer, frame.pixels.byteOffset, frame.pixels.length / 4);
+  const then = new Uint32Array(before.pixels.buffer, before.pixels.byteOffset, before.pixels.length / 4);
+  const words = frame.width / 4;
+  let first = -1, last = -1;
+  for (let y = 0, at = 0; y < frame.height; ++y, at += words)
+    for (let x = at; x < at + words; ++x)
+      if (now[x] !== then[x]) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return first < 0 ? null : [first, last];
+}
+
+// An indexed frame onto the canvas, its colours as the image data holds them.
+function draw(frame) {
   if (frameCanvas.width !== frame.width || frameCanvas.height !== frame.height) {
     frameCanvas.width = frame.width;
     frameCanvas.height = frame.height;
+    drawn = null;
   }
+  const rows = changedRows(frame, drawn);
+  drawn = frame;
+  if (!rows) return;
+  const [first, last] = rows;
   const f = frameCanvas.getContext('2d');
-  const image = f.createImageData(frame.width, frame.height);
-  const rgba = new Uint32Array(image.data.buffer);
-  for (let i = 0; i < frame.pixels.length; ++i) rgba[i] = frame.colours[frame.pixels[i]];
-  f.putImageData(image, 0, 0);
-  sharpScale(frameCanvas, target);
+  // One image of the frame's size, kept: a new one each frame is garbage to collect.
+  if (!frameImage || frameImage.width !== frame.width || frameImage.height !== frame.height)
+    frameImage = f.createImageData(frame.width, frame.height);
+  const rgba = new Uint32Array(frameImage.data.buffer);
+  const { pixels, colours } = frame;
+  for (let at = first * frame.width, end = (last + 1) * frame.width; at < end; ++at) rgba[at] = colours[pixels[at]];
+  f.putImageData(frameImage, 0, 0, 0, first, frame.width, last - first + 1);
+  sharpScale(frameCanvas, canvas, first, last);
 }
 window.krvSharpScale = sharpScale;
+// For the tests: the largest difference of a colour component between the
+// canvas, drawn band by band, and the frame on it drawn whole.
+window.krvBandCheck = () => {
+  const whole = document.createElement('canvas');
+  whole.width = canvas.width;
+  whole.height = canvas.height;
+  sharpScale(frameCanvas, whole);
+  const a = whole.getContext('2d').getImageData(0, 0, whole.width, whole.height).data;
+  const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let largest = 0;
+  for (let i = 0; i < a.length; ++i) largest = Math.max(largest, Math.abs(a[i] - b[i]));
+  return largest;
+};
 
 // --- Isolation, offline -------------------------------------------------------
 // The worker shares memory with the page, which browsers allow only to a
@@ -166,7 +231,7 @@ function showNewFrame() {
   if (!newFrame) return;
   shownFrame = newFrame;
   newFrame = null;
-  draw(shownFrame, canvas);
+  draw(shownFrame);
   test.shown = { number: shownFrame.number, showFrame: shownFrame.showFrame };
   showOnScreen(shownFrame.showFrame > 0);
   measureSync(shownFrame);

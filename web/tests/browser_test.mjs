@@ -210,6 +210,9 @@ test('a German Y typed before the PC is ready answers Y; Tab reaches the button 
   await page.waitForFunction(() => document.getElementById('said').innerText.includes('What port'), null,
                              { timeout: 20_000, polling: 50 });
   assert.ok(await page.locator('#hint').isHidden(), 'the hint goes once the key has reached the PC');
+  // The cursor has blinked: the canvas, redrawn only where the frame changed, is the frame drawn whole.
+  await page.waitForTimeout(1500);
+  assert.equal(await page.evaluate(() => window.krvBandCheck()), 0, 'the changed rows redrawn are the frame');
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', code: 'Digit2', key: '2', text: '2', windowsVirtualKeyCode: 0x32 });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Digit2', key: '2', windowsVirtualKeyCode: 0x32 });
   await page.waitForFunction(() => window.krvTest.shown?.showFrame > 0, null, { timeout: minute, polling: 100 });
