@@ -62,8 +62,16 @@ void RealTimePlayback::finish(pc::Time end) {
         show_due(heard_ps());
         look_after_host_();
     }
-    // The device has taken the last of the sound: the last picture too.
-    show_due(end);
+    // The device has taken the last of the sound, which is heard its latency
+    // later: the pictures of that stretch by the wall clock.
+    const pc::Time latency = clock_.now_ps() - heard_ps();
+    for (pc::Time waited = 0; waited < latency;) {
+        const pc::Time step = std::min(longest_wait_ps, latency - waited);
+        sleep_(std::chrono::nanoseconds(step / 1000));
+        waited += step;
+        show_due(end - latency + waited);
+        look_after_host_();
+    }
 }
 
 void RealTimePlayback::show_due(pc::Time moment) {
