@@ -12,17 +12,17 @@
 #      the launcher's own scaling on OpenGL;
 #   2. the PC alone: a headless run's CPU time over the intro's length;
 #   3. under load: every core busy (stress-ng --cpu $(nproc)), and two cores
-#      with one of them busy (everything pinned with taskset);
-#   4. recording speed.
+#      with one of them busy (everything pinned with taskset).
+# (Recording speed: bench/record_bench.sh.)
 #
 # Usage: bench/host_bench.sh [BUILD_DIR [PART...]]   (default build/release, all parts)
-# PART is cost, load, alone or record (1 to 4 above), to run only some.
+# PART is cost, load or alone (1 to 3 above), to run only some.
 # Installs Xvfb, PulseAudio, parec and stress-ng with apt-get when missing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build/release}
 parts=("${@:2}")
-[ ${#parts[@]} -eq 0 ] && parts=(cost load alone record)
+[ ${#parts[@]} -eq 0 ] && parts=(cost load alone)
 wanted() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 launcher=$build/bin/launcher
 work=$(mktemp -d)
@@ -178,12 +178,4 @@ if wanted alone; then
   /usr/bin/env time -f "%e %U %S" -o "$work/times" "$launcher" --headless --keys Y2 >/dev/null
   read -r wall user system <"$work/times"
   python3 -c "print(f'the PC alone (headless, no sound computed): {$user + $system:.2f} s CPU, {100 * ($user + $system) / $length:.2f}% of one core over the intro')"
-fi
-
-if wanted record; then
-  /usr/bin/env time -f "%e %U %S" -o "$work/times" "$launcher" --record "$work/intro.mp4" \
-    >/dev/null 2>"$work/stderr"
-  read -r wall user system <"$work/times"
-  recorded=$(sed -n 's/.*frames, \([0-9.]*\) s$/\1/p' "$work/stderr")
-  python3 -c "print(f'recording: {$recorded:.1f} s of intro in {$wall:.1f} s, {$recorded / $wall:.1f} times real time, CPU {100 * ($user + $system) / $wall:.0f}%')"
 fi

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "pc/pc.h"
+#include "pc/vga/text_font.h"
 
 namespace pc {
 
@@ -88,6 +89,34 @@ void Machine::read_memory(std::uint32_t linear, std::span<std::uint8_t> into) co
     if (linear > ConventionalMemory::bytes || into.size() > ConventionalMemory::bytes - linear)
         throw std::out_of_range("read past the end of conventional memory");
     std::memcpy(into.data(), pc_->memory().data() + linear, into.size());
+}
+
+VgaState Machine::vga_state() const {
+    return pc_->vga().state();
+}
+
+std::optional<CardState> Machine::card_state() {
+    pc_->flush_sound();
+    if (const Gf1* card = pc_->gf1()) return card->state();
+    return std::nullopt;
+}
+
+static_assert(Machine::plane_bytes == vga::VideoMemory::plane_bytes);
+
+void Machine::read_planes(std::span<std::uint8_t, 4 * plane_bytes> into) const {
+    const vga::VideoMemory& memory = pc_->vga().memory();
+    for (std::size_t plane = 0; plane < vga::VideoMemory::plane_count; ++plane)
+        for (std::size_t offset = 0; offset < plane_bytes; ++offset)
+            into[plane * plane_bytes + offset] =
+                memory.at(plane, static_cast<std::uint16_t>(offset));
+}
+
+std::uint64_t Machine::retraces() const {
+    return pc_->vga().frame_count();
+}
+
+std::span<const std::uint8_t, 256 * 16> Machine::text_font() {
+    return std::span<const std::uint8_t, 256 * 16>(vga::text_font_8x16);
 }
 
 }  // namespace pc

@@ -13,6 +13,7 @@
 
 #include "pc/dos/dos_notice.h"
 #include "pc/frame.h"
+#include "pc/inspection.h"
 #include "pc/pc_options.h"
 #include "pc/sound.h"
 #include "pc/time.h"
@@ -66,6 +67,20 @@ class Machine {
 
     // Conventional memory as it is now, to look at what a program publishes there.
     void read_memory(std::uint32_t linear, std::span<std::uint8_t> into) const;
+
+    // The devices' state as it is now, to look at (inspection.h); within a
+    // frame sink's call, as at that retrace. The card's state is that of its
+    // output brought up to now, which hands the sound up to now to its sink.
+    VgaState vga_state() const;
+    std::optional<CardState> card_state();  // none without a card
+    static constexpr std::size_t plane_bytes = 65536;
+    // Video memory's four planes, plane 0 first.
+    void read_planes(std::span<std::uint8_t, 4 * plane_bytes> into) const;
+    // Vertical retraces since power-on: the number of the next frame.
+    std::uint64_t retraces() const;
+    // The text mode's 8x16 font: 16 rows a character, top row first, the
+    // leftmost dot in bit 7.
+    static std::span<const std::uint8_t, 256 * 16> text_font();
 
   private:
     std::unique_ptr<Pc> pc_;

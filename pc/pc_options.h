@@ -26,8 +26,8 @@ struct PcOptions {
     std::optional<std::uint16_t> gus_port = 0x220;       // none: no card fitted
     std::vector<BuiltInProgram> built_in_programs = {};  // EXEC finds them ahead of files
     ProgramDigests programs = {};                        // the module files EXEC may run
-    // Where the drive keeps what the programs create or change, as unnamed
-    // files (empty: the system's temporary folder).
+    // Where the drive keeps what the programs create or change when the
+    // system makes no file in memory (empty: TMPDIR, or /tmp).
     std::filesystem::path private_folder = {};
     std::vector<PrivateFile> private_files = {};
 };

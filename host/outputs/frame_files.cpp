@@ -21,7 +21,7 @@ FrameFolder::FrameFolder(const std::filesystem::path& folder, std::uint64_t firs
     : files_(folder, first), last_(last) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder))
+    if (error || !std::filesystem::is_directory(folder, error))
         throw PngError("cannot make the folder " + folder.string() + " for the frames" +
                        (error ? ": " + error.message() : ": a file of that name is in the way"));
 }

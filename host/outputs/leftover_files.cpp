@@ -23,8 +23,9 @@ std::array<Slot, slots> noted;
 }  // namespace
 
 int note_leftover_file(const std::filesystem::path& path) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path);
-    if (absolute.native().size() >= PATH_MAX) return -1;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error || absolute.native().size() >= PATH_MAX) return -1;
     for (int i = 0; i < slots; ++i) {
         Slot& slot = noted[i];
         if (slot.used.load()) continue;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "host/outputs/file_names.h"
 #include "host/outputs/leftover_files.h"
 
 namespace host {
@@ -58,12 +59,16 @@ void give_usual_mode(int fd) {
 
 OutputTarget output_target(const std::filesystem::path& target) {
     if (is_standard_output(target)) return OutputTarget::stream;
-    struct stat status {};
-    if (::stat(target.c_str(), &status) != 0)
-        return errno == ENOENT ? OutputTarget::new_file : OutputTarget::unusable;
-    if (S_ISREG(status.st_mode)) return OutputTarget::regular_file;
-    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) return OutputTarget::stream;
-    return OutputTarget::unusable;
+    switch (name_status(target).kind) {
+        case NameStatus::Kind::missing:
+            return OutputTarget::new_file;
+        case NameStatus::Kind::regular_file:
+            return OutputTarget::regular_file;
+        case NameStatus::Kind::stream:
+            return OutputTarget::stream;
+        default:
+            return OutputTarget::unusable;
+    }
 }
 
 OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {

@@ -24,6 +24,8 @@ class Resampler : public pc::SoundSink {
 
     explicit Resampler(pc::SoundSink& output, std::int64_t output_rate_hz = default_output_rate_hz);
 
+    bool wants_samples() const override { return output_.wants_samples(); }
+
     // A change of the input rate ends the stream at the old rate (drained to
     // its last frame) and starts a new one, so no frame is lost or doubled.
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,

@@ -2,123 +2,342 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
 }
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <exception>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <thread>
-#include <variant>
 
+#include "host/outputs/band_threads.h"
 #include "host/outputs/bounded_queue.h"
+#include "host/outputs/h264_level.h"
 #include "host/outputs/sharp_scaler.h"
 
 namespace host {
 namespace {
 
 constexpr AVRational video_time_base{1, 90'000};
-
-std::runtime_error failure(const std::filesystem::path& path, const std::string& what,
-                           int error = 0) {
-    std::string message = "cannot record " + path.string() + ": " + what;
-    if (error != 0) {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(error, text, sizeof text);
-        message += std::string(" (") + text + ")";
-    }
-    return std::runtime_error(message);
-}
+// The fastest refresh the VGA shows, text mode's: 28.322 MHz over 900 dots
+// by 449 lines, 70.087 Hz. The level must hold it where frames come at their
+// own time.
+constexpr AVRational fastest_refresh{283'220, 4'041};
+// x264's frame threads: a fixed number, since its output depends on it, so
+// that every machine makes the same file. Sixteen cost two cores no more
+// than the three that x264 would pick for them.
+constexpr int encoder_threads = 16;
 
 struct CodecContextDeleter {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
+using CodecContext = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 struct FrameDeleter {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
-struct FrameReference {
-    std::unique_ptr<AVFrame, FrameDeleter> frame;
-    FrameReference() = default;
-    explicit FrameReference(const AVFrame* source) : frame(av_frame_clone(source)) {}
-};
+using FrameReference = std::unique_ptr<AVFrame, FrameDeleter>;
 struct PacketDeleter {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
-struct FormatDeleter {
-    void operator()(AVFormatContext* f) const {
-        if (f->pb != nullptr) avio_closep(&f->pb);
-        avformat_free_context(f);
+using Packet = std::unique_ptr<AVPacket, PacketDeleter>;
+
+// Players take an HD picture's colours as BT.709 and a smaller one's as BT.601.
+ColourMatrix matrix_for(int height) {
+    return height >= 720 ? ColourMatrix::bt709 : ColourMatrix::bt601;
+}
+
+bool same_picture(const pc::Frame& a, const pc::Frame& b) {
+    return a.width == b.width && a.height == b.height && a.palette == b.palette &&
+           a.pixels == b.pixels;
+}
+
+Packet new_packet(const std::filesystem::path& path) {
+    Packet packet(av_packet_alloc());
+    if (packet == nullptr) throw recording_failure(path, "out of memory");
+    return packet;
+}
+
+// Sends a frame (nullptr: the end) and hands the packets that come out to the muxer.
+void encode(AVCodecContext& codec, const AVFrame* frame, AVPacket& packet, Mp4Muxer& muxer,
+            int stream, const std::filesystem::path& path) {
+    int r = avcodec_send_frame(&codec, frame);
+    if (r < 0) throw recording_failure(path, "the encoder refused a frame", r);
+    for (;;) {
+        r = avcodec_receive_packet(&codec, &packet);
+        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
+        if (r < 0) throw recording_failure(path, "the encoder failed", r);
+        muxer.write(stream, codec, &packet);
     }
+}
+
+// H.264 at Constrained Baseline, which every decoder takes, at the lowest
+// level that holds the size at the frame rate, its bit rate capped to the
+// level's by x264's rate control; colours as SharpYuvScaler makes them.
+CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer) {
+    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+    if (h264 == nullptr) throw recording_failure(settings.path, "no H.264 encoder (libx264)");
+    CodecContext codec(avcodec_alloc_context3(h264));
+    if (codec == nullptr) throw recording_failure(settings.path, "out of memory");
+    AVCodecContext& v = *codec;
+    v.width = settings.width;
+    v.height = settings.height;
+    v.pix_fmt = AV_PIX_FMT_YUV420P;
+    v.color_range = AVCOL_RANGE_MPEG;
+    v.color_primaries = AVCOL_PRI_BT709;
+    v.color_trc = AVCOL_TRC_BT709;
+    v.colorspace =
+        matrix_for(settings.height) == ColourMatrix::bt709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    // A chroma sample stands for the middle of its two by two pixels.
+    v.chroma_sample_location = AVCHROMA_LOC_CENTER;
+    if (settings.frames_per_second) {
+        v.time_base = AVRational{1, *settings.frames_per_second};
+        v.framerate = AVRational{*settings.frames_per_second, 1};
+    } else {
+        v.time_base = video_time_base;
+        v.framerate = fastest_refresh;
+    }
+    const H264Level& level = lowest_h264_level(v.width, v.height, v.framerate.num, v.framerate.den);
+    v.rc_max_rate = std::int64_t{level.bit_rate_kbit_s} * 1000;
+    v.rc_buffer_size = level.buffer_kbit * 1000;
+    v.gop_size = 120;
+    v.thread_count = encoder_threads;
+    v.flags |= muxer.codec_flags();
+    av_opt_set(v.priv_data, "preset", "ultrafast", 0);
+    av_opt_set(v.priv_data, "profile", "baseline", 0);
+    av_opt_set(v.priv_data, "level", std::to_string(level.idc).c_str(), 0);
+    av_opt_set(v.priv_data, "crf", "18", 0);
+    const int r = avcodec_open2(&v, h264, nullptr);
+    if (r < 0) throw recording_failure(settings.path, "cannot open the H.264 encoder", r);
+    return codec;
+}
+
+CodecContext open_aac(const RecordingSettings& settings, const Mp4Muxer& muxer) {
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (aac == nullptr) throw recording_failure(settings.path, "no AAC encoder");
+    CodecContext codec(avcodec_alloc_context3(aac));
+    if (codec == nullptr) throw recording_failure(settings.path, "out of memory");
+    AVCodecContext& a = *codec;
+    a.sample_rate = VideoRecorder::audio_rate_hz;
+    a.sample_fmt = AV_SAMPLE_FMT_FLTP;
+    a.ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+    a.bit_rate = 192'000;
+    a.time_base = AVRational{1, VideoRecorder::audio_rate_hz};
+    a.flags |= muxer.codec_flags();
+    // The fast coder: the default two-loop search costs many times more for
+    // no difference a listener hears at this bit rate.
+    av_opt_set(a.priv_data, "aac_coder", "fast", 0);
+    const int r = avcodec_open2(&a, aac, nullptr);
+    if (r < 0) throw recording_failure(settings.path, "cannot open the AAC encoder", r);
+    return codec;
+}
+
+// Scales pictures into frames for the H.264 encoder: in bands on several
+// threads where the machine has cores to spare, each picture into a frame
+// that the encoder no longer holds, with black borders where the picture
+// does not fill it.
+class PictureScaler {
+  public:
+    PictureScaler(const AVCodecContext& codec, const std::filesystem::path& path)
+        : scaler_(matrix_for(codec.height)),
+          // A band for every three cores, up to four: the encoder needs the rest.
+          bands_(std::clamp(usable_cores() / 3, 1, 4)),
+          scratch_(static_cast<std::size_t>(bands_.bands())),
+          path_(path),
+          width_(codec.width),
+          height_(codec.height) {
+        area_ = picture_area(width_, height_);
+        area_.x &= ~1;
+        area_.y &= ~1;
+        area_.width &= ~1;
+        area_.height &= ~1;
+    }
+
+    // A new reference to the scaled picture, shared with earlier ones when
+    // `frame` is the frame scaled last.
+    FrameReference scale(const std::shared_ptr<const pc::Frame>& frame) {
+        if (frame != last_frame_) {
+            last_picture_ = free_picture();
+            scaler_.prepare(*frame, area_);
+            const int band_rows = (area_.height / bands_.bands() + 1) & ~1;
+            bands_.run([&](int band) {
+                const int first = std::min(band * band_rows, area_.height);
+                const int end = band + 1 == bands_.bands()
+                                    ? area_.height
+                                    : std::min(first + band_rows, area_.height);
+                scaler_.scale_rows(*frame, first, end, last_picture_->data, last_picture_->linesize,
+                                   scratch_[static_cast<std::size_t>(band)]);
+            });
+            last_frame_ = frame;
+        }
+        FrameReference reference(av_frame_clone(last_picture_));
+        if (reference == nullptr) throw recording_failure(path_, "out of memory");
+        return reference;
+    }
+
+  private:
+    AVFrame* free_picture() {
+        for (const FrameReference& picture : pictures_)
+            if (av_frame_is_writable(picture.get())) return picture.get();
+        FrameReference picture(av_frame_alloc());
+        if (picture == nullptr) throw recording_failure(path_, "out of memory");
+        picture->format = AV_PIX_FMT_YUV420P;
+        picture->width = width_;
+        picture->height = height_;
+        if (av_frame_get_buffer(picture.get(), 0) < 0)
+            throw recording_failure(path_, "out of memory");
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane == 0 ? height_ : (height_ + 1) / 2;
+            std::fill_n(picture->data[plane],
+                        static_cast<std::size_t>(picture->linesize[plane]) * rows,
+                        plane == 0 ? 16 : 128);
+        }
+        pictures_.push_back(std::move(picture));
+        return pictures_.back().get();
+    }
+
+    SharpYuvScaler scaler_;
+    BandThreads bands_;
+    std::vector<std::vector<std::uint8_t>> scratch_;  // one for each band
+    std::filesystem::path path_;
+    int width_, height_;
+    Rect area_;
+    std::vector<FrameReference> pictures_;
+    std::shared_ptr<const pc::Frame> last_frame_;
+    AVFrame* last_picture_ = nullptr;
+};
+
+// Stereo 16-bit samples into AAC frames of the encoder's size.
+class SoundEncoder {
+  public:
+    SoundEncoder(const RecordingSettings& settings, Mp4Muxer& muxer)
+        : codec_(open_aac(settings, muxer)),
+          stream_(muxer.add_stream(*codec_)),
+          frame_(av_frame_alloc()),
+          packet_(new_packet(settings.path)),
+          muxer_(muxer),
+          path_(settings.path) {
+        if (frame_ == nullptr) throw recording_failure(path_, "out of memory");
+        frame_->format = codec_->sample_fmt;
+        frame_->nb_samples = codec_->frame_size;
+        av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout);
+        if (av_frame_get_buffer(frame_.get(), 0) < 0)
+            throw recording_failure(path_, "out of memory");
+    }
+
+    void add(const std::vector<std::int16_t>& left_right) {
+        for (std::size_t i = 0; i + 1 < left_right.size(); i += 2) {
+            left_.push_back(static_cast<float>(left_right[i]) / 32768.0f);
+            right_.push_back(static_cast<float>(left_right[i + 1]) / 32768.0f);
+        }
+        encode_chunks(false);
+    }
+    void finish() {
+        encode_chunks(true);
+        encode(*codec_, nullptr, *packet_, muxer_, stream_, path_);
+    }
+
+  private:
+    void encode_chunks(bool to_the_end) {
+        const auto size = static_cast<std::size_t>(codec_->frame_size);
+        while (left_.size() >= size || (to_the_end && !left_.empty())) {
+            const std::size_t n = std::min(size, left_.size());
+            av_frame_make_writable(frame_.get());
+            frame_->nb_samples = static_cast<int>(n);
+            std::copy_n(left_.begin(), n, reinterpret_cast<float*>(frame_->data[0]));
+            std::copy_n(right_.begin(), n, reinterpret_cast<float*>(frame_->data[1]));
+            frame_->pts = pts_;
+            pts_ += static_cast<std::int64_t>(n);
+            encode(*codec_, frame_.get(), *packet_, muxer_, stream_, path_);
+            left_.erase(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(n));
+            right_.erase(right_.begin(), right_.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+    }
+
+    CodecContext codec_;
+    int stream_;
+    FrameReference frame_;
+    Packet packet_;
+    Mp4Muxer& muxer_;
+    std::filesystem::path path_;
+    std::vector<float> left_, right_;
+    std::int64_t pts_ = 0;
 };
 
 }  // namespace
 
-// The PC's thread hands frames and sound to a pipeline of two threads: one
-// scales the pictures, one encodes and writes the file (libx264 adds threads
-// of its own). Sound passes through the scaling thread, so the encoder gets
-// everything in the order the PC made it and the file is the same on any
-// machine.
-struct VideoRecorder::Encoder {
+// The PC's thread hands frames and sound to a pipeline of three threads: one
+// scales the pictures (with helpers for bands of rows), one encodes them
+// (libx264 adds threads of its own), one encodes the sound. The muxer puts
+// the packets of the two encoders in order of time, so the file is the same
+// on any machine.
+struct VideoRecorder::Pipeline {
     struct Picture {
-        pc::Frame frame;
+        SharedFrame frame;
         std::int64_t pts;
-    };
-    struct Sound {
-        std::vector<std::int16_t> left_right;
     };
     struct Scaled {
         FrameReference picture;
         std::int64_t pts;
     };
-    using ScaleJob = std::variant<Picture, Sound>;
-    using EncodeJob = std::variant<Scaled, Sound>;
+    using Sound = std::vector<std::int16_t>;
 
-    std::unique_ptr<AVFormatContext, FormatDeleter> format;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> video;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> audio;
-    AVStream* video_stream = nullptr;
-    AVStream* audio_stream = nullptr;
-    std::unique_ptr<AVFrame, FrameDeleter> picture;
-    std::unique_ptr<AVFrame, FrameDeleter> sound;
-    std::unique_ptr<AVPacket, PacketDeleter> packet;
-    SharpYuvScaler scaler;
-    Rect area;
-    std::vector<float> pending_left, pending_right;
-    std::int64_t audio_pts = 0;
-    std::filesystem::path path;
-
-    BoundedQueue<ScaleJob> to_scale{8};
-    BoundedQueue<EncodeJob> to_encode{4};
-    std::optional<pc::Frame> last_scaled;  // the picture in `picture`, for repeats
-    std::mutex failure_mutex;
-    std::exception_ptr failed;
-    std::thread scaling, encoding;
-
-    void start() {
-        scaling = std::thread([this] { run_stage([this] { scale_jobs(); }); });
-        encoding = std::thread([this] { run_stage([this] { encode_jobs(); }); });
+    explicit Pipeline(const RecordingSettings& settings)
+        : path(settings.path),
+          muxer(settings.path),
+          video(open_h264(settings, muxer)),
+          video_stream(muxer.add_stream(*video)),
+          video_packet(new_packet(path)),
+          sound(settings, muxer),
+          scaler(*video, path) {
+        muxer.start(settings.tags);
+        try {
+            scaling =
+                std::thread([this] { run_stage("record scale", [this] { scale_pictures(); }); });
+            encoding =
+                std::thread([this] { run_stage("record video", [this] { encode_pictures(); }); });
+            sounding =
+                std::thread([this] { run_stage("record sound", [this] { encode_sound(); }); });
+        } catch (...) {
+            stop(false);  // the threads that did start
+            throw;
+        }
     }
-    // Waits for both threads: after everything queued when `finish` is true,
+    ~Pipeline() { stop(false); }
+
+    // Waits for the threads: after everything queued when `finish` is true,
     // at once otherwise.
     void stop(bool finish) {
         if (finish) {
             to_scale.close();
+            to_sound.close();
         } else {
-            to_scale.abandon();
-            to_encode.abandon();
+            abandon_queues();
         }
-        if (scaling.joinable()) scaling.join();
-        if (encoding.joinable()) encoding.join();
+        for (std::thread* thread : {&scaling, &encoding, &sounding})
+            if (thread->joinable()) thread->join();
     }
     void rethrow_failure() {
         const std::lock_guard lock(failure_mutex);
         if (failed) std::rethrow_exception(failed);
     }
+    // The encoders' last packets, once the threads have stopped.
+    void flush() {
+        sound.finish();
+        encode(*video, nullptr, *video_packet, muxer, video_stream, path);
+    }
+
+    void abandon_queues() {
+        to_scale.abandon();
+        to_encode.abandon();
+        to_sound.abandon();
+    }
+    // A stage's thread, named for profilers.
     template <typename Work>
-    void run_stage(Work work) {
+    void run_stage(const char* name, Work work) {
+        pthread_setname_np(pthread_self(), name);
         try {
             work();
         } catch (...) {
@@ -126,195 +345,65 @@ struct VideoRecorder::Encoder {
                 const std::lock_guard lock(failure_mutex);
                 if (!failed) failed = std::current_exception();
             }
-            to_scale.abandon();
-            to_encode.abandon();
+            abandon_queues();
         }
     }
-    void scale_jobs() {
-        while (auto job = to_scale.pop()) {
-            if (auto* samples = std::get_if<Sound>(&*job)) {
-                to_encode.push(std::move(*samples));
-                continue;
-            }
-            auto& [frame, pts] = std::get<Picture>(*job);
-            if (!same_picture(frame)) {
-                av_frame_make_writable(picture.get());  // keeps the contents, borders included
-                scaler.scale(frame, area, picture->data, picture->linesize);
-                last_scaled = std::move(frame);
-            }
-            Scaled scaled{FrameReference(picture.get()), pts};
-            if (scaled.picture.frame == nullptr) throw failure(path, "out of memory");
-            to_encode.push(std::move(scaled));
-        }
+    void scale_pictures() {
+        while (auto job = to_scale.pop())
+            to_encode.push(Scaled{scaler.scale(job->frame), job->pts});
         to_encode.close();
     }
-    bool same_picture(const pc::Frame& frame) const {
-        return last_scaled && last_scaled->width == frame.width &&
-               last_scaled->height == frame.height && last_scaled->palette == frame.palette &&
-               last_scaled->pixels == frame.pixels;
-    }
-    void encode_jobs() {
+    void encode_pictures() {
         while (auto job = to_encode.pop()) {
-            if (auto* samples = std::get_if<Sound>(&*job)) {
-                add_sound(samples->left_right);
-                continue;
-            }
-            auto& scaled = std::get<Scaled>(*job);
-            scaled.picture.frame->pts = scaled.pts;
-            send(video.get(), video_stream, scaled.picture.frame.get());
+            job->picture->pts = job->pts;
+            encode(*video, job->picture.get(), *video_packet, muxer, video_stream, path);
         }
     }
-    void add_sound(const std::vector<std::int16_t>& left_right) {
-        for (std::size_t i = 0; i + 1 < left_right.size(); i += 2) {
-            pending_left.push_back(static_cast<float>(left_right[i]) / 32768.0f);
-            pending_right.push_back(static_cast<float>(left_right[i + 1]) / 32768.0f);
-        }
-        encode_sound_chunks(false);
+    void encode_sound() {
+        while (auto samples = to_sound.pop()) sound.add(*samples);
     }
 
-    void write_packets(AVCodecContext* codec, AVStream* stream) {
-        for (;;) {
-            const int r = avcodec_receive_packet(codec, packet.get());
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
-            if (r < 0) throw failure(path, "the encoder failed", r);
-            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            const int w = av_interleaved_write_frame(format.get(), packet.get());
-            if (w < 0) throw failure(path, "writing failed", w);
-        }
-    }
-    void send(AVCodecContext* codec, AVStream* stream, AVFrame* frame) {
-        const int r = avcodec_send_frame(codec, frame);
-        if (r < 0) throw failure(path, "the encoder refused a frame", r);
-        write_packets(codec, stream);
-    }
-    void encode_sound_chunks(bool flush) {
-        const auto size = static_cast<std::size_t>(audio->frame_size);
-        while (pending_left.size() >= size || (flush && !pending_left.empty())) {
-            const std::size_t n = std::min(size, pending_left.size());
-            av_frame_make_writable(sound.get());
-            sound->nb_samples = static_cast<int>(n);
-            std::copy_n(pending_left.begin(), n, reinterpret_cast<float*>(sound->data[0]));
-            std::copy_n(pending_right.begin(), n, reinterpret_cast<float*>(sound->data[1]));
-            sound->pts = audio_pts;
-            audio_pts += static_cast<std::int64_t>(n);
-            send(audio.get(), audio_stream, sound.get());
-            pending_left.erase(pending_left.begin(),
-                               pending_left.begin() + static_cast<std::ptrdiff_t>(n));
-            pending_right.erase(pending_right.begin(),
-                                pending_right.begin() + static_cast<std::ptrdiff_t>(n));
-        }
-    }
+    std::filesystem::path path;
+    Mp4Muxer muxer;
+    CodecContext video;
+    int video_stream;
+    Packet video_packet;
+    SoundEncoder sound;
+    PictureScaler scaler;
+
+    BoundedQueue<Picture> to_scale{8};
+    BoundedQueue<Scaled> to_encode{4};
+    BoundedQueue<Sound> to_sound{32};
+    std::mutex failure_mutex;
+    std::exception_ptr failed;
+    std::thread scaling, encoding, sounding;
 };
 
-VideoRecorder::VideoRecorder(const RecordingSettings& settings)
-    : encoder_(std::make_unique<Encoder>()), settings_(settings) {
+VideoRecorder::VideoRecorder(const RecordingSettings& settings) : settings_(settings) {
     av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not for the user
-    Encoder& e = *encoder_;
-    e.path = settings.path;
     if (!recordable(settings.path))
         throw OutputError("cannot record " + settings.path.string() + ": " + not_recordable_reason);
-    output_ = std::make_unique<OutputFile>(settings.path);
-    // FFmpeg opens the unnamed file anew through its descriptor.
-    const std::string output_path = "/proc/self/fd/" + std::to_string(output_->fd());
-
-    AVFormatContext* format = nullptr;
-    int r = avformat_alloc_output_context2(&format, nullptr, "mp4", output_path.c_str());
-    if (r < 0 || format == nullptr) throw failure(settings.path, "no MP4 muxer", r);
-    e.format.reset(format);
-
-    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
-    if (h264 == nullptr) h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
-    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
-    if (h264 == nullptr || aac == nullptr) throw failure(settings.path, "no H.264 or AAC encoder");
-
-    e.video.reset(avcodec_alloc_context3(h264));
-    AVCodecContext& v = *e.video;
-    v.width = settings.width;
-    v.height = settings.height;
-    v.pix_fmt = AV_PIX_FMT_YUV420P;
-    v.time_base =
-        settings.frames_per_second ? AVRational{1, *settings.frames_per_second} : video_time_base;
-    if (settings.frames_per_second) v.framerate = AVRational{*settings.frames_per_second, 1};
-    v.gop_size = 120;
-    v.thread_count = 0;
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) v.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(v.priv_data, "preset", "ultrafast", 0);
-    av_opt_set(v.priv_data, "crf", "18", 0);
-    r = avcodec_open2(&v, h264, nullptr);
-    if (r < 0) throw failure(settings.path, "cannot open the H.264 encoder", r);
-
-    e.audio.reset(avcodec_alloc_context3(aac));
-    AVCodecContext& a = *e.audio;
-    a.sample_rate = audio_rate_hz;
-    a.sample_fmt = AV_SAMPLE_FMT_FLTP;
-    a.ch_layout = AV_CHANNEL_LAYOUT_STEREO;
-    a.bit_rate = 192'000;
-    a.time_base = AVRational{1, audio_rate_hz};
-    if (format->oformat->flags & AVFMT_GLOBALHEADER) a.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // The fast coder: the default two-loop search costs many times more for
-    // no difference a listener hears at this bit rate.
-    av_opt_set(a.priv_data, "aac_coder", "fast", 0);
-    r = avcodec_open2(&a, aac, nullptr);
-    if (r < 0) throw failure(settings.path, "cannot open the AAC encoder", r);
-
-    e.video_stream = avformat_new_stream(format, nullptr);
-    e.audio_stream = avformat_new_stream(format, nullptr);
-    if (e.video_stream == nullptr || e.audio_stream == nullptr)
-        throw failure(settings.path, "no streams");
-    avcodec_parameters_from_context(e.video_stream->codecpar, &v);
-    avcodec_parameters_from_context(e.audio_stream->codecpar, &a);
-    e.video_stream->time_base = v.time_base;
-    e.audio_stream->time_base = a.time_base;
-
-    r = avio_open(&format->pb, output_path.c_str(), AVIO_FLAG_WRITE);
-    if (r < 0) throw failure(settings.path, "cannot create the file", r);
-    r = avformat_write_header(format, nullptr);
-    if (r < 0) throw failure(settings.path, "cannot write the header", r);
-
-    e.picture.reset(av_frame_alloc());
-    e.picture->format = v.pix_fmt;
-    e.picture->width = v.width;
-    e.picture->height = v.height;
-    e.sound.reset(av_frame_alloc());
-    e.sound->format = a.sample_fmt;
-    e.sound->nb_samples = a.frame_size;
-    av_channel_layout_copy(&e.sound->ch_layout, &a.ch_layout);
-    e.packet.reset(av_packet_alloc());
-    if (av_frame_get_buffer(e.picture.get(), 0) < 0 || av_frame_get_buffer(e.sound.get(), 0) < 0)
-        throw failure(settings.path, "out of memory");
-    // Black borders around a picture that does not fill the frame.
-    for (int plane = 0; plane < 3; ++plane) {
-        const int h = plane == 0 ? e.picture->height : (e.picture->height + 1) / 2;
-        std::fill_n(e.picture->data[plane],
-                    static_cast<std::size_t>(e.picture->linesize[plane]) * h,
-                    plane == 0 ? 16 : 128);
-    }
-    e.area = picture_area(settings.width, settings.height);
-    e.area.x &= ~1;
-    e.area.y &= ~1;
-    e.area.width &= ~1;
-    e.area.height &= ~1;
-    e.start();
+    pipeline_ = std::make_unique<Pipeline>(settings);
 }
 
-VideoRecorder::~VideoRecorder() {
-    // An unfinished recording's threads stop at once; its file goes unnamed.
-    if (encoder_) encoder_->stop(false);
-}
+// An unfinished recording's threads stop at once; its file goes unnamed.
+VideoRecorder::~VideoRecorder() = default;
 
-void VideoRecorder::encode_picture(const pc::Frame& frame, std::int64_t pts) {
-    Encoder& e = *encoder_;
-    e.rethrow_failure();
-    e.to_scale.push(Encoder::Picture{frame, pts});
+void VideoRecorder::encode_picture(const SharedFrame& frame, std::int64_t pts) {
+    pipeline_->rethrow_failure();
+    pipeline_->to_scale.push(Pipeline::Picture{frame, pts});
     ++frames_written_;
     last_pts_ = pts;
+}
+
+std::int64_t VideoRecorder::pts_at(pc::Time time) const {
+    return std::max(last_pts_ + 1, time / (pc::picoseconds_per_second / video_time_base.den));
 }
 
 void VideoRecorder::fill_constant_rate_until(pc::Time time) {
     const int fps = *settings_.frames_per_second;
     while (newest_ && pc::periods_to_ps(next_slot_, fps) < time) {
-        encode_picture(*newest_, next_slot_);
+        encode_picture(newest_, next_slot_);
         ++next_slot_;
     }
 }
@@ -322,33 +411,32 @@ void VideoRecorder::fill_constant_rate_until(pc::Time time) {
 void VideoRecorder::add_frame(const pc::Frame& frame) {
     if (settings_.frames_per_second) {
         fill_constant_rate_until(frame.time);
-        newest_ = frame;
+        // A frame like the newest is scaled once for all its slots.
+        if (!newest_ || !same_picture(*newest_, frame))
+            newest_ = std::make_shared<const pc::Frame>(frame);
         return;
     }
-    std::int64_t pts = frame.time / (pc::picoseconds_per_second / video_time_base.den);
-    if (pts <= last_pts_) pts = last_pts_ + 1;
-    encode_picture(frame, pts);
+    // The frame before stays on the screen until the next one's time.
+    if (last_encoded_ && same_picture(*last_encoded_, frame)) return;
+    last_encoded_ = std::make_shared<const pc::Frame>(frame);
+    encode_picture(last_encoded_, pts_at(frame.time));
 }
 
 void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames) {
-    Encoder& e = *encoder_;
-    e.rethrow_failure();
-    e.to_scale.push(Encoder::Sound{{left_right, left_right + 2 * frames}});
+    pipeline_->rethrow_failure();
+    pipeline_->to_sound.push(Pipeline::Sound(left_right, left_right + 2 * frames));
 }
 
 void VideoRecorder::finish(pc::Time end) {
-    Encoder& e = *encoder_;
-    if (settings_.frames_per_second) fill_constant_rate_until(end);
-    e.stop(true);
-    e.rethrow_failure();
-    e.encode_sound_chunks(true);
-    e.send(e.video.get(), e.video_stream, nullptr);
-    e.send(e.audio.get(), e.audio_stream, nullptr);
-    int r = av_write_trailer(e.format.get());
-    if (r < 0) throw failure(settings_.path, "cannot finish the file", r);
-    r = avio_closep(&e.format->pb);
-    if (r < 0) throw failure(settings_.path, "cannot finish the file", r);
-    output_->commit();
+    if (settings_.frames_per_second)
+        fill_constant_rate_until(end);
+    else if (last_encoded_)
+        encode_picture(last_encoded_, pts_at(end));
+    Pipeline& p = *pipeline_;
+    p.stop(true);
+    p.rethrow_failure();
+    p.flush();
+    p.muxer.finish();
 }
 
 }  // namespace host

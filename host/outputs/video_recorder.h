@@ -1,7 +1,8 @@
 // Records frames and sound into an MP4 file: H.264 video at each frame's own
 // virtual time (or at a constant rate), AAC sound, the picture scaled sharply
-// to 4:3. The file appears under its name only when it is complete (an
-// OutputFile).
+// to 4:3, with colour tags, the level that the size and the frame rate need,
+// the tags a player shows, and the index in front. The file appears under its
+// name only when it is complete (an OutputFile).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/outputs/mp4_muxer.h"
 #include "host/outputs/output_file.h"
 #include "pc/frame.h"
 #include "pc/time.h"
@@ -21,6 +23,7 @@ struct RecordingSettings {
     int width = 1440;
     int height = 1080;
     std::optional<int> frames_per_second;  // none: every frame at its own time
+    RecordingTags tags;
 };
 
 // An MP4 file is finished by going back to its start: only a new name or a
@@ -50,20 +53,27 @@ class VideoRecorder {
     // Ends the recording at virtual time `end` and moves it into place.
     void finish(pc::Time end);
 
+    // Pictures in the file so far. At each frame's own time a frame like the
+    // one before it is left out (that one stays until the next), and the
+    // last picture comes again at the end, so that it lasts until then.
     std::uint64_t frames_written() const { return frames_written_; }
 
   private:
-    struct Encoder;
-    void encode_picture(const pc::Frame& frame, std::int64_t pts);
+    struct Pipeline;
+    using SharedFrame = std::shared_ptr<const pc::Frame>;
+    void encode_picture(const SharedFrame& frame, std::int64_t pts);
+    // A picture at `time` comes after the one before.
+    std::int64_t pts_at(pc::Time time) const;
     void fill_constant_rate_until(pc::Time time);
 
-    std::unique_ptr<OutputFile> output_;  // before the encoder, which writes into it
-    std::unique_ptr<Encoder> encoder_;
+    std::unique_ptr<Pipeline> pipeline_;
     RecordingSettings settings_;
     std::uint64_t frames_written_ = 0;
     std::int64_t last_pts_ = -1;
+    // At each frame's own time: the last frame encoded.
+    SharedFrame last_encoded_;
     // For a constant rate: the newest frame so far and the next output slot.
-    std::optional<pc::Frame> newest_;
+    SharedFrame newest_;
     std::int64_t next_slot_ = 0;
 };
 

@@ -25,9 +25,15 @@ std::string text(const pc::DosNotice& notice) {
         case Kind::program_not_loadable:
             return in_drive + " is not a program module";
         case Kind::file_not_written:
-            return "cannot write " + notice.name + " in the drive's private folder " +
-                   notice.folder.string() + " (" + std::strerror(notice.error_number) +
-                   "); the music is off";
+            // In memory, or in the folder the drive falls back on.
+            return "cannot write " + notice.name +
+                   (notice.folder.empty()
+                        ? " in memory for the drive's private layer ("
+                        : " in memory or in TMPDIR (" + notice.folder.string() + ": ") +
+                   std::strerror(notice.error_number) + "); the music is off";
+        case Kind::file_in_the_way:
+            return "cannot write " + notice.name + ": " + notice.folder.string() +
+                   " holds a link, a folder or a device of that name; the music is off";
     }
     return notice.name;
 }
@@ -35,7 +41,9 @@ std::string text(const pc::DosNotice& notice) {
 }  // namespace
 
 void DosMessages::notice(const pc::DosNotice& notice) {
-    if (notice.kind == pc::DosNotice::Kind::file_not_written) {
+    run_incomplete_ = true;
+    if (notice.kind == pc::DosNotice::Kind::file_not_written ||
+        notice.kind == pc::DosNotice::Kind::file_in_the_way) {
         if (write_fault_told_) return;
         write_fault_told_ = true;
     }

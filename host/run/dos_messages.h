@@ -10,9 +10,13 @@ namespace host {
 class DosMessages {
   public:
     void notice(const pc::DosNotice& notice);
+    // Whether a notice has come: the run cannot be whole, since the show did
+    // not run or the music could not start.
+    bool run_incomplete() const { return run_incomplete_; }
 
   private:
     bool write_fault_told_ = false;
+    bool run_incomplete_ = false;
 };
 
 }  // namespace host

@@ -10,6 +10,7 @@ namespace host {
 class FrameFanout final : public pc::FrameSink {
   public:
     void add(pc::FrameSink* sink) { sinks_.push_back(sink); }
+    void remove(const pc::FrameSink* sink) { std::erase(sinks_, sink); }
     void retrace(std::uint64_t number, pc::Time time) override {
         for (pc::FrameSink* s : sinks_) s->retrace(number, time);
     }

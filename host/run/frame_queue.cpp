@@ -23,4 +23,13 @@ std::optional<pc::Frame> FrameQueue::take_due(std::int64_t now) {
     return std::move(shown.frame);
 }
 
+std::optional<pc::Frame> FrameQueue::take_first(
+    const std::function<bool(const pc::Frame&)>& wanted) {
+    while (!waiting_.empty() && !wanted(waiting_.front().frame)) waiting_.pop_front();
+    if (waiting_.empty()) return std::nullopt;
+    pc::Frame frame = std::move(waiting_.front().frame);
+    waiting_.pop_front();
+    return frame;
+}
+
 }  // namespace host

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "pc/frame.h"
@@ -22,6 +23,9 @@ class FrameQueue {
 
     // The frame to show at clock reading `now`, if one has come due.
     std::optional<pc::Frame> take_due(std::int64_t now);
+    // The first frame `wanted` out of its turn (a held playback steps to
+    // it); the frames before it go, all of them when none is wanted.
+    std::optional<pc::Frame> take_first(const std::function<bool(const pc::Frame&)>& wanted);
     // When the next frame is due; pc::never when none waits.
     std::int64_t next_due() const { return waiting_.empty() ? pc::never : waiting_.front().due; }
     bool empty() const { return waiting_.empty(); }

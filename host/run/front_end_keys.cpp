@@ -21,6 +21,7 @@ HostAction host_action(Key key, HeldModifiers held) {
         return HostAction::toggle_fullscreen;
     if (key == key_of_code("F12")) return HostAction::save_screenshot;
     if (key == key_of_code("F9") && held.ctrl) return HostAction::stop_run;
+    if (key == key_of_code("Pause")) return HostAction::pause;
     return HostAction::none;
 }
 

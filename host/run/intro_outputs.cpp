@@ -1,11 +1,15 @@
 #include "host/run/intro_outputs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
+#include "host/outputs/file_names.h"
+#include "host/run/own_lines_only.h"
 #include "host/run/show_place.h"
 #include "show/show_parts.h"
 
@@ -14,6 +18,12 @@ namespace {
 
 constexpr pc::Time millisecond = 1'000'000'000;
 constexpr char no_display_recording[] = "intro.mp4";
+// What a player shows about a recording, in the intro's own words.
+RecordingTags intro_tags() {
+    return {"Late Again", "OMB", "1994",
+            "KORVAN of OMB Presents an 80K Intro called <<<Late Again>>> - our entry for the "
+            "Overdue Party '94. Party Release... Final Release... Only Release!"};
+}
 
 bool display_available() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") ||
@@ -24,9 +34,19 @@ bool display_available() {
 
 void TextMirror::text(char c) {
     if (c == '\r') return;
-    std::fputc(c, out_);
+    if (std::fputc(c, out_) == EOF) fail();
     line_open_ = c != '\n';
     if (!line_open_) flush();
+}
+
+void TextMirror::flush() {
+    if (std::fflush(out_) != 0 || std::ferror(out_)) fail();
+}
+
+void TextMirror::fail() const {
+    throw OutputError(std::string("cannot write ") +
+                      (out_ == stdout ? "standard output" : "standard error") + ": " +
+                      std::strerror(errno != 0 ? errno : EIO));
 }
 
 void TextMirror::end_line() {
@@ -52,7 +72,7 @@ void FrameCounter::pad_to(pc::Time end) {
 
 IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
     : machine_(machine), text_(options.wav == "-" ? stderr : stdout), record_path_(options.record) {
-    machine.set_notice_listener([this](const pc::DosNotice& n) { dos_messages_.notice(n); });
+    machine.set_notice_listener([this](const pc::DosNotice& n) { notice(n); });
     machine.set_text_listener([this](char c) { text_.text(c); });
     machine.set_mode_listener([this](std::uint8_t) { text_.end_line(); });
 
@@ -60,20 +80,23 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
     if (!record_path_ && !options.headless) {
         try {
             if (!display_available()) throw NoDisplay("no DISPLAY or WAYLAND_DISPLAY is set");
+            const OwnLinesOnly quiet_libraries("launcher: ");
             window_ = std::make_unique<WindowFrontend>(WindowSettings{
                 options.fullscreen, options.scaling, options.scaler, machine.has_sound_card(),
                 options.audio_buffer_ms * millisecond, options.stats});
             frames_.add(window_.get());
         } catch (const NoDisplay& error) {
+            // A recording of the user's own is never replaced.
+            record_path_ = free_name(no_display_recording);
             std::cerr << "launcher: no display (" << error.what() << "); recording to "
-                      << no_display_recording << " instead\n";
-            check_writable("recording", no_display_recording);
-            record_path_ = no_display_recording;
+                      << record_path_->string() << " instead\n";
+            check_writable("recording", *record_path_);
         }
     }
     if (record_path_) {
-        recorder_ = std::make_unique<VideoRecorder>(RecordingSettings{
-            *record_path_, options.record_width, options.record_height, options.frames_per_second});
+        recorder_ = std::make_unique<VideoRecorder>(
+            RecordingSettings{*record_path_, options.record_width, options.record_height,
+                              options.frames_per_second, intro_tags()});
         recorder_sinks_.emplace(*recorder_);
         frames_.add(&*recorder_sinks_);
         progress_.emplace();
@@ -112,12 +135,31 @@ IntroOutputs::~IntroOutputs() {
     machine_.set_notice_listener(nullptr);
 }
 
-void IntroOutputs::service() {
+void IntroOutputs::notice(const pc::DosNotice& notice) {
+    // On a terminal the line starts where the PC's text has left one open.
+    text_.end_line();
+    dos_messages_.notice(notice);
+    if (!dos_messages_.run_incomplete()) return;
+    // Nothing more goes into a file: none of them could be whole.
+    if (recorder_sinks_) {
+        frames_.remove(&*recorder_sinks_);
+        at_48khz_.remove(&*recorder_sinks_);
+    }
+    if (screenshots_) frames_.remove(&*screenshots_);
+    if (frame_folder_) frames_.remove(&*frame_folder_);
+    if (wav_) at_48khz_.remove(wav_.get());
+    progress_.reset();
+}
+
+void IntroOutputs::service(pc::Time now) {
     // The show is nearly all of a recording: the dialogue and the closing
     // screen are a few seconds.
     if (progress_)
         progress_->update(recorder_->frames_written(),
                           static_cast<double>(read_show_place(machine_).show_frame) / show_frames);
+    // Without a card the silence goes along with the pictures, so the file
+    // holds the two side by side.
+    if (recorder_ && !machine_.has_sound_card()) counted_48khz_.pad_to(now);
     // A line without its end yet (the closing message's last) shows at once.
     text_.flush();
 }
@@ -134,6 +176,8 @@ int IntroOutputs::finish(pc::Time end) {
     if (to_48khz_) to_48khz_->flush();
     if (to_device_) to_device_->flush();
     if (window_) window_->finish(end);
+    // Its one line has been said; what was written goes with the run.
+    if (dos_messages_.run_incomplete()) return 1;
     if (!(window_ && window_->audio())) counted_48khz_.pad_to(end);
     if (wav_) wav_->finish();
     if (recorder_) {

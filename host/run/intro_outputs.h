@@ -26,15 +26,18 @@ namespace host {
 
 // Text the PC prints goes to stdout (stderr when the sound goes to stdout)
 // as it is printed; LF CR is one line break, and a cleared screen starts a
-// new line.
+// new line. Text that cannot be written (a closed or full stream) ends the
+// run: each call throws OutputError then.
 class TextMirror {
   public:
     explicit TextMirror(std::FILE* out) : out_(out) {}
     void text(char c);
     void end_line();
-    void flush() { std::fflush(out_); }
+    void flush();
 
   private:
+    [[noreturn]] void fail() const;
+
     std::FILE* out_;
     bool line_open_ = false;
 };
@@ -58,6 +61,7 @@ class RecorderSinks final : public pc::FrameSink, public pc::SoundSink {
 class FrameCounter final : public pc::SoundSink {
   public:
     explicit FrameCounter(pc::SoundSink& output) : output_(output) {}
+    bool wants_samples() const override { return output_.wants_samples(); }
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t numerator,
                  std::int64_t denominator) override;
     void pad_to(pc::Time end);
@@ -81,17 +85,22 @@ class IntroOutputs {
     Frontend* frontend() { return window_.get(); }
 
     // At every service point and whenever a program waits for a key.
-    void service();
+    void service(pc::Time now);
     void flush_text();
     // The run has ended: the text's last line is closed.
     void end_text() { text_.end_line(); }
     // The run was stopped: the window says what went wrong in it.
     void stopped();
     // Completes the files of a run that went to its end, at virtual time
-    // `end`; returns the exit code (1 when a screenshot's frame never came).
+    // `end`; returns the exit code: 1 when a screenshot's frame never came,
+    // or when the show did not run or the music could not start (then no
+    // file is completed: none of them would hold the whole intro).
     int finish(pc::Time end);
 
   private:
+    // What DOS noticed: its line, and no file takes anything more.
+    void notice(const pc::DosNotice& notice);
+
     pc::Machine& machine_;
     TextMirror text_;
     DosMessages dos_messages_;

@@ -1,20 +1,35 @@
 #include "host/run/launcher_options.h"
 
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "host/outputs/output_file.h"
+#include "host/outputs/file_names.h"
+#include "host/outputs/png_frame.h"
 #include "host/outputs/video_recorder.h"
+#include "host/run/command_line.h"
 #include "host/run/scan_codes.h"
 
 namespace host {
 namespace {
 
+constexpr OptionSpec launcher_options[] = {
+    {"--help", false, "-h"}, {"--version"},      {"--keys", true},         {"--drive", true},
+    {"--gus", true},         {"--headless"},     {"--inspect", true},      {"--record", true},
+    {"--size", true},        {"--fps", true},    {"--wav", true},          {"--screenshot", true},
+    {"--frames", true},      {"--from", true},   {"--to", true},           {"--fullscreen"},
+    {"--scale", true},       {"--scaler", true}, {"--audio-buffer", true}, {"--stats"},
+    {"--stereo", true},
+};
+
+// The outputs whose frames --from and --to choose.
+constexpr char outputs_a_range_limits[] = "--frames";
+
 std::filesystem::path executable_folder() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : self.parent_path();
+    return error ? std::filesystem::path(".") : self.parent_path();
 }
 
 void parse_size(std::string_view text, LauncherOptions& options) {
@@ -22,9 +37,8 @@ void parse_size(std::string_view text, LauncherOptions& options) {
     const auto w = x == std::string_view::npos ? std::nullopt : number_of<int>(text.substr(0, x));
     const auto h = x == std::string_view::npos ? std::nullopt : number_of<int>(text.substr(x + 1));
     if (!w || !h || *w < 320 || *h < 240 || *w > 7680 || *h > 4320 || *w % 2 || *h % 2)
-        throw UsageError(
-            "--size: expected WIDTHxHEIGHT, even numbers from 320x240 to 7680x4320, got '" +
-            std::string(text) + "'");
+        throw UsageError(Mistake::bad_value,
+                         {"--size", text, "WIDTHxHEIGHT, even numbers from 320x240 to 7680x4320"});
     options.record_width = *w;
     options.record_height = *h;
 }
@@ -35,11 +49,10 @@ void parse_screenshot(std::string_view text, LauncherOptions& options) {
                        ? std::nullopt
                        : number_of<std::uint64_t>(text.substr(0, colon));
     if (!n || colon + 1 >= text.size())
-        throw UsageError("--screenshot: expected FRAME:FILE.png, got '" + std::string(text) + "'");
+        throw UsageError(Mistake::bad_value, {"--screenshot", text, "FRAME:FILE.png"});
     if (*n > last_frame_of_a_run)
-        throw UsageError("--screenshot: frame " + std::to_string(*n) +
-                         " is past the end of the intro (about " +
-                         std::to_string(last_frame_of_a_run) + " frames)");
+        throw UsageError(Mistake::past_the_end,
+                         {"--screenshot", std::to_string(*n), std::to_string(last_frame_of_a_run)});
     options.screenshots[*n] = std::filesystem::path(std::string(text.substr(colon + 1)));
 }
 
@@ -53,40 +66,43 @@ std::string character_at(const std::string& text, std::size_t at) {
 void check_keys(const std::string& keys) {
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (!scan_code_of(keys[i]))
-            throw UsageError("--keys: there is no key for '" + character_at(keys, i) + "'");
+            throw UsageError(Mistake::no_key, {"--keys", character_at(keys, i)});
 }
 
-// A file output: a new name or a regular file, or a stream (a pipe, a
-// character device, "-").
-void check_output(const std::string& option, const std::filesystem::path& file) {
-    switch (output_target(file)) {
-        case OutputTarget::stream:
-            return;
-        case OutputTarget::unusable:
-            check_writable(option, file);  // a folder is no file name
-            throw UsageError(option + ": " + file.string() +
-                             " is neither a regular file nor a pipe or character device");
-        default:
-            check_writable(option, file);
-    }
-}
-
-// Two outputs of one run never write the same file.
+// Two outputs of one run never write the same file, however it is spelled:
+// not two files, nor a file and a frame of --frames.
 void check_distinct_outputs(const LauncherOptions& options) {
     std::vector<std::pair<std::string, std::filesystem::path>> outputs;
     if (options.record) outputs.emplace_back("--record", *options.record);
     if (options.wav && *options.wav != "-") outputs.emplace_back("--wav", *options.wav);
     for (const auto& [frame, file] : options.screenshots)
         outputs.emplace_back("--screenshot", file);
+    if (options.frames) outputs.emplace_back("--frames", *options.frames);
     for (std::size_t i = 0; i < outputs.size(); ++i)
-        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            std::error_code error;
-            const auto a = std::filesystem::weakly_canonical(outputs[i].second, error);
-            const auto b = std::filesystem::weakly_canonical(outputs[j].second, error);
-            if (a == b)
-                throw UsageError(outputs[j].first + ": " + outputs[j].second.string() +
-                                 " is already the file of " + outputs[i].first);
-        }
+        for (std::size_t j = i + 1; j < outputs.size(); ++j)
+            if (same_output_file(outputs[i].second, outputs[j].second))
+                throw UsageError(Mistake::same_file,
+                                 {outputs[j].first, outputs[j].second.native(), outputs[i].first});
+    if (!options.frames) return;
+    // A file under a frame's name in the frames' folder is that frame's file.
+    for (const auto& [option, file] : outputs) {
+        const std::string name = file.filename().string();
+        const auto number =
+            name.starts_with("frame_") && name.ends_with(".png")
+                ? number_of<std::uint64_t>(std::string_view(name).substr(6, name.size() - 10))
+                : std::nullopt;
+        if (number && *number >= options.frames_from && *number <= options.frames_to &&
+            same_output_file(file, *options.frames / PngFolderSink::file_name(*number)))
+            throw UsageError(Mistake::same_file, {option, file.native(), "--frames"});
+    }
+}
+
+// --inspect runs headless and writes nothing but its frame's files.
+void check_inspect_alone(const std::set<std::string_view>& given) {
+    static constexpr std::string_view others[] = {
+        "--record", "--wav", "--screenshot", "--from", "--to", "--fullscreen", "--stats"};
+    for (const std::string_view other : others)
+        if (given.count(other)) throw UsageError(Mistake::cannot_go_with, {other, {}, "--inspect"});
 }
 
 }  // namespace
@@ -120,123 +136,116 @@ const char* launcher_usage() {
            "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
            "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
            "  --frames DIR         write every frame as an indexed PNG, --from N --to M to limit\n"
+           "  --inspect N          print the PC's state at show frame N as JSON, headless;\n"
+           "                       with --frames DIR, write that frame and its four planes\n"
            "\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
+           "A value may also follow its option after '=', as in --keys=Y2.\n"
            "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
-           "intro is recorded to intro.mp4. Without --keys a recording answers Y and 2.\n";
+           "intro is recorded to intro.mp4 (or intro-2.mp4 and so on, when that is taken).\n"
+           "Without --keys a recording answers Y and 2.\n";
 }
 
 LauncherOptions parse_launcher_options(int argc, char** argv) {
+    const CommandLine line(argc, argv, launcher_options);
     LauncherOptions options;
+    if (line.has("--help")) {
+        options.help = true;
+        return options;
+    }
+    if (line.has("--version")) {
+        options.version = true;
+        return options;
+    }
     options.drive = executable_folder();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw UsageError(std::string(arg) + ": a value is missing");
-            return argv[++i];
-        };
+    std::set<std::string_view> given;
+    for (const GivenArgument& argument : line.arguments()) {
+        if (!argument.option) throw UsageError(Mistake::unexpected_argument, {{}, argument.value});
+        const std::string_view option = argument.option->name;
+        const std::string& value = argument.value;
+        given.insert(option);
         auto count = [&](std::uint64_t least, std::uint64_t most, const char* unit) {
-            const std::string text = value();
-            const auto n = number_of<std::uint64_t>(text);
+            const auto n = number_of<std::uint64_t>(value);
             if (!n || *n < least || *n > most)
-                throw UsageError(std::string(arg) + ": expected " +
-                                 (most == UINT64_MAX ? std::string("a number")
+                throw UsageError(Mistake::bad_value,
+                                 {option, value,
+                                  most == UINT64_MAX ? std::string("a number")
                                                      : std::to_string(least) + " to " +
-                                                           std::to_string(most) + unit) +
-                                 ", got '" + text + "'");
+                                                           std::to_string(most) + unit});
             return *n;
         };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--keys") {
-            options.keys = value();
-            check_keys(*options.keys);
-        } else if (arg == "--drive") {
-            options.drive = value();
-            if (!std::filesystem::is_directory(options.drive))
-                throw UsageError("--drive: " + options.drive.string() + " is not a folder");
-        } else if (arg == "--gus") {
-            const std::string port = value();
-            if (port == "none")
+        if (option == "--keys") {
+            check_keys(value);
+            options.keys = value;
+        } else if (option == "--drive") {
+            check_folder("--drive", value);
+            options.drive = value;
+        } else if (option == "--gus") {
+            if (value == "none")
                 options.gus_port = std::nullopt;
             else
-                options.gus_port = parse_card_port("--gus", port);
-        } else if (arg == "--headless") {
+                options.gus_port = parse_card_port("--gus", value);
+        } else if (option == "--headless") {
             options.headless = true;
-        } else if (arg == "--record") {
-            options.record = value();
-            if (!recordable(*options.record))
-                throw UsageError("--record: " + options.record->string() + ": " +
-                                 not_recordable_reason);
-            check_writable("--record", *options.record);
-        } else if (arg == "--size") {
-            parse_size(value(), options);
-        } else if (arg == "--fps") {
+        } else if (option == "--inspect") {
+            options.inspect = count(1, last_frame_of_a_run, "");
+        } else if (option == "--record") {
+            check_writable("--record", value);
+            if (!recordable(value))
+                throw UsageError(Mistake::refused_name, {"--record", value, not_recordable_reason});
+            options.record = value;
+        } else if (option == "--size") {
+            parse_size(value, options);
+        } else if (option == "--fps") {
             options.frames_per_second = static_cast<int>(count(1, 240, " frames a second"));
-        } else if (arg == "--wav") {
-            options.wav = value();
-            check_output("--wav", *options.wav);
-        } else if (arg == "--screenshot") {
-            parse_screenshot(value(), options);
-        } else if (arg == "--frames") {
-            options.frames = value();
-            // The folder is made when it is not there yet.
-            if (std::filesystem::exists(*options.frames) &&
-                !std::filesystem::is_directory(*options.frames))
-                throw UsageError("--frames: " + options.frames->string() +
-                                 " is a file, not a folder");
-            check_writable("--frames", std::filesystem::is_directory(*options.frames)
-                                           ? *options.frames / "frame.png"
-                                           : *options.frames);
-        } else if (arg == "--from") {
+        } else if (option == "--wav") {
+            check_output("--wav", value);
+            options.wav = value;
+        } else if (option == "--screenshot") {
+            parse_screenshot(value, options);
+        } else if (option == "--frames") {
+            check_folder_to_fill("--frames", value);
+            options.frames = value;
+        } else if (option == "--from") {
             options.frames_from = count(0, UINT64_MAX, "");
-        } else if (arg == "--to") {
+        } else if (option == "--to") {
             options.frames_to = count(0, UINT64_MAX, "");
-        } else if (arg == "--fullscreen") {
+        } else if (option == "--fullscreen") {
             options.fullscreen = true;
-        } else if (arg == "--scale") {
-            const std::string mode = value();
-            if (mode != "sharp" && mode != "nearest")
-                throw UsageError("--scale: expected sharp or nearest, got '" + mode + "'");
-            options.scaling = mode == "sharp" ? Scaling::sharp : Scaling::nearest;
-        } else if (arg == "--scaler") {
-            const std::string who = value();
-            if (who == "auto")
+        } else if (option == "--scale") {
+            if (value != "sharp" && value != "nearest")
+                throw UsageError(Mistake::bad_value, {option, value, "sharp or nearest"});
+            options.scaling = value == "sharp" ? Scaling::sharp : Scaling::nearest;
+        } else if (option == "--scaler") {
+            if (value == "auto")
                 options.scaler = WindowScaler::automatic;
-            else if (who == "own")
+            else if (value == "own")
                 options.scaler = WindowScaler::own;
-            else if (who == "sdl")
+            else if (value == "sdl")
                 options.scaler = WindowScaler::renderer;
             else
-                throw UsageError("--scaler: expected auto, own or sdl, got '" + who + "'");
-        } else if (arg == "--audio-buffer") {
-            const std::string text = value();
-            const auto ms = number_of<int>(text);
-            if (!ms || *ms < 20 || *ms > 5000)
-                throw UsageError("--audio-buffer: expected milliseconds from 20 to 5000, got '" +
-                                 text + "'");
-            options.audio_buffer_ms = *ms;
-        } else if (arg == "--stats") {
+                throw UsageError(Mistake::bad_value, {option, value, "auto, own or sdl"});
+        } else if (option == "--audio-buffer") {
+            options.audio_buffer_ms = static_cast<int>(count(20, 5000, " milliseconds"));
+        } else if (option == "--stats") {
             options.stats = true;
-        } else if (arg == "--stereo") {
-            options.stereo_percent = parse_stereo(value());
-        } else {
-            throw UsageError("unknown option '" + std::string(arg) + "' (see --help)");
+        } else if (option == "--stereo") {
+            options.stereo_percent = parse_stereo(value);
         }
     }
     for (const auto& [frame, file] : options.screenshots) check_output("--screenshot", file);
     check_distinct_outputs(options);
-    if (options.frames_from > options.frames_to) throw UsageError("--from: comes after --to");
-    if ((options.frames_per_second || options.record_width != 1440 ||
-         options.record_height != 1080) &&
-        !options.record)
-        throw UsageError("--size and --fps belong to --record");
+    if ((given.count("--size") || given.count("--fps")) && !options.record)
+        throw UsageError(Mistake::belongs_to, {"--size and --fps", {}, "--record"});
+    if ((given.count("--from") || given.count("--to")) && !options.frames)
+        throw UsageError(Mistake::belongs_to, {"--from and --to", {}, outputs_a_range_limits});
+    if (options.frames_from > options.frames_to)
+        throw UsageError(Mistake::comes_after, {"--from", {}, "--to"});
     if (options.record && options.headless)
-        throw UsageError("--record already runs without a window");
+        throw UsageError(Mistake::windowless_already, {"--record"});
+    if (options.inspect) check_inspect_alone(given);
     return options;
 }
 

@@ -21,6 +21,7 @@ struct LauncherOptions {
     std::optional<std::uint16_t> gus_port = 0x220;  // --gus: where the card sits, or none
 
     bool headless = false;                          // --headless: no window, no sound device
+    std::optional<std::uint64_t> inspect;           // --inspect N: the state at show frame N
     std::optional<std::filesystem::path> record;    // --record FILE.mp4
     int record_width = 1440, record_height = 1080;  // --size WxH
     std::optional<int> frames_per_second;           // --fps N

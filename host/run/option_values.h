@@ -1,21 +1,18 @@
-// What the executables' command lines share: the error of one that makes no
-// sense, and the values that options of more than one executable take.
+// What the executables' command lines share: the values that options of more
+// than one executable take; with them come the error of a command line that
+// makes no sense (usage.h) and the checks of paths (path_checks.h).
 #pragma once
 
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace host {
+#include "host/run/path_checks.h"
+#include "host/run/usage.h"
 
-// A command line that makes no sense; main prints it and exits with code 2.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+namespace host {
 
 // The whole text as a number, or nothing.
 template <typename Number>
@@ -30,8 +27,5 @@ std::optional<Number> number_of(std::string_view text) {
 std::uint16_t parse_card_port(const std::string& option, std::string_view text);
 // A stereo separation from 0 to 100 percent.
 int parse_stereo(std::string_view text);
-
-// Throws UsageError when a file cannot be written where the option says.
-void check_writable(const std::string& option, const std::filesystem::path& file);
 
 }  // namespace host

@@ -28,12 +28,16 @@ void show_last_screen(pc::Machine& machine, const RunPlan& plan) {
 }  // namespace
 
 RunOutcome run_loop(pc::Machine& machine, const RunPlan& plan) {
+    if (stop_signal()) return {RunOutcome::End::stopped, 0, 128 + stop_signal()};
     machine.set_service(plan.serve_every_ps, [&](pc::Time now) {
         if (stop_signal()) throw StopRun{128 + stop_signal()};
         if (plan.on_service) plan.on_service(now);
         if (plan.frontend) plan.frontend->serve(machine, now);
     });
     machine.set_wait_hook([&] {
+        // A signal that came while keys were read (a pipe that never ends) is
+        // what ends the run, not the keys that ran out with it.
+        if (stop_signal()) throw StopRun{128 + stop_signal()};
         if (plan.on_wait) plan.on_wait();
         if (plan.frontend) plan.frontend->program_waits();
         if (!plan.keys->offer(machine) && !(plan.frontend && plan.frontend->takes_keys()))

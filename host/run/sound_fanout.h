@@ -11,10 +11,17 @@ namespace host {
 class SoundFanout final : public pc::SoundSink {
   public:
     void add(pc::SoundSink* sink) { sinks_.push_back(sink); }
+    bool wants_samples() const override {
+        for (const pc::SoundSink* s : sinks_)
+            if (s->wants_samples()) return true;
+        return false;
+    }
+    void remove(const pc::SoundSink* sink) { std::erase(sinks_, sink); }
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override {
         for (pc::SoundSink* s : sinks_)
-            s->samples(left_right, frames, rate_numerator, rate_denominator);
+            if (s->wants_samples())
+                s->samples(left_right, frames, rate_numerator, rate_denominator);
     }
 
   private:
@@ -35,6 +42,7 @@ class OutputStage final : public pc::SoundSink {
 
     OutputStage(pc::SoundSink& output, int separation_percent)
         : output_(output), percent_(separation_percent) {}
+    bool wants_samples() const override { return output_.wants_samples(); }
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override;
 

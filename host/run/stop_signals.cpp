@@ -1,6 +1,7 @@
 #include "host/run/stop_signals.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace host {
 namespace {
@@ -21,8 +22,7 @@ void catch_stop_signals() {
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(number, &action, nullptr);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
-// SIGINT and SIGTERM end a run cleanly: the handler only notes the signal,
-// and the run stops at its next service point.
+// SIGINT, SIGTERM and SIGHUP (the terminal went away) end a run cleanly: the
+// handler only notes the signal, and the run stops at its next service point
+// or when a program waits for a key, whichever comes first.
 #pragma once
 
 namespace host {

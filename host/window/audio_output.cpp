@@ -44,6 +44,12 @@ AudioOutput::~AudioOutput() {
 
 void AudioOutput::samples(const std::int16_t* left_right, std::size_t frames, std::int64_t,
                           std::int64_t) {
+    if (passing_) {
+        ring_->pass_by(frames);
+        const std::lock_guard lock(clock_mutex_);
+        clock_->jump_to(ring_->read_count(), DeviceClock::Clock::now());
+        return;
+    }
     for (;;) {
         const std::size_t n = ring_->write(left_right, frames);
         left_right += 2 * n;
@@ -59,6 +65,18 @@ void AudioOutput::start() {
     if (started_) return;
     started_ = true;
     SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioOutput::hold() {
+    if (!started_) return;
+    SDL_PauseAudioDevice(device_, 1);
+    started_ = false;
+}
+
+void AudioOutput::skip_to(pc::Time t) {
+    ring_->skip_to(static_cast<std::uint64_t>(pc::ps_to_periods(t, rate_hz_)));
+    const std::lock_guard lock(clock_mutex_);
+    clock_->jump_to(ring_->read_count(), DeviceClock::Clock::now());
 }
 
 void AudioOutput::pull(void* self, Uint8* stream, int bytes) {

@@ -53,6 +53,14 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     // No more sound comes: the silence after the last frame is no gap.
     void end_of_sound() { ended_ = true; }
 
+    // The device stops taking sound until start() (the playback is held).
+    void hold();
+    // While held: what is queued up to virtual time `t` will not be heard,
+    // nor what comes while `passing` (a held playback moves on); the clock
+    // goes to where the sound goes on.
+    void skip_to(pc::Time t);
+    void set_passing(bool passing) { passing_ = passing; }
+
     // The virtual time of the sound being played now.
     pc::Time now_ps() const override;
     // How long the sound in the ring will play, and all that was written.
@@ -74,6 +82,7 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     int pull_frames_ = 0;
     std::optional<SoundRing> ring_;
     bool started_ = false;
+    bool passing_ = false;
     std::atomic<bool> ended_ = false;
     std::atomic<std::uint64_t> underrun_count_ = 0;
     std::atomic<std::uint64_t> frames_lost_ = 0;

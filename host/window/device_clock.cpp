@@ -47,4 +47,12 @@ pc::Time DeviceClock::now_ps(Clock::time_point at) {
     return shown_ps_;
 }
 
+void DeviceClock::jump_to(std::uint64_t frame, Clock::time_point at) {
+    taken_before_ = frame;
+    taken_ = 0;
+    taken_at_ = at;
+    read_at_ = at;
+    shown_ps_ = pc::periods_to_ps(static_cast<std::int64_t>(frame), rate_hz_);
+}
+
 }  // namespace host

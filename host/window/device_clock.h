@@ -26,6 +26,9 @@ class DeviceClock {
     void pulled(std::uint64_t frames, Clock::time_point at);
     // The virtual time being heard at `at`; `at` never goes back.
     pc::Time now_ps(Clock::time_point at);
+    // The device goes on from frame `frame` at `at` (a held playback moved):
+    // the clock stands there until the next pull.
+    void jump_to(std::uint64_t frame, Clock::time_point at);
 
   private:
     // Where the frames taken put the device at `at`: the last pull plays

@@ -81,6 +81,18 @@ void RealTimePlayback::show_due(pc::Time moment) {
     }
 }
 
+bool RealTimePlayback::show_queued(const std::function<bool(const pc::Frame&)>& wanted) {
+    std::optional<pc::Frame> frame = queue_.take_first(wanted);
+    if (!frame) return false;
+    show_now(*frame);
+    return true;
+}
+
+void RealTimePlayback::show_now(const pc::Frame& frame) {
+    show_(frame);
+    on_screen_ = frame;
+}
+
 void RealTimePlayback::wait_towards(pc::Time until) {
     // The next frame is due when the clock is past its moment by the latency.
     const pc::Time next_due = queue_.next_due() == pc::never

@@ -46,6 +46,12 @@ class RealTimePlayback final : public pc::FrameSink {
     // The run ended at `end`: plays and shows what is queued.
     void finish(pc::Time end);
 
+    // While the playback is held: the first queued frame `wanted` on the
+    // screen now (false when none is, and the queue is emptied), or a frame
+    // as it comes.
+    bool show_queued(const std::function<bool(const pc::Frame&)>& wanted);
+    void show_now(const pc::Frame& frame);
+
     const std::optional<pc::Frame>& on_screen() const { return on_screen_; }
     // The virtual time played so far.
     pc::Time played_ps() const { return clock_.now_ps(); }

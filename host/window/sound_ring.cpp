@@ -36,4 +36,13 @@ std::size_t SoundRing::read(std::int16_t* left_right, std::size_t frames) {
     return n;
 }
 
+void SoundRing::skip_to(std::uint64_t frame) {
+    read_.store(std::clamp(frame, read_.load(), written_.load()));
+}
+
+void SoundRing::pass_by(std::size_t frames) {
+    written_.store(written_.load() + frames);
+    read_.store(written_.load());
+}
+
 }  // namespace host

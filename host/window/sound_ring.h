@@ -19,7 +19,14 @@ class SoundRing {
     // The reader's side: copies up to `frames`, returns how many there were.
     std::size_t read(std::int16_t* left_right, std::size_t frames);
 
+    // While the reader is held (no read can run): the reader's side moves
+    // on to frame `frame`, or to all that was written; and frames that
+    // nobody will hear are counted as written and read at once.
+    void skip_to(std::uint64_t frame);
+    void pass_by(std::size_t frames);
+
     std::size_t queued() const { return written_.load() - read_.load(); }
+    std::uint64_t read_count() const { return read_.load(); }
     std::uint64_t written() const { return written_.load(); }
 
   private:

@@ -1,5 +1,6 @@
 #include "host/window/window.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "host/run/front_end_keys.h"
 #include "host/window/sdl_keys.h"
 #include "host/window/software_drawing.h"
+#include "pc/machine.h"
 
 namespace host {
 namespace {
@@ -39,7 +41,8 @@ bool xrgb(const SDL_PixelFormat* format) {
 
 }  // namespace
 
-Window::Window(bool fullscreen, Scaling scaling, WindowScaler scaler) : scaling_(scaling) {
+Window::Window(bool fullscreen, Scaling scaling, WindowScaler scaler)
+    : scaling_(scaling), overlay_(pc::Machine::text_font()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     // Where no display opens, SDL falls back to drivers that show nothing.
     const std::string driver = SDL_GetCurrentVideoDriver();
@@ -112,6 +115,7 @@ void Window::create_renderer(WindowScaler scaler) {
 }
 
 Window::~Window() {
+    overlay_texture_.reset();
     picture_texture_.reset();
     prescaled_texture_.reset();
     frame_texture_.reset();
@@ -152,6 +156,12 @@ void Window::show(const pc::Frame& frame) {
     shown_.pixels = frame.pixels;
     shown_.palette = frame.palette;
     draw(false);
+}
+
+void Window::set_overlay(std::vector<std::string> lines) {
+    const bool had = !overlay_.empty();
+    overlay_.set_lines(std::move(lines));
+    if (had || !overlay_.empty()) draw(true);
 }
 
 void Window::draw(bool whole) {
@@ -201,6 +211,8 @@ void Window::draw_into_surface(bool whole) {
     const auto& written =
         scaler_.scale(shown_, prescale, area.width, area.height,
                       reinterpret_cast<std::uint32_t*>(pixels), surface->pitch, !whole);
+    const TextOverlay::Panel overlay = overlay_.draw(reinterpret_cast<std::uint32_t*>(pixels),
+                                                     area.width, area.height, surface->pitch);
     if (whole) {
         SDL_UpdateWindowSurface(window_.get());
         return;
@@ -208,6 +220,7 @@ void Window::draw_into_surface(bool whole) {
     changed_.clear();
     for (const RgbScaler::RowBand& band : written)
         changed_.push_back({area.x, area.y + band.first, area.width, band.count});
+    if (overlay.height > 0) changed_.push_back({area.x, area.y, overlay.width, overlay.height});
     if (!changed_.empty())
         SDL_UpdateWindowSurfaceRects(window_.get(), changed_.data(),
                                      static_cast<int>(changed_.size()));
@@ -223,6 +236,7 @@ void Window::draw_own(int out_width, int out_height) {
     if (SDL_LockTexture(picture_texture_.get(), nullptr, &pixels, &pitch) != 0) return;
     scaler_.scale(shown_, prescale, area.width, area.height, static_cast<std::uint32_t*>(pixels),
                   pitch);
+    overlay_.draw(static_cast<std::uint32_t*>(pixels), area.width, area.height, pitch);
     SDL_UnlockTexture(picture_texture_.get());
     present(picture_texture_.get(), area);
 }
@@ -259,7 +273,41 @@ void Window::present(SDL_Texture* texture, const Rect& target) {
     SDL_RenderFillRects(renderer_.get(), bars.data(), 4);
     const SDL_Rect to{target.x, target.y, target.width, target.height};
     SDL_RenderCopy(renderer_.get(), texture, nullptr, &to);
+    // The own scaler drew the overlay into the picture already.
+    if (!own_scaling_) render_overlay();
     SDL_RenderPresent(renderer_.get());
+}
+
+void Window::render_overlay() {
+    if (overlay_.empty()) return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    int has_width = 0, has_height = 0;
+    if (!overlay_texture_ ||
+        SDL_QueryTexture(overlay_texture_.get(), nullptr, nullptr, &has_width, &has_height) != 0 ||
+        has_width != width || has_height != height) {
+        overlay_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, width, height));
+        SDL_SetTextureBlendMode(overlay_texture_.get(), SDL_BLENDMODE_BLEND);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(overlay_texture_.get(), nullptr, &pixels, &pitch) != 0) return;
+    // On clear pixels the panel's dimmed background stays 0: it becomes a
+    // translucent black, the text opaque, the rest transparent.
+    for (int y = 0; y < height; ++y)
+        std::fill_n(
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch), width,
+            0u);
+    const TextOverlay::Panel panel =
+        overlay_.draw(static_cast<std::uint32_t*>(pixels), width, height, pitch);
+    for (int y = 0; y < panel.height; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < panel.width; ++x) row[x] = row[x] != 0 ? 0xFFFFFFFFu : 0xC0000000u;
+    }
+    SDL_UnlockTexture(overlay_texture_.get());
+    SDL_RenderCopy(renderer_.get(), overlay_texture_.get(), nullptr, nullptr);
 }
 
 void Window::act(HostAction action, Events& events) {
@@ -272,6 +320,9 @@ void Window::act(HostAction action, Events& events) {
             break;
         case HostAction::stop_run:
             events.quit = true;
+            break;
+        case HostAction::pause:
+            events.pause = true;
             break;
         case HostAction::none:
             break;
@@ -300,6 +351,7 @@ Window::Events Window::poll() {
                     if (key.pressed && !event.key.repeat) act(action, events);
                     break;
                 }
+                if (key.pressed) events.pressed.push_back(key.key);
                 if (is_key_press(key)) events.pc_key_pressed = true;
                 const auto bytes =
                     set1_bytes(typed_keys_.for_pc({key, typed_by(event.key.keysym.sym)}));

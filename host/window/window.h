@@ -16,6 +16,7 @@
 #include "host/outputs/frame_scaling.h"
 #include "host/run/front_end_keys.h"
 #include "host/window/rgb_scaler.h"
+#include "host/window/text_overlay.h"
 #include "pc/frame.h"
 
 namespace host {
@@ -35,6 +36,8 @@ class Window {
     ~Window();
 
     void show(const pc::Frame& frame);
+    // Text over the picture (none: no lines), drawn from now on.
+    void set_overlay(std::vector<std::string> lines);
     void toggle_fullscreen();
     // False for a window that nobody can type into (offscreen, dummy).
     bool takes_keys() const { return takes_keys_; }
@@ -45,6 +48,10 @@ class Window {
         bool quit = false;                    // closed, or Ctrl+F9
         bool screenshot = false;              // F12
         bool pc_key_pressed = false;          // a key for the PC, not a modifier alone
+        bool pause = false;                   // Pause
+        // Every key pressed but the host's, repeats too, for whoever holds
+        // the keys while the PC gets none.
+        std::vector<Key> pressed;
     };
     Events poll();
 
@@ -74,6 +81,8 @@ class Window {
     void ensure_texture(Owned<SDL_Texture>& texture, int access, SDL_ScaleMode mode, int width,
                         int height);
     void present(SDL_Texture* texture, const Rect& target);
+    // The overlay into the renderer's output, before it is presented.
+    void render_overlay();
 
     Scaling scaling_;
     bool own_scaling_ = false;
@@ -83,8 +92,10 @@ class Window {
     Owned<SDL_Texture> frame_texture_;      // the frame at its own size
     Owned<SDL_Texture> prescaled_texture_;  // integer-scaled, for the smooth pass
     Owned<SDL_Texture> picture_texture_;    // scaled by the window, shown 1:1
+    Owned<SDL_Texture> overlay_texture_;    // the overlay, blended over the picture
     RgbScaler scaler_;
     TypedKeys typed_keys_;
+    TextOverlay overlay_;
     std::vector<std::uint32_t> rgb_;
     pc::Frame shown_;  // the frame on the screen
     // The window's surface as drawn last, and the rows a frame changed.

@@ -1,7 +1,10 @@
 #include "host/window/window_frontend.h"
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
+#include "host/inspect/moment_text.h"
 #include "host/outputs/frame_files.h"
 #include "host/outputs/resampler.h"
 #include "host/run/stop_signals.h"
@@ -39,14 +42,102 @@ WindowFrontend::WindowFrontend(const WindowSettings& settings)
         Pacing{settings.ahead_ps,
                audio_ ? std::optional(SoundDevice{audio_->pull_ps(), audio_->latency_ps()})
                       : std::nullopt},
-        [this](const pc::Frame& frame) { window_.show(frame); }, [this] { look_after_window(); });
+        [this](const pc::Frame& frame) { frame_shown(frame); }, [this] { look_after_window(); });
     cpu_at_start_ = cpu_seconds_used();
 }
 
 void WindowFrontend::serve(pc::Machine& machine, pc::Time now) {
     machine_ = &machine;
     served_at_ = now;
-    playback_->keep_pace(now);
+    // A step runs the PC on as fast as it computes.
+    if (!stepping_to_) playback_->keep_pace(now);
+}
+
+void WindowFrontend::frame(const pc::Frame& frame) {
+    if (machine_)
+        moments_.emplace(
+            frame.number,
+            capture_moment(*machine_, show_clock_.show_frame(*machine_, frame.number).value_or(0),
+                           frame.number, frame.time));
+    if (!stepping_to_) {
+        playback_->frame(frame);
+        return;
+    }
+    if (!stepping_to_(frame)) {
+        moments_.erase(frame.number);
+        return;
+    }
+    stepping_to_ = nullptr;
+    if (audio_) audio_->set_passing(false);
+    playback_->show_now(frame);
+    hold();
+}
+
+void WindowFrontend::frame_shown(const pc::Frame& frame) {
+    window_.show(frame);
+    moments_.erase(moments_.begin(), moments_.lower_bound(frame.number));
+    if (overlay_) refresh_overlay();
+}
+
+void WindowFrontend::refresh_overlay() {
+    const auto& shown = playback_->on_screen();
+    const auto moment = shown ? moments_.find(shown->number) : moments_.end();
+    window_.set_overlay(overlay_ && moment != moments_.end() ? moment_lines(moment->second)
+                                                             : std::vector<std::string>{});
+}
+
+void WindowFrontend::hold() {
+    if (audio_) audio_->hold();
+    if (playback_->on_screen()) wall_clock_.stand_at(playback_->on_screen()->time);
+    for (bool held = true; held && !stepping_to_;) {
+        if (stop_signal()) throw StopRun{128 + stop_signal()};
+        const Window::Events events = window_.poll();
+        if (events.quit) throw StopRun{0};
+        for (const Key key : events.pressed) inspector_key(key);
+        if (events.screenshot && playback_->on_screen()) try_screenshot(*playback_->on_screen());
+        held = !events.pause;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The sound goes on once the PC is ahead again (keep_pace starts it).
+    if (!stepping_to_) wall_clock_.go_on();
+}
+
+void WindowFrontend::inspector_key(Key key) {
+    const auto& shown = playback_->on_screen();
+    if (!shown || stepping_to_) return;
+    const std::uint64_t number = shown->number;
+    const pc::Time time = shown->time;
+    if (key == key_of_code("ArrowRight")) {
+        step([number](const pc::Frame& f) { return f.number > number; });
+    } else if (key == key_of_code("PageDown")) {
+        step([time](const pc::Frame& f) { return f.time >= time + pc::picoseconds_per_second; });
+    } else if (key == key_of_code("End")) {
+        if (const auto moment = moments_.find(number); moment != moments_.end()) {
+            const std::uint8_t part = moment->second.place.part;
+            step([this, part](const pc::Frame& f) {
+                const auto later = moments_.find(f.number);
+                return later != moments_.end() && later->second.place.part > part;
+            });
+        }
+    } else if (key == key_of_code("KeyI")) {
+        overlay_ = !overlay_;
+        refresh_overlay();
+    }
+}
+
+void WindowFrontend::step(std::function<bool(const pc::Frame&)> wanted) {
+    if (playback_->show_queued(wanted)) {
+        if (audio_) audio_->skip_to(playback_->on_screen()->time);
+        wall_clock_.stand_at(playback_->on_screen()->time);
+        refresh_overlay();
+        return;
+    }
+    // Not computed yet: the PC runs on to it, and the sound on the way is passed by.
+    stepping_to_ = std::move(wanted);
+    if (audio_) {
+        audio_->skip_to(pc::never);
+        audio_->set_passing(true);
+    }
 }
 
 void WindowFrontend::look_after_window() {
@@ -57,6 +148,7 @@ void WindowFrontend::look_after_window() {
     if (events.pc_key_pressed) key_pressed_ = true;
     if (machine_)
         for (std::uint8_t b : events.key_bytes) machine_->send_key_byte(b, served_at_);
+    if (events.pause) hold();
 }
 
 bool WindowFrontend::take_key_press() {

@@ -3,13 +3,24 @@
 // does; each frame is shown when the sound (or, without it, the wall clock)
 // reaches it; the window's keys go to the PC, F12 saves the frame on the
 // screen, and what went wrong is said at the end.
+//
+// Pause holds the playback (picture and sound) and the PC where they are;
+// while held, keys belong to the inspector: Right one frame on, PageDown one
+// second, End the next part of the show, I the state of the frame on the
+// screen over it (shown live once the playback goes on). A step runs the PC
+// on unseen and unheard where it has not computed that far yet.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "host/inspect/moment.h"
+#include "host/inspect/show_clock.h"
 #include "host/outputs/frame_scaling.h"
 #include "host/run/run_loop.h"
+#include "host/run/scan_codes.h"
 #include "host/window/audio_output.h"
 #include "host/window/playback_clock.h"
 #include "host/window/real_time_playback.h"
@@ -36,7 +47,7 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     // The sound device, if one is open.
     AudioOutput* audio() { return audio_.get(); }
 
-    void frame(const pc::Frame& frame) override { playback_->frame(frame); }
+    void frame(const pc::Frame& frame) override;
     void serve(pc::Machine& machine, pc::Time now) override;
     void program_waits() override { playback_->program_waits(); }
     bool take_key_press() override;
@@ -49,6 +60,14 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
 
   private:
     void look_after_window();
+    void frame_shown(const pc::Frame& frame);
+    // The inspector's hold on the playback, until Pause again (or a step
+    // that needs the PC to run on).
+    void hold();
+    void inspector_key(Key key);
+    // To the first frame `wanted` after the one on the screen.
+    void step(std::function<bool(const pc::Frame&)> wanted);
+    void refresh_overlay();
 
     Window window_;
     std::unique_ptr<AudioOutput> audio_;
@@ -57,6 +76,12 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     pc::Machine* machine_ = nullptr;  // the one served last, and when
     pc::Time served_at_ = 0;
     bool key_pressed_ = false;
+    // The moments of the frames computed and not yet overtaken on the screen.
+    std::map<std::uint64_t, Moment> moments_;
+    ShowClock show_clock_;
+    bool overlay_ = false;
+    // While a step runs the PC on: the frame it stops at.
+    std::function<bool(const pc::Frame&)> stepping_to_;
     bool stats_;
     double cpu_at_start_;
 };

@@ -133,6 +133,8 @@ krv_dos_result Dos::create(const char* name, std::uint16_t) {
     if (opened.trouble == Drive::Trouble::host_error)
         notify(
             {DosNotice::Kind::file_not_written, Drive::canonical_name(name), opened.error_number});
+    if (opened.trouble == Drive::Trouble::link || opened.trouble == Drive::Trouble::not_a_file)
+        notify({DosNotice::Kind::file_in_the_way, Drive::canonical_name(name)});
     if (opened.error) return failed(opened.error);
     if (*handle == files_.size()) files_.emplace_back();
     files_[*handle] =

@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -31,6 +33,22 @@ SharedFd share(UniqueFd fd) {
     return fd ? std::make_shared<const UniqueFd>(std::move(fd)) : nullptr;
 }
 
+// A file in memory, which no other process sees; none where the system
+// makes none (the browser's).
+UniqueFd memory_file() {
+#ifdef __linux__
+    return UniqueFd(::memfd_create("krv-drive", MFD_CLOEXEC));
+#else
+    errno = ENOSYS;
+    return UniqueFd();
+#endif
+}
+
+std::filesystem::path temporary_folder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
 }  // namespace
 
 std::uint16_t dos_error_of(int error_number) {
@@ -47,21 +65,15 @@ std::uint16_t dos_error_of(int error_number) {
     }
 }
 
-Drive::Drive(const std::filesystem::path& folder, const std::filesystem::path& private_folder,
+Drive::Drive(const std::filesystem::path& folder, const std::filesystem::path& fallback_folder,
              std::vector<BuiltInProgram> programs)
     : folder_(folder),
       directory_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
-      private_folder_(private_folder.empty() ? std::filesystem::temp_directory_path()
-                                             : private_folder),
+      fallback_folder_(fallback_folder.empty() ? temporary_folder() : fallback_folder),
       programs_(std::move(programs)) {
     if (!directory_)
         throw std::runtime_error("cannot open the drive folder " + folder.string() + ": " +
                                  std::strerror(errno));
-    // A private folder that cannot be opened only matters once a program
-    // creates a file; that create fails then, and says why.
-    private_directory_ =
-        UniqueFd(::open(private_folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!private_directory_) private_directory_error_ = errno;
 }
 
 std::string Drive::canonical_name(std::string_view name) {
@@ -124,20 +136,27 @@ Drive::Opened Drive::open_entry(const std::string& entry, int flags) const {
     return {share(std::move(fd)), 0};
 }
 
-Drive::Opened Drive::new_private_file() const {
-    if (!private_directory_)
-        return {nullptr, dos_error_of(private_directory_error_), Trouble::host_error,
-                private_directory_error_};
-    UniqueFd fd(::openat(private_directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+Drive::Opened Drive::new_private_file() {
+    UniqueFd fd = memory_file();
+    private_folder_ = fd ? std::filesystem::path() : fallback_folder_;
+    return fd ? Opened{share(std::move(fd)), 0} : new_fallback_file();
+}
+
+Drive::Opened Drive::new_fallback_file() {
+    if (!fallback_directory_)
+        fallback_directory_ =
+            UniqueFd(::open(fallback_folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fallback_directory_) return {nullptr, dos_error_of(errno), Trouble::host_error, errno};
+    UniqueFd fd(::openat(fallback_directory_.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (!fd && errno != ENOSPC && errno != EDQUOT) {
         // A file system without unnamed files: a hidden name, gone at once.
         for (unsigned attempt = 0; !fd && attempt < 100; ++attempt) {
             const std::string name =
                 ".krv-drive-" + std::to_string(::getpid()) + "-" + std::to_string(::random());
-            fd = UniqueFd(::openat(private_directory_.get(), name.c_str(),
+            fd = UniqueFd(::openat(fallback_directory_.get(), name.c_str(),
                                    O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             if (fd)
-                ::unlinkat(private_directory_.get(), name.c_str(), 0);
+                ::unlinkat(fallback_directory_.get(), name.c_str(), 0);
             else if (errno != EEXIST)
                 break;
         }
@@ -219,9 +238,10 @@ void Drive::add_file(std::string_view name, std::span<const std::uint8_t> bytes)
         }
     }
     if (!made.fd)
-        throw std::runtime_error("cannot put " + canonical_name(name) +
-                                 " in the drive's private folder " + private_folder_.string() +
-                                 ": " + std::strerror(made.error_number));
+        throw std::runtime_error(
+            "cannot put " + canonical_name(name) + " in the drive's private layer " +
+            (private_folder_.empty() ? "in memory" : "in " + private_folder_.string()) + ": " +
+            std::strerror(made.error_number));
     private_files_[canonical_name(name)] = std::move(made.fd);
 }
 

@@ -2,8 +2,9 @@
 // private layer on top. Programs name files with plain DOS names; nothing
 // outside the folder can be reached. Reads see the private layer first, then
 // the folder; whatever the programs create or change lives in the private
-// layer only, as unnamed files that vanish with the run. The folder itself is
-// never written.
+// layer only, as files in memory (memfd) that no other process sees and that
+// vanish with the run; only where the system makes none, as unnamed files in
+// a temporary folder. The folder itself is never written.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +37,10 @@ struct BuiltInProgram {
 class Drive {
   public:
     // Throws std::runtime_error naming the folder when it cannot be opened.
-    // The private layer's files are made in `private_folder` (the system's
-    // temporary folder when empty), without a name.
+    // The private layer's files fall back on `fallback_folder` (TMPDIR, or
+    // /tmp, when empty) where no file can be made in memory.
     explicit Drive(const std::filesystem::path& folder,
-                   const std::filesystem::path& private_folder = {},
+                   const std::filesystem::path& fallback_folder = {},
                    std::vector<BuiltInProgram> programs = {});
     Drive(Drive&&) = default;
     Drive& operator=(Drive&&) = default;
@@ -73,6 +74,8 @@ class Drive {
     const BuiltInProgram* built_in_program(std::string_view name) const;
 
     const std::filesystem::path& folder() const { return folder_; }
+    // Where the private layer's newest file is: empty for memory, else the
+    // fallback folder.
     const std::filesystem::path& private_folder() const { return private_folder_; }
 
   private:
@@ -80,14 +83,15 @@ class Drive {
     // case), unless a program removed it.
     std::optional<std::string> find(const std::string& canonical) const;
     Opened open_entry(const std::string& entry, int flags) const;
-    // A new unnamed file in the private folder.
-    Opened new_private_file() const;
+    // A new file of the private layer: in memory, or unnamed in the fallback folder.
+    Opened new_private_file();
+    Opened new_fallback_file();
 
     std::filesystem::path folder_;
     UniqueFd directory_;
+    std::filesystem::path fallback_folder_;
     std::filesystem::path private_folder_;
-    UniqueFd private_directory_;
-    int private_directory_error_ = 0;
+    UniqueFd fallback_directory_;
     std::map<std::string, SharedFd> private_files_;  // by canonical name
     std::set<std::string> hidden_;                   // folder files the programs removed
     std::vector<BuiltInProgram> programs_;

@@ -27,6 +27,21 @@ int Gf1::active_voices() const {
                     timing_.fewest_active_voices);
 }
 
+CardState Gf1::state() const {
+    CardState state;
+    state.active_voices = active_voices();
+    state.rate_numerator = timing_.voice_frames_per_second;
+    state.rate_denominator = state.active_voices;
+    for (int v = 0; v < state.active_voices; ++v) {
+        const gf1::Voice& voice = voices_[v];
+        state.voices.push_back({voice.position, voice.loop_start, voice.loop_end, voice.increment(),
+                                voice.control, voice.volume, voice.pan, voice.ramp_rate,
+                                voice.frames_per_ramp_step(), voice.ramp_start, voice.ramp_end,
+                                voice.ramp_control});
+    }
+    return state;
+}
+
 std::uint8_t Gf1::read_port(std::uint16_t port, Time now) {
     render_until(now);
     switch (static_cast<std::uint16_t>(port - base_)) {
@@ -144,14 +159,21 @@ void Gf1::schedule_next_frame() {
 }
 
 // The card is heard only while it runs with its DAC enabled and the line out
-// on; voices keep playing silently while the DAC or the line out is off.
+// on; voices keep playing silently while the DAC or the line out is off, and
+// while no sink wants samples, when none are computed.
 void Gf1::mix(std::size_t frames, int voices) {
-    std::fill_n(sums_.begin(), 2 * frames, 0);
+    const bool wanted =
+        (sink_ && sink_->wants_samples()) || (dac_sink_ && dac_sink_->wants_samples());
+    if (wanted) std::fill_n(sums_.begin(), 2 * frames, 0);
     if (registers_.reset & chip::reset_bit::run) {
-        const bool audible = (registers_.reset & chip::reset_bit::dac_enable) &&
+        const bool audible = wanted && (registers_.reset & chip::reset_bit::dac_enable) &&
                              !(mix_control_ & chip::mix_bit::line_out_off);
         for (int v = 0; v < voices; ++v)
             voices_[v].play(dram_.data(), sums_.data(), frames, audible);
+    }
+    if (!wanted) {
+        line_out_.rest();
+        return;
     }
     for (std::size_t i = 0; i < 2 * frames; ++i)
         dac_[i] = static_cast<std::int16_t>(std::clamp(sums_[i], -32768, 32767));

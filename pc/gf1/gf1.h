@@ -24,6 +24,7 @@
 #include "pc/gf1/line_out.h"
 #include "pc/gf1/registers.h"
 #include "pc/gf1/voice.h"
+#include "pc/inspection.h"
 #include "pc/sound.h"
 #include "pc/time.h"
 
@@ -73,6 +74,8 @@ class Gf1 {
     void set_dac_sink(SoundSink* sink) { dac_sink_ = sink; }
 
     int active_voices() const;
+    // What a front end may look at (inspection.h).
+    CardState state() const;
 
   private:
     std::uint16_t read_register();

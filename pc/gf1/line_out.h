@@ -24,6 +24,8 @@ class LineOut {
     // the capacitor's charge carries across a change of rate.
     void couple(const std::int16_t* dac, std::int16_t* line, std::size_t frames,
                 std::int64_t rate_numerator, std::int64_t rate_denominator);
+    // Nothing goes through: the capacitor discharges, as with the card off.
+    void rest() { sides_ = {}; }
 
   private:
     struct Side {

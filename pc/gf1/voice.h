@@ -31,6 +31,12 @@ struct Voice {
 
     bool playing() const { return (control & chip::voice_bit::halt) == 0; }
     bool ramping() const { return (ramp_control & chip::volume_bit::halt) == 0; }
+    // Register 01h bits 15-1: the position's step per frame, in 1/512 bytes.
+    std::uint32_t increment() const { return frequency >> 1; }
+    // Register 06h bits 7-6: the ramp steps every 1, 8, 64 or 512 frames.
+    unsigned frames_per_ramp_step() const {
+        return 1u << (3 * (ramp_rate >> chip::ramp_rate_shift));
+    }
 
     // Plays `frames` output frames: adds this voice's sound into the
     // interleaved left/right sums (when `audible`), moves the volume ramp
@@ -38,12 +44,6 @@ struct Voice {
     void play(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames, bool audible);
 
   private:
-    // Register 01h bits 15-1: the position's step per frame, in 1/512 bytes.
-    std::uint32_t increment() const { return frequency >> 1; }
-    // Register 06h bits 7-6: the ramp steps every 1, 8, 64 or 512 frames.
-    unsigned frames_per_ramp_step() const {
-        return 1u << (3 * (ramp_rate >> chip::ramp_rate_shift));
-    }
     std::size_t plain_frames(std::size_t frames) const;
     void add_run(const std::uint8_t* dram, std::int32_t* left_right, std::size_t frames,
                  std::int32_t left, std::int32_t right) const;

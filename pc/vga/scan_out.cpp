@@ -152,15 +152,22 @@ void text_line(const TextSettings& text, const std::uint8_t* cells, Addressing a
 
 }  // namespace
 
+PictureSize picture_size(const Registers& registers) {
+    const int characters = registers.crtc[crtc_end_horizontal_display] + 1;
+    const int dots = registers.text_mode() ? (registers.nine_dot_characters() ? 9 : 8) : 4;
+    return {characters * dots,
+            std::min(registers.vertical_display_end() + 1, registers.vertical_total() + 2)};
+}
+
 void scan_out(const Registers& registers, const VideoMemory& memory, const Dac& dac,
               std::uint16_t start_address, std::uint64_t frame_number, Frame& frame) {
     const int characters = registers.crtc[crtc_end_horizontal_display] + 1;
-    const int lines =
-        std::min(registers.vertical_display_end() + 1, registers.vertical_total() + 2);
+    const PictureSize size = picture_size(registers);
+    const int lines = size.height;
     const bool text_mode = registers.text_mode();
     const TextSettings text =
         text_mode ? TextSettings::from(registers, frame_number) : TextSettings{};
-    frame.width = text_mode ? characters * (text.nine_dots ? 9 : 8) : characters * 4;
+    frame.width = size.width;
     frame.height = lines;
     frame.pixels.resize(static_cast<std::size_t>(frame.width) *
                         static_cast<std::size_t>(frame.height));

@@ -11,6 +11,14 @@
 
 namespace pc::vga {
 
+// The picture's size as scan_out makes it: pixels per scan line and
+// displayed scan lines.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+PictureSize picture_size(const Registers& registers);
+
 // Fills the frame's geometry, pixels and palette. `start_address` is the one
 // latched for this refresh; `frame_number` sets the cursor and blink phases.
 // Graphics modes show 256 colours, four pixels per character clock; the

@@ -204,6 +204,24 @@ void Vga::set_mode(std::uint8_t mode, Time now) {
     timing_changed(now);
 }
 
+VgaState Vga::state() const {
+    VgaState state;
+    state.memory = registers_.text_mode() ? VgaState::Memory::text
+                   : registers_.chain4()  ? VgaState::Memory::chain_4
+                                          : VgaState::Memory::unchained;
+    const vga::PictureSize size = vga::picture_size(registers_);
+    state.width = size.width;
+    state.height = size.height;
+    state.start_address = latched_start_address_;
+    state.next_start_address = registers_.start_address();
+    state.offset = registers_.crtc[crtc_offset];
+    state.line_compare = registers_.line_compare();
+    state.map_mask = registers_.sequencer[seq_map_mask];
+    state.dac = dac_.components();
+    dac_.expand(state.palette);
+    return state;
+}
+
 void Vga::run_event(Time now) {
     if (sink_ != nullptr) sink_->retrace(frame_count_, now);
     if (sink_ != nullptr && sink_->wants_frame(frame_count_)) {

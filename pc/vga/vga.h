@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "pc/frame.h"
+#include "pc/inspection.h"
 #include "pc/scheduler.h"
 #include "pc/time.h"
 #include "pc/vga/dac.h"
@@ -97,6 +98,8 @@ class Vga {
     // The planes and the DAC as they are now, for looking at without a port access.
     const vga::VideoMemory& memory() const { return memory_; }
     const vga::Dac& dac() const { return dac_; }
+    // What a front end may look at (inspection.h).
+    VgaState state() const;
 
   private:
     void write_sequencer(std::uint8_t value, Time now);

@@ -72,6 +72,20 @@ inline std::string without_playback_line(const std::string& said) {
 
 using test_support::content_of;
 
+// Whether the process has a handler of its own for the signal (SigCgt in its
+// status), waiting up to `seconds` for it to install one.
+inline bool catches_signal(pid_t pid, int signal_number, double seconds) {
+    for (int waited_ms = 0; waited_ms < seconds * 1000; waited_ms += 10) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("SigCgt:") &&
+                (std::stoull(line.substr(7), nullptr, 16) >> (signal_number - 1) & 1))
+                return true;
+        ::usleep(10'000);
+    }
+    return false;
+}
+
 // The sound of a WAV file's bytes, after the header.
 inline std::string wav_data(const std::string& bytes) {
     return bytes.size() > 44 ? bytes.substr(44) : "";

@@ -11,9 +11,9 @@
 #include "tests/support/support.h"
 
 #ifdef KRV_HAVE_X11
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include "tests/support/x_server.h"
 #endif
 
 namespace {
@@ -30,7 +30,7 @@ TEST(Faults, WithoutTheShowTheClosingMessageFollowsTheDialogue) {
     TempFolder drive;
     const RunResult result = test_support::run(
         launcher(), {"--headless", "--keys", "Y2", "--drive", drive.path().string()});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.exit_code, 1) << "the run is not the intro: " << result.err;
     EXPECT_EQ(result.err, "launcher: the show did not run: KRV_LA.000 is not in " +
                               drive.path().string() + "\n");
     EXPECT_TRUE(result.out.ends_with(
@@ -40,18 +40,45 @@ TEST(Faults, WithoutTheShowTheClosingMessageFollowsTheDialogue) {
     EXPECT_TRUE(drive.files().empty());
 }
 
-TEST(Faults, WithoutASoundDeviceTheIntroRunsSilently) {
-    TempFolder drive;
-    const RunResult result =
-        test_support::run(launcher(), {"--keys", "Y2x", "--drive", drive.path().string()}, "",
-                          {{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=krv_no_such_driver"}, {}});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_TRUE(result.err.starts_with("launcher: no sound device (")) << result.err;
-    EXPECT_NE(result.err.find("); the intro runs silently\n"), std::string::npos) << result.err;
-    EXPECT_EQ(lines(result.err), 2u) << "and the line about the missing show: " << result.err;
+// Without a sound device the window runs silently, with one line that says
+// so; what the sound library says about it is not shown. (The drive holds no
+// show, which is the run's other line and its exit code 1.)
+struct SoundDeviceCase {
+    const char* what;
+    std::vector<std::string> environment;  // ALSA_CONFIG: a configuration without devices
+};
+
+void PrintTo(const SoundDeviceCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class NoSoundDeviceTest : public testing::TestWithParam<SoundDeviceCase> {};
+
+TEST_P(NoSoundDeviceTest, TheIntroRunsSilentlyWithOneLine) {
+    TempFolder drive, settings;
+    std::ofstream(settings.path() / "alsa.conf") << "# no devices at all\n";
+    std::vector<std::string> environment = {"SDL_VIDEODRIVER=dummy"};
+    for (const std::string& e : GetParam().environment)
+        environment.push_back(
+            filled_in(e, "ALSA_CONFIG", (settings.path() / "alsa.conf").string()));
+    const RunResult result = test_support::run(
+        launcher(), {"--keys", "Y2x", "--drive", drive.path().string()}, "", {environment, {}});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    const std::string said = without_playback_line(result.err);
+    EXPECT_TRUE(said.starts_with("launcher: no sound device (")) << said;
+    EXPECT_NE(said.find("); the intro runs silently\n"), std::string::npos) << said;
+    EXPECT_EQ(lines(said), 2u) << "and the line about the missing show: " << said;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
     EXPECT_TRUE(drive.files().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, NoSoundDeviceTest,
+    testing::Values(SoundDeviceCase{"NoSuchDriver", {"SDL_AUDIODRIVER=krv_no_such_driver"}},
+                    // ALSA says on stderr, in lines of its own, that it finds nothing.
+                    SoundDeviceCase{"AlsaWithoutDevices",
+                                    {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=ALSA_CONFIG"}}),
+    test_support::printed_name);
 
 // Without a display the run is recorded; stopped, it leaves no recording.
 TEST(Faults, WithoutADisplayARecordingStoppedLeavesNothing) {
@@ -71,10 +98,17 @@ TEST(Faults, WithoutADisplayARecordingStoppedLeavesNothing) {
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
 }
 
+// Where the run is when the signal comes.
+enum class Moment {
+    dialogue,     // the launcher waits for a key from the terminal
+    piping_keys,  // the keys come through a pipe that has not ended yet
+    show,         // a window paced in real time, the keys from a script
+};
+
 struct StopCase {
     const char* what;
     int signal_number;
-    bool in_the_show;
+    Moment moment;
 };
 
 void PrintTo(const StopCase& c, std::ostream* out) {
@@ -88,24 +122,38 @@ TEST_P(StopSignalTest, EndsCleanlyWithOneMessage) {
     TempFolder drive;
     copy_show(drive.path());
     Terminal terminal;
+    int keys[2] = {-1, -1};
     std::optional<StartedProgram> launched;
-    if (c.in_the_show) {
-        // A window paced in real time, the keys from a script.
-        launched.emplace(launcher(),
-                         std::vector<std::string>{"--keys", "Y2", "--drive", drive.path().string()},
-                         terminal.fd(), test_support::RunSetting{sdl_dummies, {}});
-        ASSERT_TRUE(launched->wait_for_text(show_started));
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    } else {
-        // Keys from the terminal: the launcher waits at the first question.
-        launched.emplace(launcher(),
-                         std::vector<std::string>{"--headless", "--drive", drive.path().string()},
-                         terminal.fd(), test_support::RunSetting{});
-        ASSERT_TRUE(launched->wait_for_text("[Y/N]: "));
-        EXPECT_TRUE(terminal.raw()) << "keys come one by one, without echo";
+    switch (c.moment) {
+        case Moment::show:
+            launched.emplace(
+                launcher(),
+                std::vector<std::string>{"--keys", "Y2", "--drive", drive.path().string()},
+                terminal.fd(), test_support::RunSetting{sdl_dummies, {}});
+            ASSERT_TRUE(launched->wait_for_text(show_started));
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            break;
+        case Moment::dialogue:
+            launched.emplace(
+                launcher(),
+                std::vector<std::string>{"--headless", "--drive", drive.path().string()},
+                terminal.fd(), test_support::RunSetting{});
+            ASSERT_TRUE(launched->wait_for_text("[Y/N]: "));
+            EXPECT_TRUE(terminal.raw()) << "keys come one by one, without echo";
+            break;
+        case Moment::piping_keys:
+            ASSERT_EQ(::pipe2(keys, O_CLOEXEC), 0);
+            launched.emplace(
+                launcher(),
+                std::vector<std::string>{"--headless", "--drive", drive.path().string()}, keys[0],
+                test_support::RunSetting{});
+            ASSERT_TRUE(catches_signal(launched->pid(), c.signal_number, 30));
+            break;
     }
     launched->send(c.signal_number);
     const RunResult result = launched->wait();
+    for (const int end : keys)
+        if (end >= 0) ::close(end);
     EXPECT_EQ(result.exit_code, 128 + c.signal_number);
     EXPECT_EQ(without_playback_line(result.err), signal_message);
     EXPECT_FALSE(result.out.ends_with(closing_line));
@@ -113,117 +161,19 @@ TEST_P(StopSignalTest, EndsCleanlyWithOneMessage) {
     EXPECT_EQ(drive.files(), std::vector<std::string>{"KRV_LA.000"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StopSignalTest,
-                         testing::Values(StopCase{"InterruptInTheDialogue", SIGINT, false},
-                                         StopCase{"TerminateInTheDialogue", SIGTERM, false},
-                                         StopCase{"InterruptInTheShow", SIGINT, true},
-                                         StopCase{"TerminateInTheShow", SIGTERM, true}),
-                         test_support::printed_name);
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StopSignalTest,
+    testing::Values(StopCase{"InterruptInTheDialogue", SIGINT, Moment::dialogue},
+                    StopCase{"TerminateInTheDialogue", SIGTERM, Moment::dialogue},
+                    StopCase{"HangUpInTheDialogue", SIGHUP, Moment::dialogue},
+                    StopCase{"InterruptWhileKeysArePiped", SIGINT, Moment::piping_keys},
+                    StopCase{"TerminateWhileKeysArePiped", SIGTERM, Moment::piping_keys},
+                    StopCase{"InterruptInTheShow", SIGINT, Moment::show},
+                    StopCase{"TerminateInTheShow", SIGTERM, Moment::show}),
+    test_support::printed_name);
 
 #ifdef KRV_HAVE_X11
-// An Xvfb server on a free display, and a client connection to it for acting
-// as the user would: closing a window, typing into it.
-class XServer {
-  public:
-    XServer()
-        : server_("/usr/bin/Xvfb",
-                  {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"}, -1, {}) {
-        // The server picks a free display and writes its number on stdout
-        // (on stderr it complains about each display that is taken).
-        if (!server_.wait_for_out("\n", 30)) return;
-        const std::string number = server_.out_so_far();
-        name_ = ":" + number.substr(0, number.find('\n'));
-        display_ = XOpenDisplay(name_.c_str());
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    ~XServer() {
-        if (display_ != nullptr) XCloseDisplay(display_);
-        server_.send(SIGTERM);
-    }
-    bool running() const { return display_ != nullptr; }
-    // The launcher's environment for a window on this server.
-    std::vector<std::string> environment() const {
-        return {"DISPLAY=" + name_, "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
-                // SDL's X11 video leaves its D-Bus connection to the end of
-                // the process, which a sanitized build reports as a leak.
-                "ASAN_OPTIONS=detect_leaks=0"};
-    }
-
-    // The top-level windows titled `title`.
-    std::vector<Window> windows(const char* title) const {
-        std::vector<Window> found;
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-            return found;
-        for (unsigned i = 0; i < count; ++i) {
-            char* name = nullptr;
-            if (XFetchName(display_, children[i], &name) && name != nullptr) {
-                if (std::strcmp(name, title) == 0) found.push_back(children[i]);
-                XFree(name);
-            }
-        }
-        if (children != nullptr) XFree(children);
-        return found;
-    }
-
-    // Asks each window to close, as a window manager does for the close
-    // button: a WM_DELETE_WINDOW message. False if there is none.
-    bool close(const std::vector<Window>& targets) const {
-        for (Window w : targets) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = w;
-            event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-            event.xclient.format = 32;
-            event.xclient.data.l[0] =
-                static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent(display_, w, False, NoEventMask, &event);
-        }
-        XFlush(display_);
-        return !targets.empty();
-    }
-
-    // Gives the keys that type `a` and `b` each other's characters, as
-    // another layout has them (the German Y and Z).
-    void swap_keys(KeySym a, KeySym b) const {
-        const KeyCode codes[] = {XKeysymToKeycode(display_, a), XKeysymToKeycode(display_, b)};
-        int per_code = 0;
-        KeySym* a_syms = XGetKeyboardMapping(display_, codes[0], 1, &per_code);
-        KeySym* b_syms = XGetKeyboardMapping(display_, codes[1], 1, &per_code);
-        XChangeKeyboardMapping(display_, codes[0], per_code, b_syms, 1);
-        XChangeKeyboardMapping(display_, codes[1], per_code, a_syms, 1);
-        XFree(a_syms);
-        XFree(b_syms);
-        XSync(display_, False);
-    }
-
-    // Presses the keys in order, then lets them go in reverse order.
-    void type(Window target, const std::vector<KeySym>& chord) const {
-        for (std::size_t i = 0; i < 2 * chord.size(); ++i) {
-            const bool press = i < chord.size();
-            const KeySym key = press ? chord[i] : chord[2 * chord.size() - 1 - i];
-            XEvent event{};
-            event.xkey.type = press ? KeyPress : KeyRelease;
-            event.xkey.display = display_;
-            event.xkey.window = target;
-            event.xkey.root = DefaultRootWindow(display_);
-            event.xkey.keycode = XKeysymToKeycode(display_, key);
-            event.xkey.same_screen = True;
-            XSendEvent(display_, target, True, press ? KeyPressMask : KeyReleaseMask, &event);
-        }
-        XFlush(display_);
-    }
-
-  private:
-    StartedProgram server_;
-    std::string name_;
-    Display* display_ = nullptr;
-};
-
+using test_support::XServer;
 constexpr char window_title[] = "<<<Late Again>>> by OMB";
 #endif
 
@@ -334,7 +284,7 @@ TEST_P(ClosingScreenTest, OnlyAKeyForThePcEndsIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     x.type(window[0], {XK_x});
     const RunResult result = launched.wait();
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.exit_code, 1) << "the show is missing: " << result.err;
     // Two lines of F12, and the one about the missing show.
     EXPECT_EQ(lines(without_playback_line(result.err)), 3u) << result.err;
     std::size_t f12_lines = 0;
@@ -391,13 +341,13 @@ TEST_P(DisplayTest, NeverWaitsForKeysThatCannotCome) {
         "/usr/bin/timeout",
         {"60", launcher().string(), "--keys", "Y2", "--drive", drive.path().string()}, "",
         {environment, here.path()});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    // The drive holds no show: the run says so, and keeps no recording.
+    EXPECT_EQ(result.exit_code, 1) << result.err;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
-    // (SDL's drivers may print lines of their own.)
-    EXPECT_EQ(result.err.find("launcher: no display (") != std::string::npos, c.records)
-        << result.err;
-    EXPECT_EQ(here.files(),
-              c.records ? std::vector<std::string>{"intro.mp4"} : std::vector<std::string>{});
+    const std::string said = without_playback_line(result.err);
+    EXPECT_EQ(said.find("launcher: no display (") != std::string::npos, c.records) << said;
+    EXPECT_EQ(lines(said), c.records ? 2u : 1u) << "the video library's own lines are not shown";
+    EXPECT_EQ(here.files(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -407,6 +357,11 @@ INSTANTIATE_TEST_SUITE_P(
             "DisplayThatCannotBeOpened",
             {"DISPLAY=:7391", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
             true},
+        // Wayland's client library complains about the missing folder on stderr.
+        DisplayCase{"WaylandWithoutItsRuntimeFolder",
+                    {"DISPLAY", "WAYLAND_DISPLAY=krv-no-such-display", "XDG_RUNTIME_DIR",
+                     "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"},
+                    true},
         DisplayCase{
             "OffscreenAskedFor", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, false},
         DisplayCase{"DummyAskedFor", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, false}),

@@ -208,11 +208,84 @@ TEST(Faults, KilledModplayLeavesNoFile) {
     EXPECT_TRUE(FolderSnapshot(songs.path()) == before);
 }
 
-// Output options that cannot work are refused before the run, in one line.
-struct UsageCase {
+// A file size limit (ulimit -f) that the sound passes: one line, exit code 1,
+// no file, rather than death by SIGXFSZ. The limit leaves room for the show's
+// checked copy.
+TEST(Faults, AFileSizeLimitEndsTheRunWithOneLine) {
+    TempFolder drive, out;
+    copy_show(drive.path());
+    const fs::path wav = out.path() / "sound.wav";
+    const std::string limit =
+        std::to_string(2 * fs::file_size(test_support::bin_folder() / "KRV_LA.000"));
+    const RunResult result = test_support::run(
+        "/usr/bin/prlimit", {"--fsize=" + limit, launcher().string(), "--headless", "--keys", "Y2",
+                             "--drive", drive.path().string(), "--wav", wav.string()});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err, "launcher: cannot write " + wav.string() + ": File too large\n");
+    EXPECT_EQ(out.files(), std::vector<std::string>{});
+}
+
+// Text that cannot be written to standard output ends the run with one line
+// and exit code 1, and nothing else takes its place: not the sound file.
+struct TextCase {
     const char* what;
-    std::vector<std::string> arguments;  // FOLDER stands for a fresh folder
-    const char* message;                 // after "launcher: ", FOLDER as above
+    const char* redirection;  // of standard output, FOLDER for the test's folder
+    std::vector<std::string> arguments;
+    const char* reason;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class UnwritableTextTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(UnwritableTextTest, EndsTheRunWithOneLine) {
+    const TextCase& c = GetParam();
+    TempFolder drive, out;
+    copy_show(drive.path());
+    // The device numbers of /dev/full, in a test folder.
+    if (::mknod((out.path() / "full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    // Appended piece by piece: GCC 12 warns wrongly at "'" + std::string.
+    std::string command = "'";
+    command += launcher().string() + "'";
+    for (const std::string& a : c.arguments)
+        command +=
+            " '" +
+            filled_in(filled_in(a, "DRIVE", drive.path().string()), "FOLDER", out.path().string()) +
+            "'";
+    command += ' ';
+    command += filled_in(c.redirection, "FOLDER", out.path().string());
+    const RunResult result = test_support::run("/bin/bash", {"-c", command});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.err,
+              std::string("launcher: cannot write standard output: ") + c.reason + "\n");
+    EXPECT_EQ(out.files(), std::vector<std::string>{"full"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnwritableTextTest,
+    testing::Values(
+        TextCase{"ClosedInARun",
+                 ">&-",
+                 {"--headless", "--keys", "Y2", "--drive", "DRIVE", "--wav", "FOLDER/sound.wav"},
+                 "Bad file descriptor"},
+        TextCase{"FullInARun",
+                 ">FOLDER/full",
+                 {"--headless", "--keys", "Y2", "--drive", "DRIVE", "--wav", "FOLDER/sound.wav"},
+                 "No space left on device"},
+        TextCase{"HelpIntoAFullDevice", ">FOLDER/full", {"--help"}, "No space left on device"},
+        TextCase{"VersionWithoutStandardOutput", ">&-", {"--version"}, "Bad file descriptor"}),
+    test_support::printed_name);
+
+// Options that cannot work are refused before the run, in one line of the
+// program's own.
+struct UsageCase {
+    std::string what;
+    std::vector<std::string> arguments;  // FOLDER: a fresh folder, also the current one
+    std::string message;                 // after "PROGRAM: ", FOLDER as above
+    std::string program = "launcher";
 };
 
 void PrintTo(const UsageCase& c, std::ostream* out) {
@@ -222,36 +295,126 @@ void PrintTo(const UsageCase& c, std::ostream* out) {
 class UsageErrorTest : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageErrorTest, IsOneLineInTheProgramsWords) {
+    const UsageCase& c = GetParam();
     TempFolder folder;
     std::ofstream(folder.path() / "file") << "a file";
+    fs::create_symlink("loop", folder.path() / "loop");
+    fs::create_symlink(".", folder.path() / "here");
+    const std::vector<std::string> before = folder.files();
     const auto in_folder = [&](const std::string& text) {
-        return filled_in(text, "FOLDER", folder.path().string());
+        return filled_in(filled_in(text, "FOLDER", folder.path().string()), "LONG",
+                         std::string(300, 'a'));
     };
     std::vector<std::string> arguments;
-    for (const std::string& a : GetParam().arguments) arguments.push_back(in_folder(a));
-    const RunResult result = test_support::run(launcher(), arguments);
+    for (const std::string& a : c.arguments) arguments.push_back(in_folder(a));
+    const RunResult result = test_support::run(test_support::bin_folder() / c.program, arguments,
+                                               "", {{}, folder.path()});
     EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.err, "launcher: " + in_folder(GetParam().message) + "\n");
-    EXPECT_EQ(folder.files(), std::vector<std::string>{"file"});
+    EXPECT_EQ(result.err, c.program + ": " + in_folder(c.message) + "\n");
+    EXPECT_EQ(folder.files(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UsageErrorTest,
-    testing::Values(UsageCase{"KeyWithoutAKey",
-                              {"--keys", "Y\xc3\xa9"},
-                              "--keys: there is no key for '\xc3\xa9'"},
-                    UsageCase{"FpsOutOfRange",
-                              {"--record", "FOLDER/a.mp4", "--fps", "241"},
-                              "--fps: expected 1 to 240 frames a second, got '241'"},
-                    UsageCase{"FramesOntoAFile",
-                              {"--headless", "--frames", "FOLDER/file"},
-                              "--frames: FOLDER/file is a file, not a folder"},
-                    UsageCase{"TwoOutputsOneFile",
-                              {"--record", "FOLDER/a.mp4", "--wav", "FOLDER/./a.mp4"},
-                              "--wav: FOLDER/./a.mp4 is already the file of --record"},
-                    UsageCase{"ScreenshotIntoAFolder",
-                              {"--headless", "--screenshot", "5:FOLDER"},
-                              "--screenshot: FOLDER is not a file name"}),
+    testing::Values(
+        UsageCase{
+            "KeyWithoutAKey", {"--keys", "Y\xc3\xa9"}, "--keys: there is no key for '\xc3\xa9'"},
+        UsageCase{"FpsOutOfRange",
+                  {"--record", "FOLDER/a.mp4", "--fps", "241"},
+                  "--fps: expected 1 to 240 frames a second, got '241'"},
+        UsageCase{"FramesOntoAFile",
+                  {"--headless", "--frames", "FOLDER/file"},
+                  "--frames: FOLDER/file is a file, not a folder"},
+        UsageCase{"TwoOutputsOneFile",
+                  {"--record", "FOLDER/a.mp4", "--wav", "FOLDER/./a.mp4"},
+                  "--wav: FOLDER/./a.mp4 is already the file of --record"},
+        UsageCase{"ScreenshotIntoAFolder",
+                  {"--headless", "--screenshot", "5:FOLDER"},
+                  "--screenshot: FOLDER is not a file name"},
+        // One file under two spellings is one file.
+        UsageCase{"OneOutputRelativeAndAbsolute",
+                  {"--headless", "--wav", "x.wav", "--screenshot", "100:FOLDER/x.wav"},
+                  "--screenshot: FOLDER/x.wav is already the file of --wav"},
+        UsageCase{"OneOutputThroughALinkedFolder",
+                  {"--headless", "--wav", "FOLDER/here/x.wav", "--screenshot", "100:x.wav"},
+                  "--screenshot: x.wav is already the file of --wav"},
+        UsageCase{"AScreenshotOverAFrameFile",
+                  {"--headless", "--frames", ".", "--screenshot", "5:FOLDER/frame_000005.png"},
+                  "--screenshot: FOLDER/frame_000005.png is already the file of --frames"},
+        UsageCase{"AFileInPlaceOfTheFramesFolder",
+                  {"--headless", "--wav", "FOLDER/frames", "--frames", "frames"},
+                  "--frames: frames is already the file of --wav"},
+        // The rules of the command line.
+        UsageCase{"AValueAfterEquals",
+                  {"--record=FOLDER/a.mp4", "--fps=241"},
+                  "--fps: expected 1 to 240 frames a second, got '241'"},
+        UsageCase{
+            "AValueForAnOptionWithout", {"--headless=yes"}, "--headless takes no value, got 'yes'"},
+        UsageCase{"AMissingValue", {"--headless", "--wav"}, "--wav: a value is missing"},
+        UsageCase{
+            "HelpAsAnotherOptionsValue", {"--drive", "--help"}, "--drive: --help is not a folder"},
+        UsageCase{"HelpAfterTheEndOfTheOptions",
+                  {"--headless", "--", "--help"},
+                  "unexpected argument '--help' (see --help)"},
+        UsageCase{"AnArgumentThatIsNoOption", {"Y2"}, "unexpected argument 'Y2' (see --help)"},
+        UsageCase{"FromWithoutFrames",
+                  {"--headless", "--from", "10"},
+                  "--from and --to belong to --frames"},
+        UsageCase{
+            "ToWithoutFrames", {"--headless", "--to=10"}, "--from and --to belong to --frames"},
+        UsageCase{"SizeWithoutRecord",
+                  {"--headless", "--size", "1440x1080"},
+                  "--size and --fps belong to --record"}),
     test_support::printed_name);
+
+// Names the system refuses, for every option that takes a path, in both
+// programs: the system's reason in one line, never the file system's
+// exception.
+std::vector<UsageCase> refused_names() {
+    struct Option {
+        std::string program, what;
+        std::vector<std::string> before;  // the arguments up to the path
+        std::string prefix;               // the argument's text before the path
+    };
+    struct Name {
+        std::string what, path, reason;
+    };
+    const Option options[] = {{"launcher", "Drive", {"--drive"}, ""},
+                              {"launcher", "Wav", {"--headless", "--wav"}, ""},
+                              {"launcher", "Record", {"--record"}, ""},
+                              {"launcher", "Frames", {"--headless", "--frames"}, ""},
+                              {"launcher", "Screenshot", {"--headless", "--screenshot"}, "5:"},
+                              {"modplay", "ModplayWav", {"--wav"}, ""}};
+    const Name names[] = {{"APartTooLong", "FOLDER/LONG.x", "File name too long"},
+                          {"ALoopOfLinks", "FOLDER/loop/x", "Too many levels of symbolic links"},
+                          {"ThroughAFile", "FOLDER/file/x", "Not a directory"}};
+    std::vector<UsageCase> cases;
+    for (const Option& o : options)
+        for (const Name& n : names) {
+            std::vector<std::string> arguments = o.before;
+            arguments.push_back(o.prefix + n.path);
+            cases.push_back({o.what + n.what, arguments,
+                             o.before.back() + ": " + n.path + ": " + n.reason, o.program});
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedNames, UsageErrorTest, testing::ValuesIn(refused_names()),
+                         test_support::printed_name);
+
+// --help wins over whatever else the line holds, wrong or not.
+TEST(Faults, HelpWinsOverEveryOtherArgument) {
+    TempFolder folder;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--frobnicate", "--help"},
+          std::vector<std::string>{"--drive", (folder.path() / "missing").string(), "-h"},
+          std::vector<std::string>{"--version", "--help", "--keys"}}) {
+        const RunResult result = test_support::run(launcher(), arguments, "", {{}, folder.path()});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(result.out.starts_with("Usage: launcher")) << result.out;
+    }
+    EXPECT_TRUE(folder.files().empty());
+}
 
 }  // namespace

@@ -1,8 +1,10 @@
 // KRV_LA.000 under faults, on the launcher executable: whatever is there in
-// place of the show, the launcher goes on to its closing message and one line
-// says why the show did not run; nothing of a refused file is ever mapped. A
-// fatal signal still gives the terminal back and leaves no file behind.
+// place of the show, the launcher goes on to its closing message, one line
+// says why the show did not run, the run ends with exit code 1 and keeps no
+// output (none would hold the intro); nothing of a refused file is ever
+// mapped. A fatal signal still gives the terminal back and leaves no file.
 #include <gtest/gtest.h>
+#include <sys/sysmacros.h>
 
 #include <optional>
 
@@ -17,7 +19,7 @@ using test_support::RunResult;
 using test_support::StartedProgram;
 using test_support::TempFolder;
 
-enum class Show { missing, link, text, cut_short, other_module, folder };
+enum class Show { missing, link, text, cut_short, other_module, folder, fifo, device, unreadable };
 
 struct ShowCase {
     const char* what;
@@ -55,13 +57,41 @@ TEST_P(RefusedShowTest, IsNamedInOneLineAndTheLauncherGoesOn) {
         case Show::folder:
             fs::create_directory(show);
             break;
+        case Show::fifo:
+            ASSERT_EQ(::mkfifo(show.c_str(), 0644), 0);
+            break;
+        case Show::device:
+            // The device numbers of /dev/null, in the test's own folder.
+            if (::mknod(show.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+                GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+            break;
+        case Show::unreadable:
+            fs::copy_file(built, show);
+            fs::permissions(show, fs::perms::none);
+            break;
     }
     const fs::path marker = outside.path() / "constructor_ran";
-    const RunResult result = test_support::run(
-        launcher(), {"--headless", "--keys", "Y2", "--drive", drive.path().string()}, "",
-        {{"KRV_TEST_MARKER=" + marker.string()}, {}});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    std::vector<std::string> arguments = {"--headless",
+                                          "--keys",
+                                          "Y2",
+                                          "--drive",
+                                          drive.path().string(),
+                                          "--wav",
+                                          (outside.path() / "sound.wav").string(),
+                                          "--screenshot",
+                                          "3000:" + (outside.path() / "show.png").string()};
+    fs::path program = launcher();
+    // Root reads any file: the unreadable show is run without that power.
+    if (c.show == Show::unreadable && ::geteuid() == 0) {
+        arguments.insert(arguments.begin(),
+                         {"--bounding-set", "-dac_override,-dac_read_search", launcher().string()});
+        program = "/usr/bin/setpriv";
+    }
+    const RunResult result =
+        test_support::run(program, arguments, "", {{"KRV_TEST_MARKER=" + marker.string()}, {}});
+    EXPECT_EQ(result.exit_code, 1) << result.err;
     EXPECT_TRUE(result.out.ends_with(closing_line)) << result.out;
+    EXPECT_EQ(outside.files(), std::vector<std::string>{}) << "no output of the run is kept";
     const std::string in_drive = c.show == Show::missing ? "" : " in " + drive.path().string();
     EXPECT_EQ(result.err, "launcher: the show did not run: KRV_LA.000" + in_drive + " " +
                               filled_in(c.reason, "DRIVE", drive.path().string()) + "\n");
@@ -77,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShowCase{"CutShort", Show::cut_short, "is not the show that was built with this launcher"},
         ShowCase{"AnotherModule", Show::other_module,
                  "is not the show that was built with this launcher"},
-        ShowCase{"AFolder", Show::folder, "is not a regular file"}),
+        ShowCase{"AFolder", Show::folder, "is not a regular file"},
+        ShowCase{"AFifo", Show::fifo, "is not a regular file"},
+        ShowCase{"ADevice", Show::device, "is not a regular file"},
+        ShowCase{"Unreadable", Show::unreadable, "cannot be read (Permission denied)"}),
     test_support::printed_name);
 
 // A fatal signal in the middle of a run: the process dies of it, with the

@@ -31,9 +31,23 @@ TEST(LauncherProgram, RunsTheDialogueFromAKeyScript) {
 
 TEST(LauncherProgram, ReadsKeysFromStandardInput) {
     test_support::TempFolder drive;
+    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
+                               drive.path() / "KRV_LA.000");
     const auto result = run(launcher(), {"--headless", "--drive", drive.path().string()}, "n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_NE(result.out.find("[Y/N]: \nOMB 1994"), std::string::npos) << result.out;
+}
+
+// --option=value means what --option value does.
+TEST(LauncherProgram, TakesAValueAfterEquals) {
+    test_support::TempFolder drive;
+    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
+                               drive.path() / "KRV_LA.000");
+    const auto result = run(
+        launcher(), {"--headless", "--keys=Y3", "--drive=" + drive.path().string(), "--gus=230"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(result.out.find("210h-260h [1-6]: 230h\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "");
 }
 
 TEST(LauncherProgram, StopsWhenNoKeyCanCome) {
@@ -48,13 +62,15 @@ TEST(LauncherProgram, StopsWhenNoKeyCanCome) {
 TEST(LauncherProgram, RefusesBadOptions) {
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     };
+    test_support::TempFolder folder;
+    const std::string missing = (folder.path() / "missing").string();
     const std::vector<Case> cases = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"--keys"}, "--keys: a value is missing"},
         {{"--keys", "Y\x01"}, "--keys: there is no key"},
-        {{"--drive", "/nonexistent/krv"}, "--drive: /nonexistent/krv is not a folder"},
+        {{"--drive", missing}, "--drive: " + missing + " is not a folder"},
         {{"--gus", "300"}, "--gus: expected a port"},
     };
     for (const Case& c : cases) {

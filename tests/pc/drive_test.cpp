@@ -108,16 +108,23 @@ TEST(Drive, ChangesStayInThePrivateLayer) {
     EXPECT_EQ(other_run.open("NEW.DAT", false).error, dos_error::file_not_found);
 }
 
-TEST(Drive, WithoutAPrivateFolderNothingCanBeCreated) {
+// The private layer lives in memory: a fallback folder that is not there
+// does not matter (the launcher's tests run the fallback itself).
+TEST(Drive, ThePrivateLayerNeedsNoFolder) {
     test_support::TempFolder folder;
     std::ofstream(folder.path() / "KEEP.TXT") << "original";
     Drive drive(folder.path(), folder.path() / "missing");
     const Drive::Opened made = drive.create("NEW.DAT");
-    EXPECT_EQ(made.error, dos_error::file_not_found);
-    EXPECT_EQ(made.trouble, Drive::Trouble::host_error);
-    EXPECT_EQ(made.error_number, ENOENT);
-    EXPECT_EQ(drive.open("KEEP.TXT", true).error, dos_error::file_not_found);
-    EXPECT_EQ(read_all(drive.open("KEEP.TXT", false)), "original") << "reads still work";
+    ASSERT_EQ(made.error, 0);
+    write_text(made, "new");
+    EXPECT_EQ(read_all(drive.open("NEW.DAT", false)), "new");
+    const Drive::Opened changed = drive.open("KEEP.TXT", true);
+    ASSERT_EQ(changed.error, 0);
+    write_text(changed, "CHANGED!");
+    EXPECT_EQ(read_all(drive.open("KEEP.TXT", false)), "CHANGED!");
+    EXPECT_TRUE(drive.private_folder().empty()) << "in memory";
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"KEEP.TXT"});
+    EXPECT_EQ(content_of(folder.path() / "KEEP.TXT"), "original");
 }
 
 TEST(Drive, NeverFollowsALinkOutOfTheFolder) {
@@ -139,7 +146,8 @@ TEST(Drive, NeverFollowsALinkOutOfTheFolder) {
 }
 
 TEST(Drive, MissingFolderIsAClearError) {
-    EXPECT_THROW(Drive("/nonexistent/krv-drive"), std::runtime_error);
+    test_support::TempFolder folder;
+    EXPECT_THROW(Drive(folder.path() / "missing"), std::runtime_error);
 }
 
 }  // namespace

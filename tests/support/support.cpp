@@ -30,6 +30,10 @@ std::filesystem::path constructor_module() {
     return KRV_CONSTRUCTOR_MODULE;
 }
 
+std::filesystem::path without_memory_files() {
+    return KRV_WITHOUT_MEMORY_FILES;
+}
+
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "krv-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -14,6 +14,9 @@ std::filesystem::path bin_folder();
 std::filesystem::path source_folder();
 // A program module that is not the show (support/constructor_module.cpp).
 std::filesystem::path constructor_module();
+// A wrapper that runs a program where memfd_create fails
+// (support/without_memory_files.cpp): `without_memory_files PROGRAM ARGS...`.
+std::filesystem::path without_memory_files();
 
 // The whole of a file's bytes; empty where it cannot be read.
 std::string content_of(const std::filesystem::path& file);

@@ -1,17 +1,21 @@
 // Recordings, sound files and screenshots of a run, checked with ffprobe and
-// by reading the files back. The drive holds no show, so a run is the
-// dialogue and the closing screen: a few seconds of each video mode's frames.
+// by reading the files back.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sched.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
+#include "host/outputs/sharp_scaler.h"
+#include "host/outputs/video_recorder.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
+#include "tests/support/printed_name.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -20,6 +24,11 @@ using test_support::run;
 using test_support::TempFolder;
 
 const auto launcher = [] { return test_support::bin_folder() / "launcher"; };
+
+// A drive with the show: only a run of the whole intro keeps its recording.
+void copy_show(const std::filesystem::path& drive) {
+    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000", drive / "KRV_LA.000");
+}
 
 // One of ffprobe's -show_entries, as plain values one a line.
 std::string ffprobe(const std::filesystem::path& file, const std::string& entries) {
@@ -54,19 +63,20 @@ std::uint32_t wav_frames(const std::filesystem::path& wav) {
     return size / 4;
 }
 
-TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
+TEST(Recording, HoldsEveryNewPictureAtItsFramesTimeWithTheSound) {
     if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
     TempFolder out, drive;
+    copy_show(drive.path());
     const auto mp4 = out.path() / "run.mp4";
     const auto wav = out.path() / "run.wav";
     const auto result =
-        run(launcher(), {"--record", mp4.string(), "--wav", wav.string(), "--size", "640x480",
+        run(launcher(), {"--record", mp4.string(), "--wav", wav.string(), "--size", "320x240",
                          "--keys", "Y3", "--drive", drive.path().string()});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(out.files(), (std::vector<std::string>{"run.mp4", "run.wav"}))
         << "no partial files stay behind";
     const Recorded recorded = parse_report(result.err);
-    ASSERT_GT(recorded.frames, 300u) << result.err;
+    ASSERT_GT(recorded.frames, 30u) << result.err;
 
     EXPECT_EQ(ffprobe(mp4, "stream=codec_name"), "h264\naac\n");
     const double duration = std::stod(ffprobe(mp4, "format=duration"));
@@ -79,18 +89,207 @@ TEST(Recording, HoldsEveryFrameAtItsTimeWithTheSound) {
     for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
     EXPECT_EQ(pts.size(), recorded.frames);
     std::sort(pts.begin(), pts.end());
-    EXPECT_EQ(std::adjacent_find(pts.begin(), pts.end()), pts.end())
-        << "timestamps strictly increase";
-    // 70 Hz text mode: frames 14.27 ms apart.
-    EXPECT_NEAR(pts[200] - pts[100], 100 / 70.087, 0.002);
+    // 70 Hz text mode: each picture at a frame's time, 14.27 ms apart; a
+    // frame like the one before is left out, and the screen changes only
+    // where the cursor blinks. The last picture comes again at the end.
+    constexpr double period = 1 / 70.087;
+    EXPECT_NEAR(pts.back(), recorded.seconds, 0.001);
+    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+        const double frames = (pts[i] - pts[i - 1]) / period;
+        EXPECT_GE(std::lround(frames), 1) << "timestamps strictly increase, at " << i;
+        EXPECT_NEAR(frames, std::round(frames), 0.01) << "at " << i;
+    }
+    EXPECT_LT(static_cast<double>(recorded.frames) * 4, recorded.seconds / period);
 
     // Within a millisecond: the resampler rounds where the card changes its rate.
     EXPECT_NEAR(wav_frames(wav), recorded.seconds * 48000, 48);
 }
 
+// The names of the boxes at the top level of an MP4 file, in order.
+std::vector<std::string> top_level_boxes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> names;
+    for (unsigned char head[16]; in.read(reinterpret_cast<char*>(head), 8);) {
+        std::uint64_t size = 0;
+        for (int i = 0; i < 4; ++i) size = size << 8 | head[i];
+        names.emplace_back(reinterpret_cast<char*>(head) + 4, 4);
+        if (size == 1 && in.read(reinterpret_cast<char*>(head) + 8, 8)) {
+            size = 0;
+            for (int i = 8; i < 16; ++i) size = size << 8 | head[i];
+            in.seekg(static_cast<std::streamoff>(size) - 16, std::ios::cur);
+        } else if (size >= 8) {
+            in.seekg(static_cast<std::streamoff>(size) - 8, std::ios::cur);
+        } else {
+            break;
+        }
+    }
+    return names;
+}
+
+// What a player or a hardware decoder reads before the first picture: the
+// colours' tags (BT.709 for HD, BT.601 below), the lowest level for the size
+// at the frame rate (the VGA's 70.09 Hz, or --fps), the intro's own tags,
+// and the index before the media.
+TEST(Recording, TellsPlayersItsColoursLevelAndNameBeforeTheMedia) {
+    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    struct Case {
+        std::vector<std::string> options;
+        const char* colours;  // color_range, color_space, color_transfer, color_primaries
+        const char* level;
+    };
+    const Case cases[] = {
+        {{}, "tv,bt709,bt709,bt709", "Constrained Baseline,42"},
+        {{"--fps", "30"}, "tv,bt709,bt709,bt709", "Constrained Baseline,40"},
+        {{"--size", "640x480"}, "tv,smpte170m,bt709,bt709", "Constrained Baseline,31"},
+    };
+    for (const Case& c : cases) {
+        TempFolder out, drive;
+        copy_show(drive.path());
+        const auto mp4 = out.path() / "run.mp4";
+        std::vector<std::string> arguments = {"--record", mp4.string(), "--keys",
+                                              "N",        "--drive",    drive.path().string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto result = run(launcher(), arguments);
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(
+            run("/usr/bin/ffprobe",
+                {"-v", "error", "-select_streams", "v", "-of", "csv=p=0", "-show_entries",
+                 "stream=color_range,color_space,color_transfer,color_primaries", mp4.string()})
+                .out,
+            std::string(c.colours) + "\n");
+        EXPECT_EQ(run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-of", "csv=p=0",
+                                           "-show_entries", "stream=profile,level", mp4.string()})
+                      .out,
+                  std::string(c.level) + "\n");
+        const auto boxes = top_level_boxes(mp4);
+        const auto index = std::find(boxes.begin(), boxes.end(), "moov");
+        EXPECT_LT(index, std::find(boxes.begin(), boxes.end(), "mdat")) << "fast start";
+        EXPECT_EQ(ffprobe(mp4, "format_tags=title,artist,date"), "Late Again,OMB,1994\n");
+        EXPECT_NE(ffprobe(mp4, "format_tags=comment").find("our entry for the Overdue Party '94"),
+                  std::string::npos);
+    }
+}
+
+// A recording is the same file whatever the cores it ran on, however its
+// threads took turns.
+TEST(Recording, IsTheSameFileOnOneCoreAsOnAll) {
+    if (!std::filesystem::exists("/usr/bin/taskset")) GTEST_SKIP() << "taskset is not installed";
+    cpu_set_t cores;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof cores, &cores), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &cores)) ++first;
+    TempFolder out, drive;
+    copy_show(drive.path());
+    const std::vector<std::string> options = {"--keys", "Y3",      "--drive", drive.path().string(),
+                                              "--size", "640x480", "--record"};
+    auto all = options, one = options;
+    all.push_back((out.path() / "all.mp4").string());
+    one.push_back((out.path() / "one.mp4").string());
+    one.insert(one.begin(), {"-c", std::to_string(first), launcher().string()});
+    ASSERT_EQ(run(launcher(), all).exit_code, 0);
+    ASSERT_EQ(run("/usr/bin/taskset", one).exit_code, 0);
+    const std::string made = test_support::content_of(out.path() / "all.mp4");
+    EXPECT_GT(made.size(), 10'000u);
+    EXPECT_TRUE(made == test_support::content_of(out.path() / "one.mp4"));
+}
+
+// Blocks of pure, mixed and dark colours, 4 across and 4 down, in mode 13h's geometry.
+pc::Frame colour_blocks() {
+    pc::Frame frame;
+    frame.width = 320;
+    frame.height = 200;
+    frame.pixels.resize(320 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            frame.pixels[static_cast<std::size_t>(y) * 320 + x] =
+                static_cast<std::uint8_t>(y / 50 * 4 + x / 80);
+    const std::uint8_t colours[16][3] = {
+        {255, 0, 0},    {0, 255, 0},    {0, 0, 255},     {255, 255, 0},
+        {0, 255, 255},  {255, 0, 255},  {255, 255, 255}, {0, 0, 0},
+        {255, 128, 0},  {128, 0, 255},  {220, 180, 140}, {90, 60, 30},
+        {40, 120, 200}, {200, 40, 120}, {120, 200, 40},  {84, 84, 84},
+    };
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < 3; ++c)
+            frame.palette[static_cast<std::size_t>(3 * i + c)] = colours[i][c];
+    return frame;
+}
+
+struct ColourCase {
+    int width, height;
+    const char* colour_space;
+};
+
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
+class RecordingColoursTest : public testing::TestWithParam<ColourCase> {};
+
+// A picture decoded by FFmpeg with the stream's own tags has the colours of
+// the screenshot of its frame, within 2 levels a channel, away from the
+// blocks' edges: two macroblocks away (4:2:0 shares a colour between two
+// neighbours, and the encoder's blocks that straddle an edge blur it into
+// their neighbours).
+// FFmpeg converts exactly with accurate_rnd+full_chroma_int; its default
+// conversion takes shortcuts worth 3 levels.
+TEST_P(RecordingColoursTest, DecodedWithTheStreamsTagsAreTheScreenshotsColours) {
+    if (!std::filesystem::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
+    const ColourCase& c = GetParam();
+    TempFolder out;
+    const auto mp4 = out.path() / "colours.mp4";
+    const pc::Frame frame = colour_blocks();
+    {
+        host::VideoRecorder recorder(host::RecordingSettings{mp4, c.width, c.height, {}, {}});
+        recorder.add_frame(frame);
+        recorder.finish(pc::picoseconds_per_second / 10);
+    }
+    const std::string tags =
+        run("/usr/bin/ffprobe", {"-v", "error", "-of", "csv=p=0", "-show_entries",
+                                 "stream=color_space,color_range", mp4.string()})
+            .out;
+    ASSERT_EQ(tags, std::string("tv,") + c.colour_space + "\n");
+    const auto decoding = run(
+        "/usr/bin/ffmpeg", {"-v", "error", "-i", mp4.string(), "-frames:v", "1", "-sws_flags",
+                            "accurate_rnd+full_chroma_int", "-vf",
+                            std::string("scale=in_color_matrix=") + c.colour_space + ":in_range=tv",
+                            "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    const std::string& decoded = decoding.out;
+    const std::vector<std::uint8_t> shot = host::sharp_rgb_picture(frame, c.width, c.height);
+    ASSERT_EQ(decoded.size(), shot.size()) << decoding.err;
+
+    const int margin = 32;
+    const auto at = [&](int x, int y) { return 3 * (static_cast<std::size_t>(y) * c.width + x); };
+    const auto same = [&](std::size_t a, std::size_t b) {
+        return std::equal(&shot[a], &shot[a] + 3, &shot[b]);
+    };
+    int compared = 0, worst = 0;
+    for (int y = margin; y < c.height - margin; ++y)
+        for (int x = margin; x < c.width - margin; ++x) {
+            bool flat = true;
+            for (int dy = -margin; dy <= margin; dy += margin)
+                for (int dx = -margin; dx <= margin; dx += margin)
+                    flat = flat && same(at(x, y), at(x + dx, y + dy));
+            if (!flat) continue;
+            ++compared;
+            for (int channel = 0; channel < 3; ++channel)
+                worst = std::max(worst,
+                                 std::abs(static_cast<std::uint8_t>(decoded[at(x, y) + channel]) -
+                                          shot[at(x, y) + channel]));
+        }
+    EXPECT_GT(compared, c.width * c.height / 4);
+    EXPECT_LE(worst, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, RecordingColoursTest,
+                         testing::Values(ColourCase{1280, 960, "bt709"},
+                                         ColourCase{640, 480, "smpte170m"}),
+                         test_support::printed_name);
+
 TEST(Recording, ConstantRateShowsTheNewestFrame) {
     if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
     TempFolder out, drive;
+    copy_show(drive.path());
     const auto mp4 = out.path() / "run.mp4";
     const auto result =
         run(launcher(), {"--record", mp4.string(), "--fps", "60", "--size", "320x240", "--keys",
@@ -148,7 +347,7 @@ TEST(RecordingOptions, AreCheckedBeforeAnythingRuns) {
         {{"--record", "x.mp4", "--size", "641x480"}, "--size: expected WIDTHxHEIGHT"},
         {{"--screenshot", "99999:x.png"}, "past the end"},
         {{"--screenshot", "12"}, "--screenshot: expected FRAME:FILE.png"},
-        {{"--record", "/nonexistent/x.mp4"}, "--record: cannot write into /nonexistent"},
+        {{"--record", (out.path() / "missing" / "x.mp4").string()}, "--record: cannot write into"},
         {{"--wav", (out.path() / "missing" / "x.wav").string()}, "--wav: cannot write into"},
         {{"--fps", "60"}, "--size and --fps belong to --record"},
         {{"--scale", "blurry"}, "--scale: expected sharp or nearest"},
@@ -162,25 +361,37 @@ TEST(RecordingOptions, AreCheckedBeforeAnythingRuns) {
     }
 }
 
+// Without a display the run is recorded into the current folder, under a
+// name that no file has yet: a recording of the user's own stays as it is.
 TEST(NoDisplay, RecordsIntoTheCurrentFolderInstead) {
     TempFolder here, drive;
+    copy_show(drive.path());
+    const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     const auto result =
         run(launcher(), {"--keys", "N", "--drive", drive.path().string(), "--size", "320x240"}, "",
-            {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, here.path()});
+            {no_display, here.path()});
     // --size alone belongs to --record; without a display the run records anyway.
     EXPECT_EQ(result.exit_code, 2);
+    std::ofstream(here.path() / "intro.mp4") << "the user's own recording";
+    std::filesystem::create_symlink("elsewhere.mp4", here.path() / "intro-2.mp4");
     const auto plain = run(launcher(), {"--keys", "N", "--drive", drive.path().string()}, "",
-                           {{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, here.path()});
+                           {no_display, here.path()});
     EXPECT_EQ(plain.exit_code, 0) << plain.err;
     EXPECT_NE(plain.err.find("no display"), std::string::npos) << plain.err;
-    EXPECT_EQ(here.files(), std::vector<std::string>{"intro.mp4"});
+    EXPECT_NE(plain.err.find("); recording to intro-3.mp4 instead\n"), std::string::npos)
+        << plain.err;
+    EXPECT_EQ(here.files(), (std::vector<std::string>{"intro-2.mp4", "intro-3.mp4", "intro.mp4"}));
+    EXPECT_EQ(test_support::content_of(here.path() / "intro.mp4"), "the user's own recording");
+    EXPECT_TRUE(std::filesystem::is_symlink(here.path() / "intro-2.mp4"));
+    EXPECT_GT(std::filesystem::file_size(here.path() / "intro-3.mp4"), 1'000'000u);
 }
 
 TEST(RealTime, RunsInAWindowFromStartToTheClosingMessage) {
     TempFolder drive;
     const auto result = run(launcher(), {"--keys", "Y2x", "--drive", drive.path().string()}, "",
                             {{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, {}});
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    // Without the show in the drive, the run is not the intro.
+    EXPECT_EQ(result.exit_code, 1) << result.err;
     EXPECT_TRUE(result.out.ends_with("Party Release... Final Release... Only Release!\n"))
         << result.out;
     EXPECT_EQ(result.err, "launcher: the show did not run: KRV_LA.000 is not in " +

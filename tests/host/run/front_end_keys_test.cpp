@@ -30,6 +30,8 @@ TEST(FrontEndKeys, HostKeysWithTheirModifiers) {
         {"F9", {.alt = true}, HostAction::none},
         {"ControlLeft", {.ctrl = true}, HostAction::none},
         {"KeyY", {.ctrl = true, .alt = true}, HostAction::none},
+        {"Pause", {}, HostAction::pause},
+        {"Pause", {.ctrl = true}, HostAction::pause},
     };
     for (const HostCase& c : cases)
         EXPECT_EQ(host::host_action(host::key_of_code(c.code), c.held), c.action)
