@@ -175,6 +175,7 @@ if (!window.crossOriginIsolated) {
       ? 'This browser keeps the page from starting the intro: it needs a service worker, which this ' +
         'window does not allow (a private window?). Try a normal window of a current browser.'
       : 'The intro starts only from a secure address: open this page through https://.');
+  document.getElementById('fullscreen').hidden = true;  // nothing to show in full
   // Opened as a file, index.html says how to open the page.
   if (location.protocol === 'file:') hint.hidden = true;
   else if (firstVisit) {

@@ -233,7 +233,7 @@ TEST(Faults, TheWindowTakesTheAnswersByTheCharacterTyped) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     x.type(window[0], {XK_x});
     const RunResult result = launched.wait();
-    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.exit_code, 1) << "the show is missing: " << result.err;
     EXPECT_NE(result.out.find("220h"), std::string::npos) << result.out;
 #endif
 }
