@@ -1,5 +1,7 @@
 // A module file through load_module, then about 3,000 timer interrupts of
 // replay on a fresh virtual PC with a GUS at 220h, as the launcher runs it.
+// The title's first byte, which the player does not read, picks the rules:
+// odd for the tracker's, even for the intro's.
 //
 // During the replay, conventional memory other than the vector table, the
 // BIOS data area and the pattern block is poisoned, so that a cell read from
@@ -59,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pc::Pc pc(pc::PcOptions{folder.path(), card_port});
     platform::attach(pc.bus());
     player = PlayerData{};
+    if (size != 0 && (data[0] & 1) != 0) player.rules = rules_tracker;
     gus_base = card_port;
     card_init();
     song_init();

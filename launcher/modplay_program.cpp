@@ -17,6 +17,7 @@ constexpr std::size_t longest_file_name = 12;  // 8.3
 
 char module_name[longest_file_name + 1] = {};
 bool loop_song = false;
+bool repeat_given = false;
 std::uint16_t repeats = 0;  // times the song comes round before the end
 
 bool is_hex_digit(char c) {
@@ -37,15 +38,23 @@ const char* next_word(const char* p, const char* end, std::size_t* length) {
     return word;
 }
 
-// /L loops, /Rn plays the song n more times (1..9999).
+// /L loops, /Rn plays the song n more times (1..9999), /T plays by the
+// tracker's rules; each once, and /L or /R.
 bool read_option(const char* option, std::size_t length) {
     if (length < 2 || option[0] != '/') return false;
     const char letter = static_cast<char>(option[1] | 0x20);
+    if (letter == 't') {
+        if (player.rules == rules_tracker) return false;
+        player.rules = rules_tracker;
+        return length == 2;
+    }
+    if (loop_song || repeat_given) return false;
     if (letter == 'l') {
         loop_song = true;
         return length == 2;
     }
     if (letter != 'r' || length < 3 || length > 6) return false;
+    repeat_given = true;
     for (std::size_t i = 2; i < length; ++i) {
         if (option[i] < '0' || option[i] > '9') return false;
         repeats = static_cast<std::uint16_t>(repeats * 10 + (option[i] - '0'));
@@ -69,12 +78,13 @@ bool read_command_tail() {
     gus_base = static_cast<std::uint16_t>(hex_value(port[0]) << 8 | hex_value(port[1]) << 4 |
                                           hex_value(port[2]));
 
-    const char* option = next_word(port + length, end, &length);
     loop_song = false;
+    repeat_given = false;
     repeats = 0;
-    if (length != 0 && !read_option(option, length)) return false;
-    next_word(option + length, end, &length);
-    return length == 0;
+    for (const char* option = next_word(port + length, end, &length); length != 0;
+         option = next_word(option + length, end, &length))
+        if (!read_option(option, length)) return false;
+    return true;
 }
 
 bool key_waiting() {

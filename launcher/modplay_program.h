@@ -5,7 +5,10 @@
 //     MODPLAY SONG.MOD 220        plays the song once, or until a key
 //     MODPLAY SONG.MOD 220 /R2    plays it, then twice more, or until a key
 //     MODPLAY SONG.MOD 220 /L     plays it round and round until a key
+//     MODPLAY SONG.MOD 220 /T     plays it by the tracker's rules
 //
+// /T goes with /L or /Rn, in either order. Without it the song plays by the
+// intro's rules, as the launcher plays its own.
 // The song position record (platform/song_position.h) says where it is.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "host/modplay/module_check.h"
 #include "host/modplay/module_info.h"
 #include "host/modplay/module_run.h"
+#include "host/modplay/rule_differences.h"
 #include "host/run/fatal_signals.h"
 #include "host/run/option_values.h"
 #include "host/run/stop_signals.h"
@@ -50,7 +51,8 @@ int print_info(const host::ModplayOptions& options) {
             continue;
         }
         if (i != 0) std::cout << "\n";
-        host::print_module_info(std::cout, display_name(options.modules[i]), module->second);
+        host::print_module_info(std::cout, display_name(options.modules[i]), module->second,
+                                host::rule_differences(module->first, module->second));
     }
     return code;
 }

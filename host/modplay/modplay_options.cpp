@@ -53,10 +53,13 @@ const char* modplay_usage() {
            "                   (- writes it to standard output)\n"
            "  --seconds N      play N seconds of each module (default: one pass of the song)\n"
            "  --repeat N       play the song's loop N more times (default 0)\n"
+           "  --rules RULES    tracker (default): play by ProTracker's rules; intro: by the\n"
+           "                   intro's own, as the intro plays its song\n"
            "  --info           print each module's title, form, channels, song and samples,\n"
-           "                   and play nothing\n"
-           "  --trace          print a line per row: interrupt, position, pattern, row, speed,\n"
-           "                   ticks per second\n"
+           "                   and which of its effects the intro's rules play otherwise;\n"
+           "                   play nothing\n"
+           "  --trace          print the rules, then a line per row: interrupt, position,\n"
+           "                   pattern, row, speed, ticks per second\n"
            "  -q, --quiet      no progress line\n"
            "  --gus PORT       the card's port, 210 to 260 (default 220); also --gus-port\n"
            "  --stereo PERCENT stereo separation, 100 as the card pans, 0 for mono\n"
@@ -83,6 +86,11 @@ ModplayOptions parse_modplay_options(int argc, char** argv) {
             options.seconds = parse_seconds(value());
         } else if (arg == "--repeat") {
             options.repeat = parse_repeat(value());
+        } else if (arg == "--rules") {
+            const std::string rules = value();
+            if (rules != "tracker" && rules != "intro")
+                throw UsageError("--rules: expected tracker or intro, got '" + rules + "'");
+            options.tracker_rules = rules == "tracker";
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "-q" || arg == "--quiet") {

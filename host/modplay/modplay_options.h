@@ -19,6 +19,7 @@ struct ModplayOptions {
     std::optional<double> seconds;               // --seconds: how long each module plays
     int repeat = 0;                              // --repeat: times the song's loop plays again
     bool trace = false;                          // --trace: a line per row tick on stdout
+    bool tracker_rules = true;                   // --rules: tracker (ProTracker's) or intro
     bool quiet = false;                          // -q, --quiet: no progress line
     bool info = false;                           // --info: describe the modules, play nothing
     std::uint16_t gus_port = 0x220;              // --gus (--gus-port): where the card sits

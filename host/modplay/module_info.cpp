@@ -4,7 +4,8 @@
 
 namespace host {
 
-void print_module_info(std::ostream& out, const std::string& file_name, const ModuleFacts& facts) {
+void print_module_info(std::ostream& out, const std::string& file_name, const ModuleFacts& facts,
+                       const std::vector<RuleDifference>& differences) {
     out << "file:     " << file_name << "\n"
         << "title:    " << facts.title << "\n"
         << "form:     " << facts.form << ", " << facts.samples.size() << " samples\n"
@@ -26,6 +27,15 @@ void print_module_info(std::ostream& out, const std::string& file_name, const Mo
                           s.name.c_str(), s.length_bytes, "-", "-", s.volume, s.finetune);
         out << line;
     }
+    if (differences.empty()) {
+        out << "rules:    the intro's rules play it as the tracker's do\n";
+        return;
+    }
+    out << "rules:    what the intro's rules (--rules intro) play otherwise:\n";
+    for (const RuleDifference& d : differences)
+        out << "  " << d.effect << ": " << d.cells << (d.cells == 1 ? " cell" : " cells")
+            << ", first at position " << d.first_position << " row " << d.first_row
+            << "; the intro " << d.intro << "\n";
 }
 
 }  // namespace host

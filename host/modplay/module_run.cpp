@@ -23,11 +23,12 @@ constexpr pc::Time longest_pass_ps = 3600 * pc::picoseconds_per_second;
 constexpr pc::Time file_service_period_ps = pc::picoseconds_per_second / 10;
 
 // MODPLAY's command line: the module's DOS name, the card's port in hex, and
-// how long to play: /Rn for n more passes, /L to play on until a key.
+// how long to play: /Rn for n more passes, /L to play on until a key; /T
+// for the tracker's rules.
 std::string command_tail(const ModplayOptions& options, const std::string& dos_name) {
     char port[8];
     std::snprintf(port, sizeof port, "%X", options.gus_port);
-    std::string tail = " " + dos_name + " " + port;
+    std::string tail = " " + dos_name + " " + port + (options.tracker_rules ? " /T" : "");
     if (options.seconds) return tail + " /L";
     if (options.repeat != 0) return tail + " /R" + std::to_string(options.repeat);
     return tail;
@@ -85,6 +86,8 @@ std::string progress_text(const PlayedRow& row) {
 }
 
 void print_trace(const RowTick& tick) {
+    if (tick.first)
+        std::printf("rules: %s\n", tick.tracker_rules ? "tracker (ProTracker's)" : "intro");
     std::printf("interrupt %lld  position %d  pattern %d  row %d  speed %d  %d ticks/s\n",
                 static_cast<long long>(tick.interrupt), tick.position, tick.pattern, tick.row,
                 tick.speed, tick.ticks_per_second);

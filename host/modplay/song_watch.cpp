@@ -23,6 +23,7 @@ std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
     if (record.interrupts == 0) return std::nullopt;
     if (!started()) started_ = machine.now();
     if (record.row_ticks == row_ticks_) return std::nullopt;
+    const bool first = row_ticks_ == 0;
     row_ticks_ = record.row_ticks;
     return RowTick{
         .interrupt = record.interrupts,
@@ -32,6 +33,8 @@ std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
         .speed = record.speed,
         .ticks_per_second = rounded_ticks_per_second(record.tempo),
         .song_length = record.song_length,
+        .tracker_rules = record.rules == platform::song_rules_tracker,
+        .first = first,
     };
 }
 

@@ -1,7 +1,7 @@
 // H.264's levels: how much a decoder of each level takes (the standard's
-// table A-1, with the bit rates of the Baseline and Main profiles). A stream
-// declares the lowest level that holds its picture size, its fastest frame
-// rate and its bit rate.
+// table A-1). A stream declares the lowest level that holds its picture size
+// and its fastest frame rate; the recording's bit rate stays far below every
+// level's (bench/record_bench.sh measures it).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,6 @@ struct H264Level {
     int idc;                         // level_idc: ten times the level
     std::int64_t macroblocks_per_s;  // MaxMBPS
     int frame_macroblocks;           // MaxFS, also the bound of a side: sqrt(8 MaxFS)
-    int bit_rate_kbit_s;             // MaxBR
-    int buffer_kbit;                 // MaxCPB: the coded picture buffer
 };
 
 // The lowest level for `width` x `height` pictures at up to `rate_numerator`

@@ -26,20 +26,53 @@ std::int16_t rounded(float value) {
 
 // Makes up to `most` output frames into `out`, as long as their taps start
 // at or before `last_first_tap`; returns how many. A side's taps are summed
-// in eight lanes, then across them. The lanes sit in AVX registers, in SSE
-// ones or in plain ones, whatever the CPU (the loader picks the AVX2 build
-// where it runs); every lane sees the same operations in the same order, so
-// the output is the same on every machine.
+// in eight lanes, then across them: the lanes' halves, then their quarters,
+// then the two. The lanes sit in AVX registers, in SSE ones or in plain
+// ones, whatever the CPU (the loader picks the AVX2 build where it runs);
+// every lane sees the same operations in the same order, so the output is
+// the same on every machine. Eight frames at a time are summed across
+// together, each of their sums in a lane of its own: the same additions,
+// with fewer steps.
 __attribute__((target_clones("avx2", "default"))) std::size_t Resampler::filter(
     std::size_t last_first_tap, std::int16_t* out, std::size_t most) {
     using Lanes = float __attribute__((vector_size(32)));
     using Half = float __attribute__((vector_size(16)));
-    const auto across = [](const Lanes& sum) {  // the halves, then the quarters, then the two
+    using Whole = std::int32_t __attribute__((vector_size(32)));
+    const auto across = [](const Lanes& sum) {
         Half low, high;
         std::memcpy(&low, &sum, sizeof low);
         std::memcpy(&high, reinterpret_cast<const char*>(&sum) + sizeof low, sizeof high);
         const Half quarters = low + high;
         return (quarters[0] + quarters[2]) + (quarters[1] + quarters[3]);
+    };
+    // Sums of frames 0..7 to one lane each, in order: the halves of two
+    // frames side by side, their quarters paired by unpacking, the two.
+    const auto across_eight = [](const Lanes* sums, Lanes* result) __attribute__((always_inline)) {
+        Lanes pairs[4];
+        for (int k = 0; k < 4; ++k)
+            pairs[k] =
+                __builtin_shufflevector(sums[2 * k], sums[2 * k + 1], 0, 1, 2, 3, 8, 9, 10, 11) +
+                __builtin_shufflevector(sums[2 * k], sums[2 * k + 1], 4, 5, 6, 7, 12, 13, 14, 15);
+        // Per frame: q0 + q2 and q1 + q3.
+        const Lanes first = __builtin_shufflevector(pairs[0], pairs[1], 0, 8, 1, 9, 4, 12, 5, 13) +
+                            __builtin_shufflevector(pairs[0], pairs[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Lanes last = __builtin_shufflevector(pairs[2], pairs[3], 0, 8, 1, 9, 4, 12, 5, 13) +
+                           __builtin_shufflevector(pairs[2], pairs[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Lanes sum = __builtin_shufflevector(first, last, 0, 1, 8, 9, 4, 5, 12, 13) +
+                          __builtin_shufflevector(first, last, 2, 3, 10, 11, 6, 7, 14, 15);
+        *result = __builtin_shufflevector(sum, sum, 0, 4, 1, 5, 2, 6, 3, 7);
+    };
+    // rounded(), lane by lane.
+    const auto rounded_eight = [](Lanes value, Whole * result) __attribute__((always_inline)) {
+        constexpr Lanes low = {-32768.0f, -32768.0f, -32768.0f, -32768.0f,
+                               -32768.0f, -32768.0f, -32768.0f, -32768.0f};
+        constexpr Lanes high = {32767.0f, 32767.0f, 32767.0f, 32767.0f,
+                                32767.0f, 32767.0f, 32767.0f, 32767.0f};
+        constexpr Lanes no_fraction = {12582912.0f, 12582912.0f, 12582912.0f, 12582912.0f,
+                                       12582912.0f, 12582912.0f, 12582912.0f, 12582912.0f};
+        value = value < low ? low : value;
+        value = high < value ? high : value;
+        *result = __builtin_convertvector((value + no_fraction) - no_fraction, Whole);
     };
     const std::size_t whole_step = static_cast<std::size_t>(input_per_cycle_ / phases_);
     const std::int64_t phase_step = input_per_cycle_ % phases_;
@@ -50,26 +83,56 @@ __attribute__((target_clones("avx2", "default"))) std::size_t Resampler::filter(
     const float* const coefficients = coefficients_.data();
     std::size_t first_tap = first_tap_;
     std::int64_t phase = phase_;
-    std::size_t made = 0;
-    for (; made < most && first_tap <= last_first_tap; ++made) {
+    // The filters made for the card's rates have 40 taps: a loop of known
+    // length, unrolled.
+    constexpr std::size_t usual_taps = 40;
+    const auto sum_frame = [&](Lanes & left_sum, Lanes & right_sum) __attribute__((always_inline)) {
         const float* weights = coefficients + static_cast<std::size_t>(phase) * taps;
-        Lanes left_sum{}, right_sum{};
-        for (std::size_t i = 0; i < taps; i += 8) {
+        Lanes left_lanes{}, right_lanes{};
+        const auto add_taps = [&](std::size_t i) __attribute__((always_inline)) {
             Lanes w, l, r;
             std::memcpy(&w, weights + i, sizeof w);
             std::memcpy(&l, left + first_tap + i, sizeof l);
             std::memcpy(&r, right + first_tap + i, sizeof r);
-            left_sum += l * w;
-            right_sum += r * w;
-        }
-        out[2 * made] = rounded(across(left_sum));
-        out[2 * made + 1] = rounded(across(right_sum));
+            left_lanes += l * w;
+            right_lanes += r * w;
+        };
+        if (taps == usual_taps)
+            for (std::size_t i = 0; i < usual_taps; i += 8) add_taps(i);
+        else
+            for (std::size_t i = 0; i < taps; i += 8) add_taps(i);
+        left_sum = left_lanes;
+        right_sum = right_lanes;
         phase += phase_step;
         first_tap += whole_step;
         if (phase >= phases) {
             phase -= phases;
             ++first_tap;
         }
+    };
+    // The eighth frame of a group starts its taps at most this far on.
+    const std::size_t group_reach = 8 * (whole_step + 1);
+    std::size_t made = 0;
+    while (made + 8 <= most && first_tap + group_reach <= last_first_tap) {
+        Lanes left_sums[8], right_sums[8];
+        for (int f = 0; f < 8; ++f) sum_frame(left_sums[f], right_sums[f]);
+        Lanes left_across, right_across;
+        across_eight(left_sums, &left_across);
+        across_eight(right_sums, &right_across);
+        Whole left_out, right_out;
+        rounded_eight(left_across, &left_out);
+        rounded_eight(right_across, &right_out);
+        for (int f = 0; f < 8; ++f) {
+            out[2 * (made + f)] = static_cast<std::int16_t>(left_out[f]);
+            out[2 * (made + f) + 1] = static_cast<std::int16_t>(right_out[f]);
+        }
+        made += 8;
+    }
+    for (; made < most && first_tap <= last_first_tap; ++made) {
+        Lanes left_sum, right_sum;
+        sum_frame(left_sum, right_sum);
+        out[2 * made] = rounded(across(left_sum));
+        out[2 * made + 1] = rounded(across(right_sum));
     }
     first_tap_ = first_tap;
     phase_ = phase;

@@ -6,11 +6,17 @@
 namespace host {
 namespace {
 
-constexpr std::size_t batch_frames = 8192;
+// About a second of the card's frames: the threads meet a hundred times in
+// a song of two minutes.
+constexpr std::size_t batch_frames = 32768;
+// The most frames the card hands over at once.
+constexpr std::size_t most_frames_a_call = 512;
 
 }  // namespace
 
-SoundThread::SoundThread(pc::SoundSink& target) : target_(target), thread_([this] { run(); }) {}
+SoundThread::SoundThread(pc::SoundSink& target) : target_(target), thread_([this] { run(); }) {
+    batch_.left_right.reserve(2 * (batch_frames + most_frames_a_call));
+}
 
 SoundThread::~SoundThread() {
     jobs_.abandon();
@@ -46,6 +52,9 @@ void SoundThread::send_batch() {
     if (batch_.left_right.empty()) return;
     push(Frames{std::exchange(batch_.left_right, {}), batch_.rate_numerator,
                 batch_.rate_denominator});
+    // Room for a whole batch and the call that fills it, so that it grows
+    // without copying.
+    batch_.left_right.reserve(2 * (batch_frames + most_frames_a_call));
 }
 
 void SoundThread::push(Job job) {

@@ -74,8 +74,10 @@ void encode(AVCodecContext& codec, const AVFrame* frame, AVPacket& packet, Mp4Mu
 }
 
 // H.264 at Constrained Baseline, which every decoder takes, at the lowest
-// level that holds the size at the frame rate, its bit rate capped to the
-// level's by x264's rate control; colours as SharpYuvScaler makes them.
+// level that holds the size at the frame rate; colours as SharpYuvScaler
+// makes them. No bit rate cap: x264's cap (VBV) on frame threads depends on
+// how the threads took turns, and the file would differ from run to run;
+// CRF 18 keeps the intro at about a third of level 4.2's bit rate.
 CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer) {
     const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
     if (h264 == nullptr) throw recording_failure(settings.path, "no H.264 encoder (libx264)");
@@ -100,8 +102,6 @@ CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer)
         v.framerate = fastest_refresh;
     }
     const H264Level& level = lowest_h264_level(v.width, v.height, v.framerate.num, v.framerate.den);
-    v.rc_max_rate = std::int64_t{level.bit_rate_kbit_s} * 1000;
-    v.rc_buffer_size = level.buffer_kbit * 1000;
     v.gop_size = 120;
     v.thread_count = encoder_threads;
     v.flags |= muxer.codec_flags();

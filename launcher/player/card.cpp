@@ -19,9 +19,9 @@ using namespace platform;
 
 namespace {
 
-constexpr std::uint16_t timer_divisor = 1193;  // about 1000 interrupts a second
-// Tempo 125, the trackers' default: 2 x 125 / 5 ticks a second, until an Fxx
-// sets another.
+// Tempo 125, the trackers' default: 2 x 125 / 5 ticks a second by the
+// intro's count, 2.5 s / 125 each by the tracker's, until an Fxx sets another.
+constexpr std::uint32_t default_tempo = 125;
 constexpr std::uint32_t default_ticks_per_second = 50;
 
 namespace reg = gf1::reg;
@@ -133,7 +133,9 @@ void player_start() {
     const FarPointer handler = code_address(timer_interrupt);
     std::memcpy(timer_vector(), &handler, 4);
     program_timer(timer_divisor);
-    player.tick_increment = ticks_per_second_increment(default_ticks_per_second);
+    player.tick_increment = player.rules == rules_tracker
+                                ? tracker_tick_increment(default_tempo)
+                                : ticks_per_second_increment(default_ticks_per_second);
     player.tick_accumulator = 0;
     // Past the 4th and 5th: no voice step comes before the first tick.
     player.interrupts_since_tick = 20;

@@ -6,6 +6,7 @@
 
 #include "launcher/player/replay.h"
 #include "launcher/player/tables.h"
+#include "launcher/player/tracker_tables.h"
 #include "platform/mod_format.h"
 
 namespace {
@@ -24,26 +25,11 @@ std::uint16_t max_period(const ChannelRecord& channel) {
 }
 
 void slide_up(ChannelRecord& channel, std::uint8_t amount) {
-    const int period = channel.period - amount;
-    channel.period =
-        period < min_period(channel) ? min_period(channel) : static_cast<std::uint16_t>(period);
-    set_frequency(channel, channel.period);
+    slide_period_up(channel, amount, min_period(channel));
 }
 
 void slide_down(ChannelRecord& channel, std::uint8_t amount) {
-    const int period = channel.period + amount;
-    channel.period =
-        period > max_period(channel) ? max_period(channel) : static_cast<std::uint16_t>(period);
-    set_frequency(channel, channel.period);
-}
-
-void glide(ChannelRecord& channel, std::uint8_t speed) {
-    const int goal = channel.target_period;
-    if (channel.period < goal)
-        channel.period = static_cast<std::uint16_t>(std::min(channel.period + speed, goal));
-    else if (channel.period > goal)
-        channel.period = static_cast<std::uint16_t>(std::max(channel.period - speed, goal));
-    set_frequency(channel, channel.period);
+    slide_period_down(channel, amount, max_period(channel));
 }
 
 void vibrato(ChannelRecord& channel, std::uint8_t depth, std::uint8_t speed_bits) {
@@ -65,11 +51,7 @@ void volume_slide(ChannelRecord& channel, std::uint8_t param) {
 }
 
 void volume_up(ChannelRecord& channel, int amount) {
-    channel.volume = static_cast<std::uint16_t>(std::min(channel.volume + amount, highest_volume));
-}
-
-void volume_down(ChannelRecord& channel, int amount) {
-    channel.volume = static_cast<std::uint16_t>(std::max(channel.volume - amount, 0));
+    raise_volume(channel, amount, highest_volume);
 }
 
 void set_arpeggio(ChannelRecord& channel, std::uint8_t param) {
@@ -117,7 +99,7 @@ void run_row_extended(ChannelRecord& channel, std::uint8_t param) {
             volume_up(channel, y);
             break;
         case extended_fine_volume_down:
-            volume_down(channel, y);
+            lower_volume(channel, y);
             break;
         default:
             break;
@@ -149,7 +131,41 @@ void run_tick_extended(ChannelRecord& channel, std::uint8_t param) {
 
 }  // namespace
 
+void slide_period_up(ChannelRecord& channel, std::uint8_t amount, std::uint16_t min) {
+    const int period = channel.period - amount;
+    channel.period = period < min ? min : static_cast<std::uint16_t>(period);
+    set_frequency(channel, channel.period);
+}
+
+void slide_period_down(ChannelRecord& channel, std::uint8_t amount, std::uint16_t max) {
+    const int period = channel.period + amount;
+    channel.period = period > max ? max : static_cast<std::uint16_t>(period);
+    set_frequency(channel, channel.period);
+}
+
+void glide(ChannelRecord& channel, std::uint8_t speed) {
+    const int goal = channel.target_period;
+    if (channel.period < goal)
+        channel.period = static_cast<std::uint16_t>(std::min(channel.period + speed, goal));
+    else if (channel.period > goal)
+        channel.period = static_cast<std::uint16_t>(std::max(channel.period - speed, goal));
+    set_frequency(channel, channel.period);
+}
+
+void raise_volume(ChannelRecord& channel, int amount, int highest) {
+    channel.volume = static_cast<std::uint16_t>(std::min(channel.volume + amount, highest));
+}
+
+void lower_volume(ChannelRecord& channel, int amount) {
+    channel.volume = static_cast<std::uint16_t>(std::max(channel.volume - amount, 0));
+}
+
 void set_frequency(ChannelRecord& channel, std::uint16_t period) {
+    if (player.rules == rules_tracker) {
+        channel.step = tracker_step(period);
+        channel.frequency = static_cast<std::uint16_t>(std::min(channel.step >> 16, 0x7FFFu) << 1);
+        return;
+    }
     channel.frequency = player.pitch_table[period];
 }
 
@@ -222,7 +238,7 @@ void run_tick_effect(ChannelRecord& channel) {
             if (high_nibble(param) != 0)
                 volume_up(channel, high_nibble(param));
             else
-                volume_down(channel, low_nibble(param));
+                lower_volume(channel, low_nibble(param));
             break;
         case effect_extended:
             run_tick_extended(channel, param);

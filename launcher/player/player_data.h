@@ -10,6 +10,13 @@
 
 inline constexpr int pitch_table_entries = 909;
 
+// Which rules the replay follows: the intro's own, or the Amiga trackers'
+// (ProTracker's) that made the modules. The launcher plays by the intro's.
+enum Rules : std::uint8_t {
+    rules_intro = platform::song_rules_intro,
+    rules_tracker = platform::song_rules_tracker,
+};
+
 // What the voice update step has to do for a channel.
 enum Trigger : std::uint16_t { trigger_none = 0, swap_sample = 1, start_note = 2 };
 
@@ -38,9 +45,25 @@ struct ChannelRecord {
     std::uint16_t trigger;
     std::uint16_t voice_mode;  // GF1 Voice Control: 00h play once, 08h loop
     std::uint16_t start_offset;
+
+    // Kept by the tracker's rules only.
+    std::uint32_t step;            // the card's step per frame for `period`, 1/512 byte << 16
+    std::uint32_t card_step;       // the step the last voice update sent
+    std::uint16_t step_error;      // what the steps sent so far lag behind card_step, << 16
+    std::uint16_t sent_frequency;  // Frequency Control as last written
+    std::int16_t tremolo_delta;    // what tremolo adds to `volume` on the card
+    std::uint8_t tremolo_position;
+    std::uint8_t tremolo_param;  // remembered speed (bits 7-4) and depth
+    std::uint8_t wave_control;   // E4y in bits 3-0, E7y in bits 7-4
+    std::uint8_t glissando;      // E3y: tone portamento in whole notes
+    std::uint8_t offset_param;   // remembered 9xx
+    std::uint8_t loop_row;       // E60: where the pattern loop starts
+    std::uint8_t loop_count;     // E6y: passes still to play
+    std::uint8_t note_in_cell;   // the row gave a note (for EDy and E9y)
 };
 
 struct PlayerData {
+    std::uint8_t rules;  // a Rules; set before song_init
     // Left by load_module. Sample number s is entry s - 1 of the sample tables.
     std::uint8_t channel_count;
     std::uint8_t master_volume;
@@ -75,6 +98,13 @@ struct PlayerData {
     std::uint16_t order_position;
     std::uint16_t break_row;
     platform::FarPointer row_pointer;
+    platform::FarPointer pattern_start;  // row 0 of the pattern playing
+    // The tracker's rules only: rows that the row read last plays again
+    // (EEy), and the row that a pattern loop (E6y) goes back to.
+    std::uint8_t delay_rows;
+    std::uint8_t repeating_row;  // 1 while a delayed row plays again
+    std::uint8_t loop_jump;      // 1 when the next row is loop_jump_row
+    std::uint8_t loop_jump_row;
     // Published at 0040:00F0 after every interrupt.
     platform::SongPosition song_position;
 

@@ -7,6 +7,7 @@
 #include "launcher/player/effects.h"
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
+#include "launcher/player/tracker_tables.h"
 #include "launcher/player/voice_steps.h"
 #include "platform/gf1_ports.h"
 #include "platform/mod_format.h"
@@ -18,6 +19,16 @@ using namespace platform;
 namespace {
 
 constexpr std::uint8_t play_once = 0x00;
+// The tracker's pitch dither comes every other interrupt: a tick's pitch is
+// then right to a tenth of the card's step, the play position wavers by at
+// most an eighth of a byte of the sample, and what the wavering adds lies
+// some 44 dB below the note, under the noise of 8-bit samples. Each dither
+// costs the card a pass over its voices.
+constexpr std::uint32_t dither_interrupts = 2;
+
+bool tracker_rules() {
+    return player.rules == rules_tracker;
+}
 
 // Moves a far pointer on, keeping its offset below 64 KB.
 FarPointer advance(FarPointer pointer, std::uint32_t bytes) {
@@ -39,13 +50,17 @@ void count_pass() {
 }
 
 void fetch_pattern() {
+    // The intro's rules go on at a restart byte below 120; the tracker's at
+    // one within the song.
+    const std::uint8_t restart_below = tracker_rules() ? player.song_length : mod::restart_limit;
     if (player.order_position >= player.song_length)
         player.order_position =
-            player.restart_position < mod::restart_limit ? player.restart_position : 0;
+            player.restart_position < restart_below ? player.restart_position : 0;
     count_pass();
     const std::uint8_t pattern = player.order_table[player.order_position];
-    player.row_pointer = advance(far_pointer(player.pattern_memory, 0),
-                                 pattern * mod::pattern_bytes(player.channel_count));
+    player.pattern_start = advance(far_pointer(player.pattern_memory, 0),
+                                   pattern * mod::pattern_bytes(player.channel_count));
+    player.row_pointer = player.pattern_start;
     player.row = player.break_row;
     player.row_pointer = advance(player.row_pointer, player.break_row * row_bytes());
     player.break_row = 0;
@@ -56,7 +71,10 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
     channel.previous_sample_number = channel.sample_number;
     channel.sample_number = s;
     const std::uint8_t volume = player.sample_volume[s - 1];
-    channel.volume = volume >= 64 ? 63 : volume;
+    if (tracker_rules())
+        channel.volume = std::min<std::uint8_t>(volume, tracker_highest_volume);
+    else
+        channel.volume = volume >= 64 ? 63 : volume;
     channel.trigger = swap_sample;
     channel.sample_start = player.sample_address[s - 1];
     channel.finetune = player.sample_finetune[s - 1];
@@ -72,17 +90,41 @@ void take_sample(ChannelRecord& channel, std::uint16_t s) {
     }
 }
 
+// The tracker finds the note of the finetune-0 period at or below the
+// cell's, over five octaves, and E5y tunes the note it comes with.
+std::uint16_t finetuned_period(ChannelRecord& channel, std::uint16_t p, std::uint8_t e,
+                               std::uint8_t x) {
+    if (!tracker_rules()) return period_table[channel.finetune][note_of(p)];
+    if (e == effect_extended && high_nibble(x) == extended_set_finetune)
+        channel.finetune = low_nibble(x);
+    return tracker_period_table[channel.finetune][tracker_note_of(tracker_period_table[0], p)];
+}
+
 void take_note(ChannelRecord& channel, std::uint16_t p, std::uint8_t e, std::uint8_t x) {
-    channel.target_period = period_table[channel.finetune][note_of(p)];
+    channel.target_period = finetuned_period(channel, p, e, x);
     if (e == effect_tone_portamento || e == effect_tone_portamento_slide) return;
     if (e == effect_extended && high_nibble(x) == extended_note_delay && low_nibble(x) != 0) {
         channel.trigger = trigger_none;  // note delay: tick x AND 0Fh starts it
         return;
     }
     channel.trigger = start_note;
-    channel.vibrato_position = 0;
+    restart_waveforms(channel);
     channel.period = channel.target_period;
     set_frequency(channel, channel.period);
+}
+
+// Whether the row resets the frequency to the period, ending what offset
+// arpeggio or vibrato left. The intro's rules: effects 0..6 set the pitch
+// on their own ticks, so the row leaves the frequency to them, and an empty
+// cell, being arpeggio 00, keeps what offset the row before left; from 7 up
+// the frequency goes back to the period; note cut and note delay leave the
+// old note sounding as it is until their tick. The tracker's: effects 0..8
+// and A play the period on the row tick, the others keep the pitch.
+bool row_resets_pitch(std::uint8_t e, std::uint8_t x) {
+    if (tracker_rules()) return e <= effect_set_panning || e == effect_volume_slide;
+    const bool cut_or_delay = e == effect_extended && (high_nibble(x) == extended_note_cut ||
+                                                       high_nibble(x) == extended_note_delay);
+    return e >= effect_tremolo && !cut_or_delay;
 }
 
 void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
@@ -92,22 +134,20 @@ void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
     const std::uint8_t x = cell[3];
     if (s > mod::sample_count(player.has_31_samples)) s = 0;  // no header for it: no sample
 
-    channel.previous_volume = channel.volume;
+    channel.previous_volume = heard_volume(channel);
+    if (e != effect_tremolo) channel.tremolo_delta = 0;
+    channel.note_in_cell = p != 0;
     if (s != 0) take_sample(channel, s);
     if (p != 0) take_note(channel, p, e, x);
     channel.arpeggio_step = 0;
     channel.effect = e;
     channel.effect_param = x;
-    // Effects 0..6 set the pitch on their own ticks, so the row leaves the
-    // frequency to them, and an empty cell, being arpeggio 00, keeps what
-    // offset the row before left. From 7 up the frequency goes back to the
-    // period, which ends a vibrato or arpeggio offset; note cut and note delay
-    // leave the old note sounding as it is until their tick.
-    const bool cut_or_delay = e == effect_extended && (high_nibble(x) == extended_note_cut ||
-                                                       high_nibble(x) == extended_note_delay);
-    if (e >= effect_tremolo && !cut_or_delay) set_frequency(channel, channel.period);
-    run_row_effect(channel, e, x);
     channel.tick_in_row = 0;
+    if (row_resets_pitch(e, x)) set_frequency(channel, channel.period);
+    if (tracker_rules())
+        run_tracker_row_effect(channel, e, x);
+    else
+        run_row_effect(channel, e, x);
 }
 
 void record_row() {
@@ -118,8 +158,38 @@ void record_row() {
     record.row = static_cast<std::uint8_t>(player.row);
 }
 
+// A row that EEy delays plays again: its first tick runs the channels'
+// tick handlers, as every later tick does.
+void repeat_row() {
+    --player.delay_rows;
+    player.repeating_row = 1;
+    for (int c = 0; c < player.channel_count; ++c) {
+        ChannelRecord& channel = player.channel_records[c];
+        channel.previous_volume = heard_volume(channel);
+        channel.tick_in_row = 0;
+        run_tracker_tick_effect(channel);
+    }
+    player.repeating_row = 0;
+}
+
+// E6y goes back to the row of its E60 in the pattern playing, unless the
+// row also jumps or breaks: then the next pattern starts at row 0.
+void take_loop_jump() {
+    player.loop_jump = 0;
+    if (player.row >= mod::rows_per_pattern) {
+        player.break_row = 0;
+        return;
+    }
+    player.row = player.loop_jump_row;
+    player.row_pointer = advance(player.pattern_start, player.loop_jump_row * row_bytes());
+}
+
 void row_tick() {
     player.tick_countdown = player.speed;
+    if (player.delay_rows != 0) {
+        repeat_row();
+        return;
+    }
     if (player.row >= mod::rows_per_pattern) fetch_pattern();
     record_row();
     FarPointer cell = player.row_pointer;
@@ -129,16 +199,20 @@ void row_tick() {
     }
     ++player.row;
     player.row_pointer = advance(player.row_pointer, row_bytes());
+    if (player.loop_jump != 0) take_loop_jump();
 }
 
 void effect_tick() {
     for (int c = 0; c < player.channel_count; ++c) {
         ChannelRecord& channel = player.channel_records[c];
-        channel.previous_volume = channel.volume;
+        channel.previous_volume = heard_volume(channel);
         ++channel.tick_in_row;
         channel.arpeggio_step =
             static_cast<std::uint16_t>(channel.arpeggio_step == 2 ? 0 : channel.arpeggio_step + 1);
-        if (channel.effect != 0 || channel.effect_param != 0) run_tick_effect(channel);
+        if (tracker_rules())
+            run_tracker_tick_effect(channel);
+        else if (channel.effect != 0 || channel.effect_param != 0)
+            run_tick_effect(channel);
     }
 }
 
@@ -157,6 +231,7 @@ void publish_song_position() {
     record.speed = static_cast<std::uint8_t>(player.speed);
     record.song_length = player.song_length;
     record.tempo = static_cast<std::uint16_t>(player.tick_increment >> 16);
+    record.rules = player.rules;
     std::memcpy(memory(song_position_segment) + song_position_offset, &record, sizeof record);
 }
 
@@ -173,6 +248,9 @@ void timer_interrupt() {
         ramp_down_step();
     else if (player.interrupts_since_tick == 5)
         voice_update_step();
+    if (tracker_rules() && player.interrupts_since_tick != 5 &&
+        player.song_position.interrupts % dither_interrupts == 0)
+        dither_pitch_step();
     if (--player.bios_countdown == 0) {
         player.bios_countdown = interrupts_per_bios_tick;
         call_far(player.old_timer_vector);

@@ -3,9 +3,13 @@
 // and frequency, and the new notes start together.
 #include "launcher/player/voice_steps.h"
 
+#include <algorithm>
+
+#include "launcher/player/effects.h"
 #include "launcher/player/player.h"
 #include "launcher/player/player_data.h"
 #include "launcher/player/tables.h"
+#include "launcher/player/tracker_tables.h"
 #include "platform/gf1_ports.h"
 #include "platform/gf1_registers.h"
 
@@ -21,7 +25,8 @@ constexpr std::uint8_t ramp_up = 0x00;
 constexpr std::uint8_t ramp_down = gf1::volume_bit::decreasing;
 
 std::uint16_t card_level(std::uint16_t volume) {
-    return volume_table[(volume * player.master_volume + 32) >> 6];
+    const int scaled = (volume * player.master_volume + 32) >> 6;
+    return player.rules == rules_tracker ? tracker_volume_table[scaled] : volume_table[scaled];
 }
 
 std::uint8_t high_byte(std::uint16_t level) {
@@ -96,7 +101,7 @@ void move_voice(ChannelRecord& channel) {
 
 void ramp_volume(const ChannelRecord& channel) {
     const std::uint16_t old_level = card_level(channel.previous_volume);
-    const std::uint16_t new_level = card_level(channel.volume);
+    const std::uint16_t new_level = card_level(heard_volume(channel));
     gf1_write8(gus_base, reg::volume_control, ramp_stop);
     if (high_byte(old_level) == high_byte(new_level)) {
         gf1_write16(gus_base, reg::current_volume, new_level);
@@ -114,7 +119,41 @@ bool about_to_move(const ChannelRecord& channel) {
            (channel.trigger == trigger_none && channel.start_offset != 0);
 }
 
+// The card steps in 1/512 byte a frame, which is 6 cents at C-2 and 25 at
+// C-0. Under the tracker's rules a voice's Frequency Control takes, from one
+// interrupt to the next, the step below or above the exact one, as often as
+// makes the steps add up to the exact one's (the fraction carries over);
+// the card hears of a change only.
+std::uint16_t next_frequency(ChannelRecord& channel) {
+    const std::uint32_t carried = channel.step_error + (channel.card_step & 0xFFFF);
+    channel.step_error = static_cast<std::uint16_t>(carried);
+    const std::uint32_t step = (channel.card_step >> 16) + (carried >> 16);
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(step, 0x7FFF) << 1);
+}
+
+void send_frequency(ChannelRecord& channel) {
+    std::uint16_t frequency = channel.frequency;
+    if (player.rules == rules_tracker) {
+        channel.card_step = channel.step;
+        frequency = next_frequency(channel);
+        channel.sent_frequency = frequency;
+    }
+    gf1_write16(gus_base, reg::frequency_control, frequency);
+}
+
 }  // namespace
+
+void dither_pitch_step() {
+    for (int c = 0; c < player.channel_count; ++c) {
+        ChannelRecord& channel = player.channel_records[c];
+        if ((channel.card_step & 0xFFFF) == 0) continue;
+        const std::uint16_t frequency = next_frequency(channel);
+        if (frequency == channel.sent_frequency) continue;
+        channel.sent_frequency = frequency;
+        select_voice(c);
+        gf1_write16(gus_base, reg::frequency_control, frequency);
+    }
+}
 
 void ramp_down_step() {
     for (int c = 0; c < player.channel_count; ++c) {
@@ -136,7 +175,7 @@ void voice_update_step() {
         select_voice(c);
         move_voice(channel);
         ramp_volume(channel);
-        gf1_write16(gus_base, reg::frequency_control, channel.frequency);
+        send_frequency(channel);
     }
     for (int c = 0; c < player.channel_count; ++c) {
         ChannelRecord& channel = player.channel_records[c];

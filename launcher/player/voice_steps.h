@@ -4,3 +4,6 @@
 
 void ramp_down_step();
 void voice_update_step();
+// The tracker's rules, on every other interrupt: each voice's frequency
+// toward its exact step (voice_steps.cpp).
+void dither_pitch_step();

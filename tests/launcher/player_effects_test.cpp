@@ -10,16 +10,6 @@ using namespace test_support;
 
 namespace {
 
-// Sample 1 plays C-2 on row 0 of channel 0 with the given effect.
-ModuleBuilder note_with(std::uint8_t effect, std::uint8_t param,
-                        SampleHeader sample = {.words = 1500}) {
-    ModuleBuilder m;
-    m.song({0, 1, 2, 3, 4, 5, 6})
-        .sample(1, sample)
-        .cell(0, 0, 0, {.sample = 1, .period = c2, .effect = effect, .param = param});
-    return m;
-}
-
 std::uint16_t pitch(std::uint16_t period) {
     return player.pitch_table[period];
 }

@@ -40,12 +40,14 @@ struct DramWrite {
 
 class PlayerHarness {
   public:
-    explicit PlayerHarness(const ModuleBuilder& module, bool load = true) {
+    explicit PlayerHarness(const ModuleBuilder& module, bool load = true,
+                           Rules rules = rules_intro) {
         module.write(folder.path() / file_name);
         pc = std::make_unique<pc::Pc>(pc::PcOptions{folder.path(), test_gus_base});
         pc->set_port_log([this](const pc::Pc::PortAccess& a) { record(a); });
         platform::attach(pc->bus());
         player = PlayerData{};
+        player.rules = rules;
         gus_base = test_gus_base;
         card_init();
         song_init();
@@ -136,5 +138,16 @@ class PlayerHarness {
 inline constexpr std::uint16_t c2 = 428;
 inline constexpr std::uint16_t e2 = 339;
 inline constexpr std::uint16_t g2 = 285;
+
+// Sample 1 plays C-2 on row 0 of channel 0 with the given effect, in a song
+// of seven positions.
+inline ModuleBuilder note_with(std::uint8_t effect, std::uint8_t param,
+                               SampleHeader sample = {.words = 1500}) {
+    ModuleBuilder m;
+    m.song({0, 1, 2, 3, 4, 5, 6})
+        .sample(1, sample)
+        .cell(0, 0, 0, {.sample = 1, .period = c2, .effect = effect, .param = param});
+    return m;
+}
 
 }  // namespace test_support

@@ -1,12 +1,12 @@
 // The JSON's numbers read the same in every build: the writer's own shortest
 // text of a double equals std::to_chars's where the library has it.
+#include "host/inspect/json_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
 #include <string>
-
-#include "host/inspect/json_writer.h"
 
 namespace {
 
@@ -19,11 +19,21 @@ std::string to_chars_text(double value) {
 TEST(JsonWriter, WritesDoublesAsToCharsDoes) {
     // Whole numbers where fixed and exponent compete, fractions of a byte,
     // rates, times, and the edges of the exponent's range.
-    const double table[] = {0,      -0.0,    1,         10,         100,     1e5,    123456,
-                            1e15,   1e16,    1.5e17,    1e21,       0.5,     0.1,    0.001,
-                            0.0001, 1.5e-5,  1e-7,      44'100,     30'870,  617'400.0 / 14,
-                            -2.25,  1.0 / 3, 21.314159, 1.0 / 512,  5e-324,  1.7976931348623157e308,
-                            300.0 / 512, 19'293.75, 123.456e10};
+    const double table[] = {0,           -0.0,
+                            1,           10,
+                            100,         1e5,
+                            123456,      1e15,
+                            1e16,        1.5e17,
+                            1e21,        0.5,
+                            0.1,         0.001,
+                            0.0001,      1.5e-5,
+                            1e-7,        44'100,
+                            30'870,      617'400.0 / 14,
+                            -2.25,       1.0 / 3,
+                            21.314159,   1.0 / 512,
+                            5e-324,      1.7976931348623157e308,
+                            300.0 / 512, 19'293.75,
+                            123.456e10};
     for (const double value : table) EXPECT_EQ(host::shortest_text(value), to_chars_text(value));
     // And a spread of values with every count of digits.
     double value = 1.0;

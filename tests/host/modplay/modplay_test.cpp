@@ -54,6 +54,7 @@ TEST(Modplay, TracesEveryRowTick) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto trace = lines(r.out);
     const std::vector<std::string> expected = {
+        "rules: tracker (ProTracker's)",
         "interrupt 21  position 0  pattern 0  row 0  speed 3  50 ticks/s",
         "interrupt 81  position 0  pattern 0  row 1  speed 3  50 ticks/s",
         "interrupt 141  position 0  pattern 0  row 2  speed 3  50 ticks/s",
@@ -66,6 +67,24 @@ TEST(Modplay, TracesEveryRowTick) {
     EXPECT_EQ(lines(r.err), std::vector<std::string>{"position 1 of 2, row 6, 0:00.2"});
 }
 
+// The intro's rules give the same rows here: the tempo is the default 125.
+TEST(Modplay, TracesWhichRulesPlay) {
+    TempFolder folder;
+    breaking_song().write(folder.path() / "SONG.MOD");
+    const RunResult r = run(modplay(), {(folder.path() / "SONG.MOD").string(), "--rules", "intro",
+                                        "--trace", "--wav", wav()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto trace = lines(r.out);
+    ASSERT_EQ(trace.size(), 6u) << r.out;
+    EXPECT_EQ(trace[0], "rules: intro");
+    EXPECT_EQ(trace[5], "interrupt 261  position 1  pattern 1  row 6  speed 3  50 ticks/s");
+    const RunResult wrong =
+        run(modplay(), {(folder.path() / "SONG.MOD").string(), "--rules", "amiga"});
+    EXPECT_EQ(wrong.exit_code, 2);
+    EXPECT_NE(wrong.err.find("--rules: expected tracker or intro, got 'amiga'"), std::string::npos)
+        << wrong.err;
+}
+
 TEST(Modplay, PlaysForTheSecondsAsked) {
     TempFolder folder;
     breaking_song().write(folder.path() / "SONG.MOD");
@@ -73,8 +92,8 @@ TEST(Modplay, PlaysForTheSecondsAsked) {
                                         "--trace", "--wav", wav()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto trace = lines(r.out);
-    // A row every 60 interrupts, about 2500 interrupts.
-    EXPECT_EQ(trace.size(), 42u);
+    // The rules, then a row every 60 interrupts, about 2500 interrupts.
+    EXPECT_EQ(trace.size(), 43u);
     EXPECT_EQ(trace.back().rfind("interrupt 2481 ", 0), 0u) << trace.back();
 }
 
@@ -194,7 +213,7 @@ TEST(Modplay, InfoDescribesTheModule) {
     const RunResult r = run(modplay(), {"--info", (folder.path() / "OLD.MOD").string()});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const auto text = lines(r.out);
-    ASSERT_EQ(text.size(), 9u) << r.out;
+    ASSERT_EQ(text.size(), 10u) << r.out;
     EXPECT_EQ(text[2], "form:     15-sample, 15 samples");
     EXPECT_EQ(text[3], "channels: 4");
     EXPECT_EQ(text[4], "song:     3 positions, 2 patterns");
@@ -203,7 +222,41 @@ TEST(Modplay, InfoDescribesTheModule) {
               "   2                             100          10           40      40        -1");
     EXPECT_EQ(text[8],
               "   3                              60           -            -      64         0");
+    EXPECT_EQ(text[9], "rules:    the intro's rules play it as the tracker's do");
     EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+// Each effect that the intro's rules play otherwise, once, with the cells
+// that use it and the first of them; tempo 130 (52 ticks a second either
+// way) is not among them, 131 is.
+TEST(Modplay, InfoListsWhatTheIntrosRulesPlayOtherwise) {
+    TempFolder folder;
+    ModuleBuilder m;
+    m.song({0, 1, 0})
+        .sample(1, {.words = 100})
+        .cell(0, 0, 0, {.effect = effect_speed_or_tempo, .param = 130})
+        .cell(0, 3, 1, {.effect = effect_extended, .param = 0x62})
+        .cell(1, 5, 2, {.effect = effect_speed_or_tempo, .param = 131})
+        .cell(1, 6, 3, {.effect = effect_extended, .param = 0x61})
+        .cell(1, 7, 0, {.sample = 1, .period = 1712})
+        .cell(1, 8, 0, {.effect = effect_pattern_break, .param = 0x70});
+    m.write(folder.path() / "RULES.MOD");
+    const RunResult r = run(modplay(), {"--info", (folder.path() / "RULES.MOD").string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const auto text = lines(r.out);
+    const std::vector<std::string> rules(text.end() - 5, text.end());
+    EXPECT_EQ(rules,
+              (std::vector<std::string>{
+                  "rules:    what the intro's rules (--rules intro) play otherwise:",
+                  "  Fxx tempo not a multiple of 5: 1 cell, first at position 1 row 5; the "
+                  "intro ticks floor(2 tempo / 5) times a second",
+                  "  notes beyond C-1 and B-3: 1 cell, first at position 1 row 7; the intro "
+                  "plays them as C-1 and B-3",
+                  "  Dxx beyond row 63: 1 cell, first at position 1 row 8; the intro breaks "
+                  "to row 63, not 0",
+                  "  E6y pattern loop: 2 cells, first at position 0 row 3; the intro ignores it",
+              }))
+        << r.out;
 }
 
 TEST(Modplay, PlaysEachChannelCountThePlayerReads) {
@@ -284,8 +337,9 @@ TEST(Modplay, RepeatPlaysTheLoopAgain) {
     const RunResult thrice = run(modplay(), {(folder.path() / "SONG.MOD").string(), "--repeat", "2",
                                              "--trace", "--quiet", "--wav", wav()});
     ASSERT_EQ(thrice.exit_code, 0) << thrice.err;
-    EXPECT_EQ(lines(thrice.out).size(), 3 * lines(once.out).size());
-    EXPECT_EQ(lines(thrice.out)[5].rfind("interrupt 321  position 0  pattern 0  row 0", 0), 0u)
+    // The rules once, then each pass's rows.
+    EXPECT_EQ(lines(thrice.out).size() - 1, 3 * (lines(once.out).size() - 1));
+    EXPECT_EQ(lines(thrice.out)[6].rfind("interrupt 321  position 0  pattern 0  row 0", 0), 0u)
         << thrice.out;
     EXPECT_TRUE(thrice.err.empty()) << thrice.err;
 }

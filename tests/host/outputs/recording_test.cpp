@@ -89,17 +89,20 @@ TEST(Recording, HoldsEveryNewPictureAtItsFramesTimeWithTheSound) {
     for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
     EXPECT_EQ(pts.size(), recorded.frames);
     std::sort(pts.begin(), pts.end());
-    // 70 Hz text mode: each picture at a frame's time, 14.27 ms apart; a
-    // frame like the one before is left out, and the screen changes only
-    // where the cursor blinks. The last picture comes again at the end.
+    // The dialogue's 70 Hz text mode, before the first answer: each picture
+    // at a frame's time, 14.27 ms apart; a frame like the one before is left
+    // out, and the screen changes only where the cursor blinks. The last
+    // picture comes again at the end.
     constexpr double period = 1 / 70.087;
     EXPECT_NEAR(pts.back(), recorded.seconds, 0.001);
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
-        const double frames = (pts[i] - pts[i - 1]) / period;
-        EXPECT_GE(std::lround(frames), 1) << "timestamps strictly increase, at " << i;
-        EXPECT_NEAR(frames, std::round(frames), 0.01) << "at " << i;
+    EXPECT_EQ(std::adjacent_find(pts.begin(), pts.end()), pts.end())
+        << "timestamps strictly increase";
+    std::size_t in_dialogue = 1;
+    for (; pts[in_dialogue] < 0.9; ++in_dialogue) {
+        const double frames = (pts[in_dialogue] - pts[in_dialogue - 1]) / period;
+        EXPECT_NEAR(frames, std::round(frames), 0.01) << "at " << in_dialogue;
     }
-    EXPECT_LT(static_cast<double>(recorded.frames) * 4, recorded.seconds / period);
+    EXPECT_LT(static_cast<double>(in_dialogue) * 4, 0.9 / period);
 
     // Within a millisecond: the resampler rounds where the card changes its rate.
     EXPECT_NEAR(wav_frames(wav), recorded.seconds * 48000, 48);
