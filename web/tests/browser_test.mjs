@@ -52,7 +52,7 @@ function nativeShowFrame(folder, showFrame) {
   execFileSync(launcher, ['--headless', '--keys', 'Y2', '--frames', frames, '--from', `${retrace}`, '--to', `${retrace}`],
                { stdio: 'ignore' });
   const screenshot = join(folder, `screenshot_${showFrame}.png`);
-  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--to', `${retrace}`, '--screenshot', `${retrace}:${screenshot}`],
+  execFileSync(launcher, ['--headless', '--keys', 'Y2', '--screenshot', `${retrace}:${screenshot}`],
                { stdio: 'ignore' });
   return { frame: join(frames, `frame_${String(retrace).padStart(6, '0')}.png`), screenshot };
 }
