@@ -83,6 +83,21 @@ inline constexpr std::uint8_t restart_limit = 120;
 inline constexpr int rows_per_pattern = 64;
 inline constexpr int cell_bytes = 4;
 
+// A cell's fields. Its bytes: the sample number's high nibble and the
+// period's top 4 bits, the period's low byte, the sample number's low nibble
+// and the effect, the effect's parameter.
+struct Cell {
+    std::uint8_t sample;   // 0: none
+    std::uint16_t period;  // 0: no note
+    std::uint8_t effect;   // 0..15
+    std::uint8_t param;
+};
+inline constexpr Cell read_cell(const std::uint8_t* cell) {
+    return {static_cast<std::uint8_t>((cell[0] & 0xF0) | cell[2] >> 4),
+            static_cast<std::uint16_t>((cell[0] & 0x0F) << 8 | cell[1]),
+            static_cast<std::uint8_t>(cell[2] & 0x0F), cell[3]};
+}
+
 inline constexpr int sample_count(bool has_31_samples) {
     return has_31_samples ? max_samples : old_form_samples;
 }

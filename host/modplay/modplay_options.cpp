@@ -1,45 +1,81 @@
 #include "host/modplay/modplay_options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "host/run/command_line.h"
 #include "host/run/option_values.h"
 
 namespace host {
 namespace {
 
+constexpr OptionSpec modplay_options[] = {
+    {"--help", false, "-h"},
+    {"--version"},
+    {"--wav", true},
+    {"--seconds", true},
+    {"--repeat", true},
+    {"--rules", true},
+    {"--trace"},
+    {"--quiet", false, "-q"},
+    {"--info"},
+    {"--gus", true, "--gus-port"},
+    {"--stereo", true},
+};
+
 constexpr double longest_run_seconds = 24 * 3600;
 constexpr int longest_repeat = 1000;
 
-double parse_seconds(const std::string& text) {
-    std::size_t used = 0;
-    double seconds = 0;
-    try {
-        seconds = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || !std::isfinite(seconds) || seconds <= 0 ||
-        seconds > longest_run_seconds)
-        throw UsageError("--seconds: expected a number of seconds above 0, up to a day, got '" +
-                         text + "'");
-    return seconds;
+double parse_seconds(std::string_view text) {
+    const auto seconds = number_of<double>(text);
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0 || *seconds > longest_run_seconds)
+        throw UsageError(Mistake::bad_value,
+                         {"--seconds", text, "a number of seconds above 0, up to a day"});
+    return *seconds;
 }
 
-int parse_repeat(const std::string& text) {
-    int repeat = -1;
-    std::size_t used = 0;
-    try {
-        repeat = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || repeat < 0 || repeat > longest_repeat)
-        throw UsageError("--repeat: expected a count from 0 to " + std::to_string(longest_repeat) +
-                         ", got '" + text + "'");
-    return repeat;
+int parse_repeat(std::string_view text) {
+    const auto repeat = number_of<int>(text);
+    if (!repeat || *repeat < 0 || *repeat > longest_repeat)
+        throw UsageError(Mistake::bad_value,
+                         {"--repeat", text, "a count from 0 to " + std::to_string(longest_repeat)});
+    return *repeat;
+}
+
+// The regular file a module or the WAV is, by device and inode, however
+// it is named; "-" is the file the standard stream `fd` holds, if any.
+struct FileNumber {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileNumber&) const = default;
+};
+
+std::optional<FileNumber> regular_file_of(const std::filesystem::path& name, int fd) {
+    struct stat s {};
+    const int looked = name == standard_stream ? ::fstat(fd, &s) : ::stat(name.c_str(), &s);
+    if (looked != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
+    return FileNumber{s.st_dev, s.st_ino};
+}
+
+std::string stream_or_name(const std::filesystem::path& name, const char* stream) {
+    return name == standard_stream ? stream : name.string();
+}
+
+// A WAV written over a module would replace it: the module must stay.
+void check_wav_is_no_module(const ModplayOptions& options) {
+    if (!options.wav) return;
+    const auto wav = regular_file_of(*options.wav, STDOUT_FILENO);
+    if (!wav) return;
+    for (const std::filesystem::path& module : options.modules)
+        if (regular_file_of(module, STDIN_FILENO) == wav)
+            throw UsageError(Mistake::output_is_input,
+                             {"--wav", stream_or_name(*options.wav, "standard output"),
+                              stream_or_name(module, "standard input")});
 }
 
 }  // namespace
@@ -64,59 +100,57 @@ const char* modplay_usage() {
            "  --gus PORT       the card's port, 210 to 260 (default 220); also --gus-port\n"
            "  --stereo PERCENT stereo separation, 100 as the card pans, 0 for mono\n"
            "  --version        show the version\n"
-           "  --help           show this text\n";
+           "  --help           show this text\n"
+           "\n"
+           "A value may also follow its option after '=', as in --seconds=30; after --, every\n"
+           "argument is a module file, even one that starts with '-'.\n";
 }
 
 ModplayOptions parse_modplay_options(int argc, char** argv) {
+    const CommandLine line(argc, argv, modplay_options);
     ModplayOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) throw UsageError(arg + ": expected a value after it");
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--wav") {
-            options.wav = value();
-            if (*options.wav != standard_stream) check_writable("--wav", *options.wav);
-        } else if (arg == "--seconds") {
-            options.seconds = parse_seconds(value());
-        } else if (arg == "--repeat") {
-            options.repeat = parse_repeat(value());
-        } else if (arg == "--rules") {
-            const std::string rules = value();
-            if (rules != "tracker" && rules != "intro")
-                throw UsageError("--rules: expected tracker or intro, got '" + rules + "'");
-            options.tracker_rules = rules == "tracker";
-        } else if (arg == "--trace") {
+    if (asks_help_or_version(line, options)) return options;
+    for (const GivenArgument& argument : line.arguments()) {
+        const std::string& value = argument.value;
+        if (!argument.option) {
+            if (value == standard_stream &&
+                std::count(options.modules.begin(), options.modules.end(), value) != 0)
+                throw UsageError(Mistake::named_twice, {{}, "standard input (-)", "module"});
+            options.modules.emplace_back(value);
+            continue;
+        }
+        const std::string_view option = argument.option->name;
+        if (option == "--wav") {
+            check_output("--wav", value);
+            options.wav = value;
+        } else if (option == "--seconds") {
+            options.seconds = parse_seconds(value);
+        } else if (option == "--repeat") {
+            options.repeat = parse_repeat(value);
+        } else if (option == "--rules") {
+            if (value != "tracker" && value != "intro")
+                throw UsageError(Mistake::bad_value, {option, value, "tracker or intro"});
+            options.tracker_rules = value == "tracker";
+        } else if (option == "--trace") {
             options.trace = true;
-        } else if (arg == "-q" || arg == "--quiet") {
+        } else if (option == "--quiet") {
             options.quiet = true;
-        } else if (arg == "--info") {
+        } else if (option == "--info") {
             options.info = true;
-        } else if (arg == "--gus" || arg == "--gus-port") {
-            options.gus_port = parse_card_port(arg, value());
-        } else if (arg == "--stereo") {
-            options.stereo_percent = parse_stereo(value());
-        } else if (arg.starts_with("-") && arg != standard_stream) {
-            throw UsageError("unknown option " + arg + " (see --help)");
-        } else {
-            if (arg == standard_stream &&
-                std::count(options.modules.begin(), options.modules.end(), arg) != 0)
-                throw UsageError("standard input (-) holds one module, named twice");
-            options.modules.emplace_back(arg);
+        } else if (option == "--gus") {
+            options.gus_port = parse_card_port(argument.spelled, value);
+        } else if (option == "--stereo") {
+            options.stereo_percent = parse_stereo(value);
         }
     }
-    if (options.help || options.version) return options;
-    if (options.modules.empty()) throw UsageError("expected a module file (see --help)");
+    if (options.modules.empty())
+        throw UsageError(Mistake::missing_operand, {{}, {}, "a module file"});
     if (options.seconds && options.repeat != 0)
-        throw UsageError("--seconds and --repeat both say how long to play; give one");
+        throw UsageError(Mistake::say_the_same, {"--seconds and --repeat", {}, "how long to play"});
     if (options.wav == standard_stream && (options.trace || options.info))
-        throw UsageError(std::string(options.trace ? "--trace" : "--info") +
-                         " prints to standard output, where --wav - writes the sound");
+        throw UsageError(Mistake::standard_output_taken,
+                         {options.trace ? "--trace" : "--info", {}, "--wav -"});
+    check_wav_is_no_module(options);
     return options;
 }
 

@@ -28,7 +28,7 @@ struct ModplayOptions {
     bool version = false;
 };
 
-// Throws UsageError (host/run/option_values.h) on a command line that makes no sense.
+// Throws UsageError (host/run/usage.h) on a command line that makes no sense.
 ModplayOptions parse_modplay_options(int argc, char** argv);
 const char* modplay_usage();
 

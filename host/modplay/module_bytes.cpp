@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/modplay/modplay_options.h"
+#include "host/outputs/file_names.h"
 
 namespace host {
 namespace {
@@ -36,11 +37,13 @@ std::vector<std::uint8_t> read_all(std::FILE* in, const std::string& name) {
 
 std::vector<std::uint8_t> read_module_bytes(const std::filesystem::path& file) {
     if (file == standard_stream) return read_all(stdin, "standard input");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        throw std::runtime_error(
-            "cannot open " + file.string() + ": " +
-            (std::filesystem::exists(file, error) ? "not a file" : "no such file"));
+    const NameStatus named = name_status(file);
+    if (named.kind != NameStatus::Kind::regular_file)
+        throw std::runtime_error("cannot open " + file.string() + ": " +
+                                 (named.kind == NameStatus::Kind::refused
+                                      ? std::strerror(named.error_number)
+                                  : named.kind == NameStatus::Kind::missing ? "no such file"
+                                                                            : "not a file"));
     const std::unique_ptr<std::FILE, CloseFile> in(std::fopen(file.c_str(), "rb"));
     if (!in) throw std::runtime_error("cannot open " + file.string() + ": " + std::strerror(errno));
     return read_all(in.get(), file.string());

@@ -107,6 +107,43 @@ bool reads_as_15_sample_module(const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// Why no note of the song can sound, or empty when one can. A note plays the
+// sample its cell names, or else the one its channel took last: any that the
+// channel takes in the song, since the order of play is not followed here.
+std::string silence(const std::vector<std::uint8_t>& bytes, const ModuleFacts& facts) {
+    const int sample_count = static_cast<int>(facts.samples.size());
+    const std::uint8_t* song = bytes.data() + mod::song_offset(sample_count);
+    const std::uint8_t* patterns =
+        bytes.data() + mod::header_bytes(sample_count == mod::max_samples);
+    bool any_note = false;
+    bool note_without_sample[mod::max_channels] = {};
+    bool takes_a_sound[mod::max_channels] = {};
+    for (int position = 0; position < facts.song_length; ++position) {
+        const std::uint8_t* pattern = patterns + std::size_t{song[mod::order_table_at + position]} *
+                                                     mod::pattern_bytes(facts.channels);
+        for (int cell_index = 0; cell_index < mod::rows_per_pattern * facts.channels;
+             ++cell_index) {
+            const std::uint8_t* cell = pattern + cell_index * mod::cell_bytes;
+            const int channel = cell_index % facts.channels;
+            const mod::Cell fields = mod::read_cell(cell);
+            const int sample = fields.sample;
+            const int period = fields.period;
+            // A number without a header is no sample.
+            const bool names_one = sample != 0 && sample <= sample_count;
+            const bool sounds =
+                names_one && mod::sounding_bytes(facts.samples[sample - 1].length_bytes / 2) != 0;
+            if (sounds) takes_a_sound[channel] = true;
+            if (period == 0) continue;
+            any_note = true;
+            if (sounds) return {};
+            if (!names_one) note_without_sample[channel] = true;
+        }
+    }
+    for (int c = 0; c < facts.channels; ++c)
+        if (note_without_sample[c] && takes_a_sound[c]) return {};
+    return any_note ? "no note of the song has a sample with sound" : "the song has no notes";
+}
+
 std::string byte_count(std::size_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
@@ -186,6 +223,7 @@ ModuleFacts check_module(const std::vector<std::uint8_t>& bytes) {
                        " from sample " + std::to_string(first_cut) + " on " +
                        (cut == 1 ? "is" : "are") + " cut short or missing";
     }
+    facts.silence = silence(bytes, facts);
     return facts;
 }
 

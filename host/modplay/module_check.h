@@ -34,6 +34,7 @@ struct ModuleFacts {
     int patterns = 0;
     std::vector<ModuleSample> samples;  // 15 or 31, empty ones too
     std::string damage;                 // what a short file lacks; empty when whole
+    std::string silence;                // why the song plays only silence; empty when it sounds
 };
 
 // Throws NotPlayable for an empty file, one shorter than a module header,

@@ -1,10 +1,13 @@
 #include "host/modplay/module_run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
 #include "host/modplay/song_watch.h"
+#include "host/outputs/output_file.h"
 #include "host/run/key_input.h"
 #include "host/run/progress.h"
 #include "host/run/run_loop.h"
@@ -85,12 +88,19 @@ std::string progress_text(const PlayedRow& row) {
            clock_text(row.elapsed);
 }
 
+// The trace is the run's text: when it cannot be written, the run fails.
+[[noreturn]] void trace_unwritable() {
+    throw OutputError(std::string("cannot write standard output: ") + std::strerror(errno));
+}
+
 void print_trace(const RowTick& tick) {
-    if (tick.first)
-        std::printf("rules: %s\n", tick.tracker_rules ? "tracker (ProTracker's)" : "intro");
-    std::printf("interrupt %lld  position %d  pattern %d  row %d  speed %d  %d ticks/s\n",
-                static_cast<long long>(tick.interrupt), tick.position, tick.pattern, tick.row,
-                tick.speed, tick.ticks_per_second);
+    if (tick.first &&
+        std::printf("rules: %s\n", tick.tracker_rules ? "tracker (ProTracker's)" : "intro") < 0)
+        trace_unwritable();
+    if (std::printf("interrupt %lld  position %d  pattern %d  row %d  speed %d  %d ticks/s\n",
+                    static_cast<long long>(tick.interrupt), tick.position, tick.pattern, tick.row,
+                    tick.speed, tick.ticks_per_second) < 0)
+        trace_unwritable();
 }
 
 const char* load_error_text(int code) {
@@ -141,11 +151,9 @@ int play_module(const ModplayOptions& options, const std::string& name, const Do
     const RunOutcome outcome = run_loop(machine, plan);
     if (progress && last_row) progress->finish(progress_text(*last_row));
     machine.set_sound_sink(nullptr);
+    if (options.trace && std::fflush(stdout) != 0) trace_unwritable();
 
-    if (outcome.end == RunOutcome::End::stopped) {
-        listener.flush();
-        return outcome.exit_code;
-    }
+    if (outcome.end == RunOutcome::End::stopped) return outcome.exit_code;
     if (outcome.return_code != 0) {
         std::cerr << "modplay: " << name << ": " << load_error_text(outcome.return_code) << "\n";
         return 1;

@@ -13,7 +13,8 @@
 namespace host {
 
 // `name` is the module as messages name it. Returns 0 when it played, 1 when
-// it did not load (said on stderr), 128 + n when signal n stopped it.
+// it did not load (said on stderr), 128 + n when signal n stopped it; throws
+// OutputError when the sound or the trace cannot be written.
 int play_module(const ModplayOptions& options, const std::string& name, const DosNamedFile& module,
                 Listener& listener);
 

@@ -88,9 +88,10 @@ std::vector<RuleDifference> rule_differences(const std::vector<std::uint8_t>& by
             for (int c = 0; c < facts.channels; ++c) {
                 const std::uint8_t* cell =
                     &bytes[row_at + mod::cell_bytes * static_cast<std::size_t>(c)];
-                const int period = (cell[0] & 0x0F) << 8 | cell[1];
-                const int effect = cell[2] & 0x0F;
-                const int x = cell[3] >> 4, y = cell[3] & 0x0F, xy = cell[3];
+                const mod::Cell fields = mod::read_cell(cell);
+                const int period = fields.period;
+                const int effect = fields.effect;
+                const int x = fields.param >> 4, y = fields.param & 0x0F, xy = fields.param;
                 if (period != 0 && (period < lowest_intro_period || period > highest_intro_period))
                     note(beyond_range, position, row);
                 switch (effect) {

@@ -16,9 +16,7 @@ std::set<std::uint64_t> Screenshots::missing() const {
     return missing;
 }
 
-FrameFolder::FrameFolder(const std::filesystem::path& folder, std::uint64_t first,
-                         std::uint64_t last)
-    : files_(folder, first), last_(last) {
+FrameFolder::FrameFolder(const std::filesystem::path& folder) : files_(folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder, error))

@@ -26,18 +26,14 @@ class Screenshots final : public pc::FrameSink {
     std::set<std::uint64_t> written_;
 };
 
-// Every frame from `first` to `last` into a folder, made if it is not there.
+// Every frame it is given into a folder, made if it is not there.
 class FrameFolder final : public pc::FrameSink {
   public:
-    FrameFolder(const std::filesystem::path& folder, std::uint64_t first, std::uint64_t last);
-    bool wants_frame(std::uint64_t number) const override {
-        return number <= last_ && files_.wants_frame(number);
-    }
+    explicit FrameFolder(const std::filesystem::path& folder);
     void frame(const pc::Frame& frame) override { files_.frame(frame); }
 
   private:
     PngFolderSink files_;
-    std::uint64_t last_;
 };
 
 // The window's screenshot: into the current directory, named by its frame

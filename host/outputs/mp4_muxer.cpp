@@ -80,6 +80,13 @@ void Mp4Muxer::write(int stream, const AVCodecContext& codec, AVPacket* packet) 
     if (r < 0) throw recording_failure(path_, "writing failed", r);
 }
 
+void Mp4Muxer::add_chapters(const std::vector<Chapter>& chapters, pc::Time end) {
+    const std::lock_guard lock(mutex_);
+    // The muxer writes chapters that come after the header with the trailer.
+    if (!host::add_chapters(*format_, chapters, end))
+        throw recording_failure(path_, "out of memory");
+}
+
 void Mp4Muxer::finish() {
     const std::lock_guard lock(mutex_);
     int r = av_write_trailer(format_.get());

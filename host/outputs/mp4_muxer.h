@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/outputs/chapters.h"
 #include "host/outputs/output_file.h"
 
 struct AVCodecContext;
@@ -46,6 +47,9 @@ class Mp4Muxer {
     void start(const RecordingTags& tags);
     // From any thread: a packet of stream `stream`, in its encoder's time base.
     void write(int stream, const AVCodecContext& codec, AVPacket* packet);
+    // Chapters known only at the end, before finish(): each lasts to the
+    // next one's start, the last to virtual time `end`.
+    void add_chapters(const std::vector<Chapter>& chapters, pc::Time end);
     // Writes the index in front and puts the file in place.
     void finish();
 

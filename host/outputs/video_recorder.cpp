@@ -427,7 +427,7 @@ void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames
     pipeline_->to_sound.push(Pipeline::Sound(left_right, left_right + 2 * frames));
 }
 
-void VideoRecorder::finish(pc::Time end) {
+void VideoRecorder::finish(pc::Time end, const std::vector<Chapter>& chapters) {
     if (settings_.frames_per_second)
         fill_constant_rate_until(end);
     else if (last_encoded_)
@@ -436,6 +436,7 @@ void VideoRecorder::finish(pc::Time end) {
     p.stop(true);
     p.rethrow_failure();
     p.flush();
+    p.muxer.add_chapters(chapters, end);
     p.muxer.finish();
 }
 

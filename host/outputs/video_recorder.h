@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/outputs/chapters.h"
 #include "host/outputs/mp4_muxer.h"
 #include "host/outputs/output_file.h"
 #include "pc/frame.h"
@@ -50,8 +51,8 @@ class VideoRecorder {
     void add_frame(const pc::Frame& frame);
     // Stereo at audio_rate_hz, continuing from virtual time 0.
     void add_audio(const std::int16_t* left_right, std::size_t frames);
-    // Ends the recording at virtual time `end` and moves it into place.
-    void finish(pc::Time end);
+    // Ends the recording at virtual time `end`, with its chapters, and moves it into place.
+    void finish(pc::Time end, const std::vector<Chapter>& chapters = {});
 
     // Pictures in the file so far. At each frame's own time a frame like the
     // one before it is left out (that one stays until the next), and the

@@ -44,4 +44,14 @@ class CommandLine {
     std::span<const OptionSpec> options_;
 };
 
+// Whether the line asks for the help text or the version, either of which
+// is all that the run does (--help winning), noted in the options' `help`
+// and `version`.
+template <class Options>
+bool asks_help_or_version(const CommandLine& line, Options& options) {
+    options.help = line.has("--help");
+    options.version = !options.help && line.has("--version");
+    return options.help || options.version;
+}
+
 }  // namespace host

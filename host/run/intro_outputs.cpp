@@ -10,6 +10,7 @@
 
 #include "host/outputs/file_names.h"
 #include "host/run/own_lines_only.h"
+#include "host/run/run_parts.h"
 #include "host/run/show_place.h"
 #include "show/show_parts.h"
 
@@ -23,6 +24,18 @@ RecordingTags intro_tags() {
     return {"Late Again", "OMB", "1994",
             "KORVAN of OMB Presents an 80K Intro called <<<Late Again>>> - our entry for the "
             "Overdue Party '94. Party Release... Final Release... Only Release!"};
+}
+
+double seconds(pc::Time time) {
+    return static_cast<double>(time) / static_cast<double>(pc::picoseconds_per_second);
+}
+
+// A chapter at the start of each part that the recording shows.
+std::vector<Chapter> chapters_of(const ClipRange& range) {
+    std::vector<Chapter> chapters;
+    for (const PartStart& part : range.parts())
+        chapters.push_back({part.time, std::string(run_part_name(part.part))});
+    return chapters;
 }
 
 bool display_available() {
@@ -71,7 +84,11 @@ void FrameCounter::pad_to(pc::Time end) {
 }
 
 IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
-    : machine_(machine), text_(options.wav == "-" ? stderr : stdout), record_path_(options.record) {
+    : machine_(machine),
+      text_(options.wav == "-" ? stderr : stdout),
+      record_path_(options.record),
+      clip_asked_(options.from || options.to),
+      clip_(machine, options.from, options.to) {
     machine.set_notice_listener([this](const pc::DosNotice& n) { notice(n); });
     machine.set_text_listener([this](char c) { text_.text(c); });
     machine.set_mode_listener([this](std::uint8_t) { text_.end_line(); });
@@ -93,12 +110,20 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
             check_writable("recording", *record_path_);
         }
     }
+    frames_.add(&clip_.frames);
+    at_48khz_.add(&clip_.sound);
+    if (record_path_ && !options.record && clip_asked_) {
+        recorded_ = &whole_run_.emplace(machine, std::nullopt, std::nullopt);
+        frames_.add(&whole_run_->frames);
+        at_48khz_.add(&whole_run_->sound);
+    }
     if (record_path_) {
         recorder_ = std::make_unique<VideoRecorder>(
             RecordingSettings{*record_path_, options.record_width, options.record_height,
                               options.frames_per_second, intro_tags()});
         recorder_sinks_.emplace(*recorder_);
-        frames_.add(&*recorder_sinks_);
+        recorded_->frames_out.add(&*recorder_sinks_);
+        recorded_->sound_out.add(&*recorder_sinks_);
         progress_.emplace();
     }
     if (!options.screenshots.empty()) {
@@ -106,16 +131,15 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
         frames_.add(&*screenshots_);
     }
     if (options.frames) {
-        frame_folder_.emplace(*options.frames, options.frames_from, options.frames_to);
-        frames_.add(&*frame_folder_);
+        frame_folder_.emplace(*options.frames);
+        clip_.frames_out.add(&*frame_folder_);
     }
     machine.set_frame_sink(&frames_);
 
     // Sound.
-    if (recorder_sinks_) at_48khz_.add(&*recorder_sinks_);
     if (options.wav) {
         wav_ = std::make_unique<WavWriter>(*options.wav);
-        at_48khz_.add(wav_.get());
+        clip_.sound_out.add(wav_.get());
     }
     AudioOutput* audio = window_ ? window_->audio() : nullptr;
     if (audio && audio->rate_hz() == Resampler::default_output_rate_hz)
@@ -142,12 +166,12 @@ void IntroOutputs::notice(const pc::DosNotice& notice) {
     if (!dos_messages_.run_incomplete()) return;
     // Nothing more goes into a file: none of them could be whole.
     if (recorder_sinks_) {
-        frames_.remove(&*recorder_sinks_);
-        at_48khz_.remove(&*recorder_sinks_);
+        recorded_->frames_out.remove(&*recorder_sinks_);
+        recorded_->sound_out.remove(&*recorder_sinks_);
     }
     if (screenshots_) frames_.remove(&*screenshots_);
-    if (frame_folder_) frames_.remove(&*frame_folder_);
-    if (wav_) at_48khz_.remove(wav_.get());
+    if (frame_folder_) clip_.frames_out.remove(&*frame_folder_);
+    if (wav_) clip_.sound_out.remove(wav_.get());
     progress_.reset();
 }
 
@@ -179,14 +203,28 @@ int IntroOutputs::finish(pc::Time end) {
     // Its one line has been said; what was written goes with the run.
     if (dos_messages_.run_incomplete()) return 1;
     if (!(window_ && window_->audio())) counted_48khz_.pad_to(end);
+    clip_.sound.finish();
+    if (whole_run_) whole_run_->sound.finish();
+    const ClipRange& clip = clip_.range;
+    const bool clip_written = wav_ || frame_folder_ || (recorder_ && recorded_ == &clip_);
+    if (clip_asked_ && clip_written && !clip.first_frame()) {
+        std::cerr << "launcher: the run ended before the clip began; no file is written\n";
+        return 1;
+    }
     if (wav_) wav_->finish();
     if (recorder_) {
-        recorder_->finish(end);
+        const ClipRange& range = recorded_->range;
+        const pc::Time length = range.end().value_or(end) - *range.start();
+        recorder_->finish(length, chapters_of(range));
         progress_->finish(recorder_->frames_written());
         std::fprintf(stderr, "launcher: recorded %s: %llu frames, %.3f s\n", record_path_->c_str(),
-                     static_cast<unsigned long long>(recorder_->frames_written()),
-                     static_cast<double>(end) / static_cast<double>(pc::picoseconds_per_second));
+                     static_cast<unsigned long long>(recorder_->frames_written()), seconds(length));
     }
+    if (clip_asked_ && clip_written)
+        std::fprintf(stderr, "launcher: the clip is frames %llu to %llu, %.6f s to %.6f s\n",
+                     static_cast<unsigned long long>(*clip.first_frame()),
+                     static_cast<unsigned long long>(*clip.last_frame()), seconds(*clip.start()),
+                     seconds(clip.end().value_or(end)));
     if (screenshots_ && !screenshots_->missing().empty()) {
         std::cerr << "launcher: the run ended before frame " << *screenshots_->missing().begin()
                   << "; no screenshot of it\n";

@@ -13,6 +13,7 @@
 #include "host/outputs/resampler.h"
 #include "host/outputs/video_recorder.h"
 #include "host/outputs/wav_writer.h"
+#include "host/run/clip_sinks.h"
 #include "host/run/dos_messages.h"
 #include "host/run/frame_fanout.h"
 #include "host/run/launcher_options.h"
@@ -111,6 +112,12 @@ class IntroOutputs {
     std::optional<Screenshots> screenshots_;
     std::optional<FrameFolder> frame_folder_;
     FrameFanout frames_;
+    // The files that --from and --to limit: the recording, the WAV file and
+    // the frame files; a recording in place of a window holds the whole run.
+    bool clip_asked_;
+    ClipOutputs clip_;
+    std::optional<ClipOutputs> whole_run_;
+    ClipOutputs* recorded_ = &clip_;  // what the recording goes through
 
     // The card's frames go through one resampler to 48 kHz for the recording,
     // the WAV file and a device at that rate, through another to a device at

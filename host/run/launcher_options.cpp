@@ -23,8 +23,27 @@ constexpr OptionSpec launcher_options[] = {
     {"--stereo", true},
 };
 
-// The outputs whose frames --from and --to choose.
-constexpr char outputs_a_range_limits[] = "--frames";
+// The outputs whose frames and sound --from and --to choose.
+constexpr char outputs_a_range_limits[] = "--record, --wav and --frames";
+
+ClipBound parse_clip_bound(std::string_view option, std::string_view text) {
+    const auto bound = clip_bound_of(text);
+    if (!bound)
+        throw UsageError(Mistake::bad_value,
+                         {option, text, "a frame number, a time such as 12.5s or a part's name"});
+    if (const auto* frame = std::get_if<FrameBound>(&*bound);
+        frame && frame->number > last_frame_of_a_run)
+        throw UsageError(Mistake::past_the_end, {option, std::to_string(frame->number),
+                                                 std::to_string(last_frame_of_a_run)});
+    return *bound;
+}
+
+// Whether frame `number` can be in the clip, as far as the options tell.
+bool may_be_in_clip(std::uint64_t number, const LauncherOptions& options) {
+    const auto* from = options.from ? std::get_if<FrameBound>(&*options.from) : nullptr;
+    const auto* to = options.to ? std::get_if<FrameBound>(&*options.to) : nullptr;
+    return (!from || number >= from->number) && (!to || number <= to->number);
+}
 
 std::filesystem::path executable_folder() {
     std::error_code error;
@@ -91,7 +110,7 @@ void check_distinct_outputs(const LauncherOptions& options) {
             name.starts_with("frame_") && name.ends_with(".png")
                 ? number_of<std::uint64_t>(std::string_view(name).substr(6, name.size() - 10))
                 : std::nullopt;
-        if (number && *number >= options.frames_from && *number <= options.frames_to &&
+        if (number && may_be_in_clip(*number, options) &&
             same_output_file(file, *options.frames / PngFolderSink::file_name(*number)))
             throw UsageError(Mistake::same_file, {option, file.native(), "--frames"});
     }
@@ -105,60 +124,76 @@ void check_inspect_alone(const std::set<std::string_view>& given) {
         if (given.count(other)) throw UsageError(Mistake::cannot_go_with, {other, {}, "--inspect"});
 }
 
+// The parts that --from and --to take, wrapped as the usage text's lines.
+std::string clip_parts_lines() {
+    constexpr std::string_view indent = "                       ";
+    std::string lines, line(indent);
+    for (RunPart part = 0; part < run_part_count; ++part) {
+        const std::string word =
+            std::string(run_part_id(part)) + (part + 1 < run_part_count ? "," : "");
+        if (line.size() + 1 + word.size() > 80) {
+            lines += line + "\n";
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + word;
+    }
+    return lines + line + "\n";
+}
+
 }  // namespace
 
 const char* launcher_usage() {
-    return "Usage: launcher [options]\n"
-           "Runs the intro <<<Late Again>>> by OMB on a virtual PC, in a window with sound.\n"
-           "\n"
-           "  --keys KEYS          type these keys at the launcher's questions, for example Y2\n"
-           "  --drive DIR          the folder that is the PC's current directory\n"
-           "                       (default: the folder that holds launcher and KRV_LA.000)\n"
-           "  --gus PORT           the port the sound card sits at, 210 to 260 (default 220),\n"
-           "                       or 'none' for a PC without one\n"
-           "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggle it)\n"
-           "  --scale MODE         sharp (default: whole pixels, then smooth) or nearest\n"
-           "  --stereo PERCENT     stereo separation, 100 as the card pans, 0 for mono\n"
-           "  --scaler WHO         who scales the picture: own (the launcher), sdl (SDL's\n"
-           "                       renderer, cheap on a GPU) or auto (default: own where\n"
-           "                       drawing is in software)\n"
-           "  --audio-buffer MS    how far ahead of the sound device the PC runs while no\n"
-           "                       program waits for a key, 20 to 5000 (default 500)\n"
-           "  --stats              print sound underruns, dropped and late frames and the\n"
-           "                       CPU time used at the end (printed anyway when any went\n"
-           "                       wrong)\n"
-           "\n"
-           "  --record FILE.mp4    record H.264 and AAC into FILE.mp4 as fast as possible\n"
-           "  --size WxH           size of the recording (default 1440x1080)\n"
-           "  --fps N              record at a constant N frames a second instead of each\n"
-           "                       frame at its own time\n"
-           "  --headless           no window and no sound device, as fast as possible\n"
-           "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
-           "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
-           "  --frames DIR         write every frame as an indexed PNG, --from N --to M to limit\n"
-           "  --inspect N          print the PC's state at show frame N as JSON, headless;\n"
-           "                       with --frames DIR, write that frame and its four planes\n"
-           "\n"
-           "  --help               show this text\n"
-           "  --version            show the version\n"
-           "\n"
-           "A value may also follow its option after '=', as in --keys=Y2.\n"
-           "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
-           "intro is recorded to intro.mp4 (or intro-2.mp4 and so on, when that is taken).\n"
-           "Without --keys a recording answers Y and 2.\n";
+    static const std::string text =
+        std::string(
+            "Usage: launcher [options]\n"
+            "Runs the intro <<<Late Again>>> by OMB on a virtual PC, in a window with sound.\n"
+            "\n"
+            "  --keys KEYS          type these keys at the launcher's questions, for example Y2\n"
+            "  --drive DIR          the folder that is the PC's current directory\n"
+            "                       (default: the folder that holds launcher and KRV_LA.000)\n"
+            "  --gus PORT           the port the sound card sits at, 210 to 260 (default 220),\n"
+            "                       or 'none' for a PC without one\n"
+            "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggle it)\n"
+            "  --scale MODE         sharp (default: whole pixels, then smooth) or nearest\n"
+            "  --stereo PERCENT     stereo separation, 100 as the card pans, 0 for mono\n"
+            "  --scaler WHO         who scales the picture: own (the launcher), sdl (SDL's\n"
+            "                       renderer, cheap on a GPU) or auto (default: own where\n"
+            "                       drawing is in software)\n"
+            "  --audio-buffer MS    how far ahead of the sound device the PC runs while no\n"
+            "                       program waits for a key, 20 to 5000 (default 500)\n"
+            "  --stats              print sound underruns, dropped and late frames and the\n"
+            "                       CPU time used at the end (printed anyway when any went\n"
+            "                       wrong)\n"
+            "\n"
+            "  --record FILE.mp4    record H.264 and AAC into FILE.mp4 as fast as possible\n"
+            "  --size WxH           size of the recording (default 1440x1080)\n"
+            "  --fps N              record at a constant N frames a second instead of each\n"
+            "                       frame at its own time\n"
+            "  --headless           no window and no sound device, as fast as possible\n"
+            "  --wav FILE           write the sound (48 kHz stereo 16-bit)\n"
+            "  --screenshot N:FILE  write frame N as a PNG (repeatable)\n"
+            "  --frames DIR         write every frame as an indexed PNG, named by its number\n"
+            "  --from AT, --to AT   limit --record, --wav and --frames to a clip: AT is a frame\n"
+            "                       number, a time from the run's start (12.5s: --to ends\n"
+            "                       the clip before it) or a part (--to: to its end):\n") +
+        clip_parts_lines() +
+        "  --inspect N          print the PC's state at show frame N as JSON, headless;\n"
+        "                       with --frames DIR, write that frame and its four planes\n"
+        "\n"
+        "  --help               show this text\n"
+        "  --version            show the version\n"
+        "\n"
+        "A value may also follow its option after '=', as in --keys=Y2.\n"
+        "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
+        "intro is recorded to intro.mp4 (or intro-2.mp4 and so on, when that is taken).\n"
+        "Without --keys a recording answers Y and 2.\n";
+    return text.c_str();
 }
 
 LauncherOptions parse_launcher_options(int argc, char** argv) {
     const CommandLine line(argc, argv, launcher_options);
     LauncherOptions options;
-    if (line.has("--help")) {
-        options.help = true;
-        return options;
-    }
-    if (line.has("--version")) {
-        options.version = true;
-        return options;
-    }
+    if (asks_help_or_version(line, options)) return options;
     options.drive = executable_folder();
     std::set<std::string_view> given;
     for (const GivenArgument& argument : line.arguments()) {
@@ -209,9 +244,9 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
             check_folder_to_fill("--frames", value);
             options.frames = value;
         } else if (option == "--from") {
-            options.frames_from = count(0, UINT64_MAX, "");
+            options.from = parse_clip_bound(option, value);
         } else if (option == "--to") {
-            options.frames_to = count(0, UINT64_MAX, "");
+            options.to = parse_clip_bound(option, value);
         } else if (option == "--fullscreen") {
             options.fullscreen = true;
         } else if (option == "--scale") {
@@ -239,9 +274,9 @@ LauncherOptions parse_launcher_options(int argc, char** argv) {
     check_distinct_outputs(options);
     if ((given.count("--size") || given.count("--fps")) && !options.record)
         throw UsageError(Mistake::belongs_to, {"--size and --fps", {}, "--record"});
-    if ((given.count("--from") || given.count("--to")) && !options.frames)
+    if ((options.from || options.to) && !options.record && !options.wav && !options.frames)
         throw UsageError(Mistake::belongs_to, {"--from and --to", {}, outputs_a_range_limits});
-    if (options.frames_from > options.frames_to)
+    if (options.from && options.to && !in_order(*options.from, *options.to))
         throw UsageError(Mistake::comes_after, {"--from", {}, "--to"});
     if (options.record && options.headless)
         throw UsageError(Mistake::windowless_already, {"--record"});

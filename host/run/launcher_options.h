@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/outputs/frame_scaling.h"
+#include "host/run/clip_range.h"
 #include "host/run/option_values.h"
 #include "host/run/pacing.h"
 #include "host/run/sound_fanout.h"
@@ -28,14 +29,13 @@ struct LauncherOptions {
     std::optional<std::filesystem::path> wav;       // --wav FILE
     std::map<std::uint64_t, std::filesystem::path> screenshots;  // --screenshot N:FILE.png
     std::optional<std::filesystem::path> frames;                 // --frames DIR
-    std::uint64_t frames_from = 0;                               // --from N
-    std::uint64_t frames_to = UINT64_MAX;                        // --to M
-    bool fullscreen = false;                                     // --fullscreen
-    Scaling scaling = Scaling::sharp;                            // --scale sharp|nearest
-    WindowScaler scaler = WindowScaler::automatic;               // --scaler auto|own|sdl
-    int audio_buffer_ms = default_buffer_ms;                     // --audio-buffer MS
-    bool stats = false;                                          // --stats
-    int stereo_percent = OutputStage::as_the_card_pans;          // --stereo PERCENT
+    std::optional<ClipBound> from, to;                   // --from, --to: the clip the files hold
+    bool fullscreen = false;                             // --fullscreen
+    Scaling scaling = Scaling::sharp;                    // --scale sharp|nearest
+    WindowScaler scaler = WindowScaler::automatic;       // --scaler auto|own|sdl
+    int audio_buffer_ms = default_buffer_ms;             // --audio-buffer MS
+    bool stats = false;                                  // --stats
+    int stereo_percent = OutputStage::as_the_card_pans;  // --stereo PERCENT
 
     bool help = false;
     bool version = false;

@@ -29,6 +29,11 @@ constexpr Wording wordings[] = {
     {Mistake::comes_after, "%o: comes after %d"},
     {Mistake::windowless_already, "%o already runs without a window"},
     {Mistake::cannot_go_with, "%o cannot go with %d"},
+    {Mistake::missing_operand, "expected %d (see --help)"},
+    {Mistake::named_twice, "%v holds one %d, named twice"},
+    {Mistake::say_the_same, "%o both say %d; give one"},
+    {Mistake::standard_output_taken, "%o prints to standard output, where %d writes the sound"},
+    {Mistake::output_is_input, "%o: %v is a module it plays (%d)"},
 };
 
 std::string message(Mistake mistake, const UsageWords& words) {

@@ -128,10 +128,11 @@ bool row_resets_pitch(std::uint8_t e, std::uint8_t x) {
 }
 
 void process_cell(ChannelRecord& channel, const std::uint8_t* cell) {
-    auto s = static_cast<std::uint16_t>((cell[0] & 0xF0) | cell[2] >> 4);
-    const auto p = static_cast<std::uint16_t>((cell[0] & 0x0F) << 8 | cell[1]);
-    const auto e = static_cast<std::uint8_t>(cell[2] & 0x0F);
-    const std::uint8_t x = cell[3];
+    const mod::Cell fields = mod::read_cell(cell);
+    std::uint16_t s = fields.sample;
+    const std::uint16_t p = fields.period;
+    const std::uint8_t e = fields.effect;
+    const std::uint8_t x = fields.param;
     if (s > mod::sample_count(player.has_31_samples)) s = 0;  // no header for it: no sample
 
     channel.previous_volume = heard_volume(channel);

@@ -6,13 +6,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
 #include "host/outputs/sharp_scaler.h"
 #include "host/outputs/video_recorder.h"
+#include "host/run/run_parts.h"
 #include "launcher/entry.h"
 #include "pc/pc.h"
 #include "tests/support/printed_name.h"
@@ -53,14 +56,40 @@ Recorded parse_report(const std::string& err) {
     return r;
 }
 
-std::uint32_t wav_frames(const std::filesystem::path& wav) {
-    std::ifstream in(wav, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The samples of a WAV file, left and right in turn.
+std::vector<std::int16_t> wav_samples(const std::filesystem::path& wav) {
+    const std::string bytes = test_support::content_of(wav);
     const auto at = bytes.find("data");
-    if (at == std::string::npos) return 0;
-    std::uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    return size / 4;
+    std::vector<std::int16_t> samples((bytes.size() - at - 8) / 2);
+    std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
+    return samples;
+}
+
+struct ChapterEntry {
+    double start = 0;
+    std::string title;
+};
+
+std::vector<ChapterEntry> chapters(const std::filesystem::path& mp4) {
+    std::istringstream lines(ffprobe(mp4, "chapter=start_time:chapter_tags=title"));
+    std::vector<ChapterEntry> entries;
+    for (std::string line; std::getline(lines, line);) {
+        const auto comma = line.find(',');
+        entries.push_back({std::stod(line.substr(0, comma)), line.substr(comma + 1)});
+    }
+    return entries;
+}
+
+// The video's frame times, in the order they are shown.
+std::vector<double> frame_times(const std::filesystem::path& mp4) {
+    std::istringstream times(
+        run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
+                                 "packet=pts_time", "-of", "csv=p=0", mp4.string()})
+            .out);
+    std::vector<double> pts;
+    for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
+    std::sort(pts.begin(), pts.end());
+    return pts;
 }
 
 TEST(Recording, HoldsEveryNewPictureAtItsFramesTimeWithTheSound) {
@@ -78,17 +107,12 @@ TEST(Recording, HoldsEveryNewPictureAtItsFramesTimeWithTheSound) {
     const Recorded recorded = parse_report(result.err);
     ASSERT_GT(recorded.frames, 30u) << result.err;
 
-    EXPECT_EQ(ffprobe(mp4, "stream=codec_name"), "h264\naac\n");
+    // The chapters come as a text track too, for players that read only that.
+    EXPECT_EQ(ffprobe(mp4, "stream=codec_name"), "h264\naac\nbin_data\n");
     const double duration = std::stod(ffprobe(mp4, "format=duration"));
     EXPECT_NEAR(duration, recorded.seconds, 0.5);
-    std::istringstream times(
-        run("/usr/bin/ffprobe", {"-v", "error", "-select_streams", "v", "-show_entries",
-                                 "packet=pts_time", "-of", "csv=p=0", mp4.string()})
-            .out);
-    std::vector<double> pts;
-    for (std::string line; std::getline(times, line);) pts.push_back(std::stod(line));
+    const std::vector<double> pts = frame_times(mp4);
     EXPECT_EQ(pts.size(), recorded.frames);
-    std::sort(pts.begin(), pts.end());
     // The dialogue's 70 Hz text mode, before the first answer: each picture
     // at a frame's time, 14.27 ms apart; a frame like the one before is left
     // out, and the screen changes only where the cursor blinks. The last
@@ -105,7 +129,7 @@ TEST(Recording, HoldsEveryNewPictureAtItsFramesTimeWithTheSound) {
     EXPECT_LT(static_cast<double>(in_dialogue) * 4, 0.9 / period);
 
     // Within a millisecond: the resampler rounds where the card changes its rate.
-    EXPECT_NEAR(wav_frames(wav), recorded.seconds * 48000, 48);
+    EXPECT_NEAR(static_cast<double>(wav_samples(wav).size() / 2), recorded.seconds * 48000, 48);
 }
 
 // The names of the boxes at the top level of an MP4 file, in order.
@@ -301,6 +325,133 @@ TEST(Recording, ConstantRateShowsTheNewestFrame) {
     const Recorded recorded = parse_report(result.err);
     EXPECT_NEAR(static_cast<double>(recorded.frames), recorded.seconds * 60, 1.5);
     EXPECT_EQ(ffprobe(mp4, "stream=r_frame_rate").substr(0, 5), "60/1\n");
+}
+
+// "launcher: the clip is frames N to M, T0 s to T1 s"
+struct ClipReport {
+    unsigned long long first = 0, last = 0;
+    double start = 0, end = 0;
+};
+
+ClipReport parse_clip_report(const std::string& err) {
+    ClipReport r;
+    const auto at = err.find("the clip is frames ");
+    if (at != std::string::npos)
+        std::sscanf(err.c_str() + at, "the clip is frames %llu to %llu, %lf s to %lf s", &r.first,
+                    &r.last, &r.start, &r.end);
+    return r;
+}
+
+// The questions, the show's parts and the closing screen, each from its first
+// frame: where a clip of that part begins (the muxer keeps chapter times to
+// the millisecond, and starts the first at 0). A recording leaves out a
+// picture like the one before, so the part's first frame may have none.
+TEST(Recording, HasAChapterAtTheFirstFrameOfEachPart) {
+    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    TempFolder out, drive;
+    copy_show(drive.path());
+    const auto recording = [&](const std::string& name, std::vector<std::string> options) {
+        options.insert(options.end(), {"--record", (out.path() / name).string(), "--size",
+                                       "320x240", "--drive", drive.path().string()});
+        return run(launcher(), options);
+    };
+    std::vector<test_support::RunResult> clips(host::run_part_count);
+    {
+        std::vector<std::jthread> runs;
+        for (host::RunPart part = 0; part < host::run_part_count; ++part)
+            runs.emplace_back([&, part] {
+                const std::string id(host::run_part_id(part));
+                clips[part] = recording(id + ".mp4", {"--from", id, "--to", id});
+            });
+    }
+    const auto whole = recording("run.mp4", {});
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    const std::vector<ChapterEntry> found = chapters(out.path() / "run.mp4");
+    ASSERT_EQ(found.size(), host::run_part_count);
+    for (host::RunPart part = 0; part < host::run_part_count; ++part) {
+        ASSERT_EQ(clips[part].exit_code, 0) << clips[part].err;
+        const ClipReport clip = parse_clip_report(clips[part].err);
+        EXPECT_EQ(found[part].title, host::run_part_name(part));
+        if (part != host::questions_part) {
+            EXPECT_NEAR(found[part].start, clip.start, 0.001) << found[part].title;
+        }
+        // A show part lasts its frames, and a retrace more where the show's
+        // work for a frame outlasted a refresh.
+        if (part != host::questions_part && part != host::closing_screen_part) {
+            const auto& show_part = show_parts[part - 1];
+            EXPECT_GE(clip.last - clip.first + 1, show_part.frames) << show_part.id;
+            EXPECT_LE(clip.last - clip.first + 1, show_part.frames + 1u) << show_part.id;
+        }
+        EXPECT_EQ(chapters(out.path() / (std::string(host::run_part_id(part)) + ".mp4")).size(), 1u)
+            << "a clip of one part has one chapter";
+    }
+    EXPECT_EQ(found[0].start, 0.0);
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A clip of one part, named so, holds that part's frames as a whole run's
+// frames of the same numbers, and the whole run's sound at its times.
+TEST(Clip, OfAPartHoldsItFrameForFrameWithTheWholeRunsSound) {
+    if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    TempFolder out, drive;
+    copy_show(drive.path());
+    const auto in = [&](const char* name) { return (out.path() / name).string(); };
+    const auto clip = run(launcher(), {"--record", in("clip.mp4"), "--size", "320x240", "--wav",
+                                       in("clip.wav"), "--frames", in("clip"), "--from", "dot_cube",
+                                       "--to", "dot_cube", "--drive", drive.path().string()});
+    ASSERT_EQ(clip.exit_code, 0) << clip.err;
+    const ClipReport report = parse_clip_report(clip.err);
+    ASSERT_GT(report.last, report.first) << clip.err;
+    const auto whole = run(launcher(), {"--record", in("whole.mp4"), "--size", "320x240", "--wav",
+                                        in("whole.wav"), "--drive", drive.path().string()});
+    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+    const auto numbered =
+        run(launcher(), {"--record", in("numbered.mp4"), "--size", "320x240", "--frames",
+                         in("numbered"), "--from", std::to_string(report.first), "--to",
+                         std::to_string(report.last), "--drive", drive.path().string()});
+    ASSERT_EQ(numbered.exit_code, 0) << numbered.err;
+
+    // The part begins where the whole run's chapter does and lasts its frames.
+    const std::vector<ChapterEntry> parts = chapters(out.path() / "whole.mp4");
+    const auto dot_cube = show_part_index("dot_cube");
+    ASSERT_EQ(parts.size(), host::run_part_count);
+    EXPECT_NEAR(report.start, parts[dot_cube + 1].start, 0.001);
+    EXPECT_NEAR(report.end, parts[dot_cube + 2].start, 0.001);
+    EXPECT_EQ(report.last - report.first + 1, show_parts[dot_cube].frames);
+
+    // Its frames are the whole run's of the same numbers, and its recording holds them.
+    const std::vector<std::string> clip_frames = names_in(out.path() / "clip");
+    EXPECT_EQ(clip_frames.size(), report.last - report.first + 1);
+    EXPECT_EQ(clip_frames, names_in(out.path() / "numbered"));
+    for (const std::string& name : clip_frames)
+        ASSERT_EQ(test_support::content_of(out.path() / "clip" / name),
+                  test_support::content_of(out.path() / "numbered" / name))
+            << name;
+    const std::vector<double> clip_times = frame_times(out.path() / "clip.mp4");
+    EXPECT_EQ(clip_times.front(), 0.0);
+    EXPECT_NEAR(clip_times.back(), report.end - report.start, 0.001);
+    const std::vector<ChapterEntry> clip_parts = chapters(out.path() / "clip.mp4");
+    ASSERT_EQ(clip_parts.size(), 1u);
+    EXPECT_EQ(clip_parts[0].title, show_parts[dot_cube].name);
+
+    // Its sound is the whole run's from the first sample at or after its first frame.
+    const auto first_sample = [](double time) {
+        return static_cast<std::size_t>(std::ceil(time * 48000));
+    };
+    const std::vector<std::int16_t> sound = wav_samples(out.path() / "clip.wav");
+    const std::vector<std::int16_t> all = wav_samples(out.path() / "whole.wav");
+    ASSERT_EQ(sound.size() / 2, first_sample(report.end) - first_sample(report.start));
+    ASSERT_LE(2 * first_sample(report.end), all.size());
+    EXPECT_TRUE(
+        std::equal(sound.begin(), sound.end(),
+                   all.begin() + static_cast<std::ptrdiff_t>(2 * first_sample(report.start))));
 }
 
 // A screenshot holds the frame's own indices and palette.
