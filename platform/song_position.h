@@ -15,10 +15,6 @@ namespace platform {
 inline constexpr std::uint16_t song_position_segment = bios_data::segment;
 inline constexpr std::uint16_t song_position_offset = bios_data::intra_app_com;
 
-// The rules the player follows: the intro's own, or the Amiga trackers'.
-inline constexpr std::uint8_t song_rules_intro = 0;
-inline constexpr std::uint8_t song_rules_tracker = 1;
-
 struct SongPosition {
     std::uint32_t interrupts;  // timer interrupts since player_start
     std::uint16_t row_ticks;   // rows read since player_start, modulo 65,536
@@ -33,7 +29,7 @@ struct SongPosition {
     std::uint8_t row;          // and its row, 0..63
     std::uint8_t speed;        // ticks per row
     std::uint8_t song_length;  // positions in the order table
-    std::uint8_t rules;        // song_rules_intro or song_rules_tracker
+    std::uint8_t tick;         // ticks since that row was read: 0 on its own tick
 };
 static_assert(sizeof(SongPosition) == 16, "the record fills the 16-byte area");
 

@@ -5,9 +5,10 @@
 // ?keys=Y2 types those keys when the launcher waits for one; &fast=1 runs
 // as fast as the machine can, silently, with no keys but those, and
 // window.krvTest reports the run.
-import { header, keyEvent, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
+import { header, headerWords, keyEvent, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
 import { dialogue } from './dialogue.js';
 import { controlsAway } from './page_controls.js';
+import { createInspector } from './inspector.js';
 
 const parameters = new URLSearchParams(location.search);
 const fast = parameters.get('fast') === '1';
@@ -60,13 +61,15 @@ let frameImage = null;
 // In device pixels, so that the picture is as sharp as the screen.
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
-  const areaWidth = Math.floor(window.innerWidth * ratio);
-  const areaHeight = Math.floor(window.innerHeight * ratio);
+  const area = inspector ? inspector.pictureArea() : { width: window.innerWidth, height: window.innerHeight };
+  const areaWidth = Math.floor(area.width * ratio);
+  const areaHeight = Math.floor(area.height * ratio);
   canvas.width = rules.krv_picture_width(areaWidth, areaHeight);
   canvas.height = rules.krv_picture_height(areaWidth, areaHeight);
   canvas.style.width = `${canvas.width / ratio}px`;
   canvas.style.height = `${canvas.height / ratio}px`;
   drawn = null;  // a canvas given its size is cleared
+  if (inspector) inspector.placed(canvas);
   if (shownFrame) draw(shownFrame);
 }
 
@@ -196,15 +199,18 @@ serviceWorkers?.addEventListener('controllerchange', () => {
 // --- Shared memory, the worker -------------------------------------------------
 const memory = sharedMemory();
 const view = views(memory);
-const worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
 // The worker sends each frame when it is due; the newest is drawn at the
 // next animation frame (a hidden page draws none while its sound plays on).
 // The BIOS's text comes when it is due too.
 let newFrame = null;
 
-worker.onmessage = (event) => {
+function onWorkerMessage(event) {
   const m = event.data;
-  if (m.type === 'frame') newFrame = m;
+  if (inspector && inspector.message(m)) return;
+  if (m.type === 'frame') {
+    newFrame = m;
+    presentSoon();
+  }
   else if (m.type === 'text') printed(m.text);
   else if (m.type === 'rate') restartAudio();
   else if (m.type === 'done') {
@@ -213,9 +219,32 @@ worker.onmessage = (event) => {
     report(m);
   }
   else if (m.type === 'error') problem(`The PC stopped: ${m.message}`);
-};
-worker.onerror = (event) => problem(`The PC could not start: ${event.message}`);
-worker.postMessage({ memory, keys: parameters.get('keys') || '', fast });
+}
+
+// The inspector restarts the run to hold it at a show frame (inspector.js):
+// a fresh worker, and the shared memory as at the start.
+const inspector = fast ? null : createInspector({
+  test, layOut, start: startRun, show(frame) { newFrame = frame; presentSoon(); },
+});
+let worker = null;
+function startRun(holdAt) {
+  if (worker) {
+    worker.terminate();
+    closeAudio();
+    for (let i = 0; i < headerWords; ++i) Atomics.store(view.header, i, 0);
+    Object.assign(test, { done: false, end: null });
+    newFrame = null;  // the old run's
+  }
+  const run = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+  worker = run;
+  run.onmessage = (event) => { if (worker === run) onWorkerMessage(event); };
+  run.onerror = (event) => problem(`The PC could not start: ${event.message}`);
+  const keys = parameters.get('keys') || (holdAt ? 'Y2' : '');  // a held run answers for itself
+  run.postMessage({ memory, keys, fast, holdAt, inspectorControl: inspector && inspector.control });
+  if (holdAt) hint.hidden = true;
+  if (inspector) inspector.started(holdAt);
+}
+startRun(inspector && inspector.startFrame());
 
 // The run has ended and what it showed has been shown.
 function report(done) {
@@ -236,6 +265,7 @@ function showNewFrame() {
   test.shown = { number: shownFrame.number, showFrame: shownFrame.showFrame };
   showOnScreen(shownFrame.showFrame > 0);
   measureSync(shownFrame);
+  if (inspector) inspector.shown(shownFrame);
 }
 
 // Once the audio has played a second: the browser reports its output's
@@ -259,13 +289,21 @@ function measureSync(frame) {
 // ready waits for it).
 let keysReached = 0;
 
+// At every animation frame while frames come; a held page draws none and
+// costs nothing until the next one comes.
+let presenting = false;
 function present() {
   showNewFrame();
   tellLatency();
   const reached = Atomics.load(view.header, header.keysReached);
   if (keysReached === 0 && reached > 0) hint.hidden = true;
   keysReached = reached;
-  requestAnimationFrame(present);
+  presenting = !(inspector && inspector.holding());
+  if (presenting) requestAnimationFrame(present);
+}
+function presentSoon() {
+  if (!presenting) requestAnimationFrame(present);
+  presenting = true;
 }
 
 // --- The dialogue, the controls ------------------------------------------------
@@ -295,12 +333,14 @@ function pressKey(code, down) {
   sendKey(usageOfCode.get(code), down);
 }
 
-// At the closing screen a tap on the picture is a key (before, the PC takes none from it).
+// At the closing screen a tap on the picture is a key (before, the PC takes
+// none from it); a held or seeking inspector keeps the run as it is.
+const tapIsKey = () => showHasRun && !(inspector && !inspector.playing());
 canvas.addEventListener('pointerdown', () => {
-  if (showHasRun) pressKey('Space', true);
+  if (tapIsKey()) pressKey('Space', true);
 });
 canvas.addEventListener('pointerup', () => {
-  if (showHasRun) pressKey('Space', false);
+  if (tapIsKey()) pressKey('Space', false);
 });
 
 // --- Sound ---------------------------------------------------------------------
@@ -402,6 +442,7 @@ function toggleFullscreen() {
 function stopRun() {
   Atomics.store(view.header, header.stop, 1);
   wake(view);
+  if (inspector) inspector.release();
 }
 
 // The picture on the canvas as a person sees it (4:3), named as the window
@@ -437,6 +478,7 @@ function keyDown(event) {
   wantSound();
   if (pageKey(event)) return;
   const action = hostAction(event);
+  if (!action && inspector && inspector.key(event, true)) return event.preventDefault();
   // The browser keeps its own shortcuts (Ctrl or Cmd with a key); the PC sees them too.
   if (action || !(event.ctrlKey || event.metaKey)) event.preventDefault();
   if (action) {
@@ -449,6 +491,7 @@ function keyDown(event) {
 function keyUp(event) {
   if (pageKey(event)) return;
   if (hostAction(event)) return;  // never reaches the PC, pressed, held or let go
+  if (inspector && inspector.key(event, false)) return event.preventDefault();
   if (!(event.ctrlKey || event.metaKey)) event.preventDefault();
   sendKey(keyOf(event), false);
 }
@@ -463,8 +506,10 @@ for (const event of window.krvEarlyKeys.stop()) {
 window.addEventListener('keydown', keyDown);
 window.addEventListener('keyup', keyUp);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+// A click (the inspector's Play, say) allows sound as a key does.
+window.addEventListener('pointerdown', wantSound);
 canvas.focus();
 
 window.addEventListener('resize', layOut);
 layOut();
-requestAnimationFrame(present);
+presentSoon();

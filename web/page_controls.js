@@ -1,6 +1,7 @@
-// The page's own controls (the Fullscreen button) stay out of the picture
-// while the show runs: they fade away, and a move of the pointer or a tap
-// brings them back for a few seconds. A control reached with Tab shows.
+// The page's own controls (the Fullscreen button, the inspector's timeline
+// while the intro plays) stay out of the picture while the show runs: they
+// fade away, and a move of the pointer or a tap brings them back for a few
+// seconds. A control reached with Tab shows.
 const shownAfterMoveMs = 3000;
 
 export function controlsAway() {

@@ -24,6 +24,7 @@
 #include "show/entry.h"
 #include "web/browser.h"
 #include "web/page_frontend.h"
+#include "web/page_inspector.h"
 #include "web/page_pictures.h"
 #include "web/page_text.h"
 #include "web/sound_ring.h"
@@ -61,7 +62,8 @@ const char* end_name(host::RunOutcome::End end) {
 }  // namespace
 
 // Runs the intro to its end; `keys` are typed when the launcher waits for one.
-extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
+// With `hold_at`, the inspector's run holds at that show frame first.
+extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast, double hold_at) {
     ::mkdir(drive_folder, 0755);
     pc::Machine machine(pc::PcOptions{
         .drive_folder = drive_folder,
@@ -97,13 +99,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast) {
         card_sound.add(&line_out.emplace(*ring, host::OutputStage::as_the_card_pans));
         frontend.emplace(*ring);
     }
-    machine.set_sound_sink(&card_sound);
 
     pictures.emplace(numbering, ring ? &*ring : nullptr);
     host::FrameFanout frames;
     frames.add(&numbering);
     frames.add(&*pictures);
-    machine.set_frame_sink(&frames);
+    // The page's inspector, when it asks for a moment, stands before both.
+    std::optional<web::PageInspector> inspector;
+    if (hold_at > 0)
+        inspector.emplace(machine, static_cast<std::uint64_t>(hold_at), frames, card_sound);
+    machine.set_frame_sink(inspector ? static_cast<pc::FrameSink*>(&*inspector) : &frames);
+    machine.set_sound_sink(inspector ? static_cast<pc::SoundSink*>(&*inspector) : &card_sound);
 
     text.emplace(ring ? &*ring : nullptr);
     machine.set_text_listener([&](char c) { text->printed(c); });

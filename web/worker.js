@@ -4,6 +4,7 @@
 // messages. The PC's side calls the functions of `krvWorker` (browser.cpp).
 import createLateAgain from './late_again.js';
 import { header, keySlots, soundRingFrames, views } from './shared_layout.js';
+import { inspectorWorker } from './inspector_worker.js';
 
 let wasm;
 let view;
@@ -104,11 +105,13 @@ self.krvWorker = {
 };
 
 self.onmessage = async (event) => {
-  const { memory, keys, fast } = event.data;
+  const { memory, keys, fast, holdAt, inspectorControl } = event.data;
   try {
     view = views(memory);
+    self.krvWorker.inspector = inspectorWorker(() => wasm, inspectorControl, () => self.krvWorker.stopRequested());
     wasm = await createLateAgain();
-    wasm.ccall('krv_web_run', 'number', ['string', 'number'], [keys, fast ? 1 : 0]);
+    wasm.ccall('krv_web_post_show_facts', null, [], []);
+    wasm.ccall('krv_web_run', 'number', ['string', 'number', 'number'], [keys, fast ? 1 : 0, holdAt || 0]);
   } catch (error) {
     postMessage({ type: 'error', message: String(error && error.stack ? error.stack : error) });
   }

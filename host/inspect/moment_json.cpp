@@ -71,7 +71,7 @@ void write_player(JsonWriter& json, const platform::SongPosition& song) {
     json.number("position", std::int64_t{song.position});
     json.number("pattern", std::int64_t{song.pattern});
     json.number("row", std::int64_t{song.row});
-    json.null("tick");  // the record does not say it
+    json.number("tick", std::int64_t{song.tick});
     json.number("speed", std::int64_t{song.speed});
     json.number("interrupts", std::int64_t{song.interrupts});
     json.close();

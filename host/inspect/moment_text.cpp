@@ -48,10 +48,11 @@ std::vector<std::string> moment_lines(const Moment& moment) {
         }
     }
     if (moment.song)
-        lines.push_back(printed("Song position %u pattern %u row %u speed %u",
+        lines.push_back(printed("Song position %u pattern %u row %u tick %u speed %u",
                                 moment.song->position, moment.song->pattern, moment.song->row,
-                                moment.song->speed));
-    lines.push_back("Pause: go on  Right: +1 frame  PgDn: +1 s  End: next part  I: this text");
+                                moment.song->tick, moment.song->speed));
+    lines.push_back("Pause: go on  Left/Right: -/+1 frame  PgUp/PgDn: -/+1 s");
+    lines.push_back("Home/End: this/next part  I: this text");
     return lines;
 }
 

@@ -93,9 +93,10 @@ std::string progress_text(const PlayedRow& row) {
     throw OutputError(std::string("cannot write standard output: ") + std::strerror(errno));
 }
 
-void print_trace(const RowTick& tick) {
+// The rules are the ones that modplay asked the player for.
+void print_trace(const RowTick& tick, bool tracker_rules) {
     if (tick.first &&
-        std::printf("rules: %s\n", tick.tracker_rules ? "tracker (ProTracker's)" : "intro") < 0)
+        std::printf("rules: %s\n", tracker_rules ? "tracker (ProTracker's)" : "intro") < 0)
         trace_unwritable();
     if (std::printf("interrupt %lld  position %d  pattern %d  row %d  speed %d  %d ticks/s\n",
                     static_cast<long long>(tick.interrupt), tick.position, tick.pattern, tick.row,
@@ -144,7 +145,7 @@ int play_module(const ModplayOptions& options, const std::string& name, const Do
         // The sound starts with the music, after the samples are loaded.
         if (watch.started()) machine.set_sound_sink(&listener.input());
         if (!tick) return;
-        if (options.trace) print_trace(*tick);
+        if (options.trace) print_trace(*tick, options.tracker_rules);
         last_row = PlayedRow{*tick, watch.elapsed(machine.now())};
         if (progress && progress->due()) progress->show(progress_text(*last_row));
     };

@@ -33,7 +33,6 @@ std::optional<RowTick> SongWatch::observe(const pc::Machine& machine) {
         .speed = record.speed,
         .ticks_per_second = rounded_ticks_per_second(record.tempo),
         .song_length = record.song_length,
-        .tracker_rules = record.rules == platform::song_rules_tracker,
         .first = first,
     };
 }

@@ -23,8 +23,7 @@ struct RowTick {
     int speed;
     int ticks_per_second;
     int song_length;
-    bool tracker_rules;  // the player follows the tracker's rules, not the intro's
-    bool first;          // the first row tick since player_start
+    bool first;  // the first row tick since player_start
 };
 
 class SongWatch {

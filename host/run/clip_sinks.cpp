@@ -41,7 +41,7 @@ void ClipSound::pass_until(pc::Time known) {
 }
 
 void ClipFrames::retrace(std::uint64_t number, pc::Time time) {
-    range_.retrace(number, time, run_part_at(read_show_place(machine_)));
+    range_.retrace(number, time, run_part_at(read_show_place(*machine_)));
     sound_.release();
     if (range_.holds_latest()) output_.retrace(number, time - *range_.start());
 }

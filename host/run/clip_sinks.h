@@ -42,7 +42,9 @@ class ClipFrames final : public pc::FrameSink {
   public:
     ClipFrames(const pc::Machine& machine, ClipRange& range, ClipSound& sound,
                pc::FrameSink& output)
-        : machine_(machine), range_(range), sound_(sound), output_(output) {}
+        : machine_(&machine), range_(range), sound_(sound), output_(output) {}
+    // The PC whose show it follows, a new one after a restart.
+    void follow(const pc::Machine& machine) { machine_ = &machine; }
     void retrace(std::uint64_t number, pc::Time time) override;
     bool wants_frame(std::uint64_t number) const override {
         return range_.holds_latest() && output_.wants_frame(number);
@@ -50,7 +52,7 @@ class ClipFrames final : public pc::FrameSink {
     void frame(const pc::Frame& frame) override;
 
   private:
-    const pc::Machine& machine_;
+    const pc::Machine* machine_;
     ClipRange& range_;
     ClipSound& sound_;
     pc::FrameSink& output_;

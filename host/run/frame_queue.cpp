@@ -23,6 +23,11 @@ std::optional<pc::Frame> FrameQueue::take_due(std::int64_t now) {
     return std::move(shown.frame);
 }
 
+void FrameQueue::clear() {
+    waiting_.clear();
+    last_due_.reset();
+}
+
 std::optional<pc::Frame> FrameQueue::take_first(
     const std::function<bool(const pc::Frame&)>& wanted) {
     while (!waiting_.empty() && !wanted(waiting_.front().frame)) waiting_.pop_front();

@@ -26,6 +26,9 @@ class FrameQueue {
     // The first frame `wanted` out of its turn (a held playback steps to
     // it); the frames before it go, all of them when none is wanted.
     std::optional<pc::Frame> take_first(const std::function<bool(const pc::Frame&)>& wanted);
+    // Drops every frame waiting: the clock goes back (a run started again),
+    // and the next frame pushed has no refresh before it.
+    void clear();
     // When the next frame is due; pc::never when none waits.
     std::int64_t next_due() const { return waiting_.empty() ? pc::never : waiting_.front().due; }
     bool empty() const { return waiting_.empty(); }

@@ -47,6 +47,11 @@ bool display_available() {
 
 void TextMirror::text(char c) {
     if (c == '\r') return;
+    if (seen_++ < written_) {
+        line_open_ = c != '\n';
+        return;
+    }
+    ++written_;
     if (std::fputc(c, out_) == EOF) fail();
     line_open_ = c != '\n';
     if (!line_open_) flush();
@@ -84,15 +89,12 @@ void FrameCounter::pad_to(pc::Time end) {
 }
 
 IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
-    : machine_(machine),
+    : machine_(&machine),
+      stereo_percent_(options.stereo_percent),
       text_(options.wav == "-" ? stderr : stdout),
       record_path_(options.record),
       clip_asked_(options.from || options.to),
       clip_(machine, options.from, options.to) {
-    machine.set_notice_listener([this](const pc::DosNotice& n) { notice(n); });
-    machine.set_text_listener([this](char c) { text_.text(c); });
-    machine.set_mode_listener([this](std::uint8_t) { text_.end_line(); });
-
     // Pictures.
     if (!record_path_ && !options.headless) {
         try {
@@ -134,7 +136,6 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
         frame_folder_.emplace(*options.frames);
         clip_.frames_out.add(&*frame_folder_);
     }
-    machine.set_frame_sink(&frames_);
 
     // Sound.
     if (options.wav) {
@@ -148,15 +149,54 @@ IntroOutputs::IntroOutputs(const LauncherOptions& options, pc::Machine& machine)
         card_rate_.add(&to_device_.emplace(*audio, audio->rate_hz()));
     if (recorder_sinks_ || wav_ || (audio && !to_device_))
         card_rate_.add(&to_48khz_.emplace(counted_48khz_));
-    machine.set_sound_sink(&separation_.emplace(card_rate_, options.stereo_percent));
+    separation_.emplace(card_rate_, stereo_percent_);
+    attach(machine);
 }
 
 IntroOutputs::~IntroOutputs() {
-    machine_.set_frame_sink(nullptr);
-    machine_.set_sound_sink(nullptr);
-    machine_.set_text_listener(nullptr);
-    machine_.set_mode_listener(nullptr);
-    machine_.set_notice_listener(nullptr);
+    detach();
+}
+
+void IntroOutputs::attach(pc::Machine& machine) {
+    machine_ = &machine;
+    clip_.frames.follow(machine);
+    if (whole_run_) whole_run_->frames.follow(machine);
+    machine.set_notice_listener([this](const pc::DosNotice& n) { notice(n); });
+    machine.set_text_listener([this](char c) { text_.text(c); });
+    machine.set_mode_listener([this](std::uint8_t) { text_.end_line(); });
+    machine.set_frame_sink(&frames_);
+    machine.set_sound_sink(&*separation_);
+}
+
+void IntroOutputs::detach() {
+    machine_->set_frame_sink(nullptr);
+    machine_->set_sound_sink(nullptr);
+    machine_->set_text_listener(nullptr);
+    machine_->set_mode_listener(nullptr);
+    machine_->set_notice_listener(nullptr);
+}
+
+void IntroOutputs::start_sound() {
+    // The fan-outs keep their places: the stages are made anew in theirs.
+    if (to_device_) to_device_.emplace(*window_->audio(), window_->audio()->rate_hz());
+    if (to_48khz_) to_48khz_.emplace(counted_48khz_);
+    separation_.emplace(card_rate_, stereo_percent_);
+}
+
+void IntroOutputs::allow_restart(std::function<void()> prepare) {
+    if (!window_) return;
+    window_->allow_restart([this, prepare = std::move(prepare)] {
+        if (wav_ || screenshots_ || frame_folder_)
+            throw std::runtime_error("the run writes files, which would take it twice");
+        prepare();
+    });
+}
+
+void IntroOutputs::restarted(pc::Machine& machine) {
+    detach();
+    start_sound();
+    text_.restarted();
+    attach(machine);
 }
 
 void IntroOutputs::notice(const pc::DosNotice& notice) {
@@ -180,10 +220,10 @@ void IntroOutputs::service(pc::Time now) {
     // screen are a few seconds.
     if (progress_)
         progress_->update(recorder_->frames_written(),
-                          static_cast<double>(read_show_place(machine_).show_frame) / show_frames);
+                          static_cast<double>(read_show_place(*machine_).show_frame) / show_frames);
     // Without a card the silence goes along with the pictures, so the file
     // holds the two side by side.
-    if (recorder_ && !machine_.has_sound_card()) counted_48khz_.pad_to(now);
+    if (recorder_ && !machine_->has_sound_card()) counted_48khz_.pad_to(now);
     // A line without its end yet (the closing message's last) shows at once.
     text_.flush();
 }

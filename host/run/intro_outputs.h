@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,18 +30,24 @@ namespace host {
 // as it is printed; LF CR is one line break, and a cleared screen starts a
 // new line. Text that cannot be written (a closed or full stream) ends the
 // run: each call throws OutputError then.
+// A run started again prints its text again: what was written already is
+// passed over.
 class TextMirror {
   public:
     explicit TextMirror(std::FILE* out) : out_(out) {}
     void text(char c);
     void end_line();
     void flush();
+    // The PC starts again from power-on.
+    void restarted() { seen_ = 0; }
 
   private:
     [[noreturn]] void fail() const;
 
     std::FILE* out_;
     bool line_open_ = false;
+    std::uint64_t written_ = 0;  // characters
+    std::uint64_t seen_ = 0;     // in this start of the run
 };
 
 // Hands the 48 kHz sound and the frames to the recorder.
@@ -82,6 +89,14 @@ class IntroOutputs {
     ~IntroOutputs();
 
     bool recording() const { return recorder_ != nullptr; }
+    // The run can start again (a step back in the window) with `prepare`
+    // getting the next start ready; not when it writes files, which would
+    // take the part replayed twice.
+    void allow_restart(std::function<void()> prepare);
+    // The PC was started again as `machine` (which replaces the one
+    // attached): everything goes to it, the sound's way starts afresh and
+    // the text already printed is passed over.
+    void restarted(pc::Machine& machine);
     // The window, when the run is watched in one.
     Frontend* frontend() { return window_.get(); }
 
@@ -101,8 +116,14 @@ class IntroOutputs {
   private:
     // What DOS noticed: its line, and no file takes anything more.
     void notice(const pc::DosNotice& notice);
+    // Everything that the PC gives out goes here.
+    void attach(pc::Machine& machine);
+    void detach();
+    // The stages of the sound's way as before the card's first sample.
+    void start_sound();
 
-    pc::Machine& machine_;
+    pc::Machine* machine_;
+    const int stereo_percent_;
     TextMirror text_;
     DosMessages dos_messages_;
     std::unique_ptr<WindowFrontend> window_;

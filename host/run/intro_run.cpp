@@ -12,6 +12,7 @@
 #include "host/run/inspect_run.h"
 #include "host/run/intro_outputs.h"
 #include "host/run/key_input.h"
+#include "host/run/memory_module.h"
 #include "host/run/run_loop.h"
 #include "host/run/stop_signals.h"
 #include "host/run/terminal_keys.h"
@@ -54,30 +55,45 @@ std::unique_ptr<KeyInput> key_input(const LauncherOptions& options, bool recordi
 
 }  // namespace
 
-int run_intro(const LauncherOptions& options, krv_program_entry_fn program) {
-    pc::Machine machine(pc::PcOptions{
-        .drive_folder = options.drive, .gus_port = options.gus_port, .programs = intro_programs()});
+int run_intro(const LauncherOptions& options, krv_program_entry_fn program,
+              std::span<const std::uint8_t> launcher_image) {
+    const pc::PcOptions pc_options{
+        .drive_folder = options.drive, .gus_port = options.gus_port, .programs = intro_programs()};
+    auto machine = std::make_unique<pc::Machine>(pc_options);
     if (options.inspect) {
         const auto keys = key_input(options, false, false);
-        return inspect_intro(options, machine, *keys, program);
+        return inspect_intro(options, *machine, *keys, program);
     }
-    IntroOutputs outputs(options, machine);
-    const auto keys = key_input(options, outputs.recording(), outputs.frontend() != nullptr);
-
-    RunPlan plan;
-    plan.program = program;
-    plan.keys = keys.get();
-    plan.frontend = outputs.frontend();
-    // A recording keeps the closing screen for a while.
-    plan.last_screen_ps = outputs.recording() ? closing_screen_hold_ps : 0;
-    plan.on_service = [&](pc::Time now) { outputs.service(now); };
-    plan.on_wait = [&] { outputs.flush_text(); };
-    const RunOutcome outcome = run_loop(machine, plan);
-    outputs.end_text();
-
-    if (outcome.end == RunOutcome::End::stopped) outputs.stopped();
-    if (outcome.end != RunOutcome::End::finished) return unfinished_run_exit_code(outcome);
-    return outputs.finish(machine.now());
+    IntroOutputs outputs(options, *machine);
+    // The first start runs the launcher linked in; each start again a fresh
+    // load of its module, made before the run before is given up.
+    std::unique_ptr<MemoryModule> running, next;
+    outputs.allow_restart([&] { next = std::make_unique<MemoryModule>(launcher_image); });
+    for (;;) {
+        const auto keys = key_input(options, outputs.recording(), outputs.frontend() != nullptr);
+        RunPlan plan;
+        plan.program = running ? running->entry() : program;
+        plan.keys = keys.get();
+        plan.frontend = outputs.frontend();
+        // A recording keeps the closing screen for a while.
+        plan.last_screen_ps = outputs.recording() ? closing_screen_hold_ps : 0;
+        plan.on_service = [&](pc::Time now) { outputs.service(now); };
+        plan.on_wait = [&] { outputs.flush_text(); };
+        RunOutcome outcome;
+        try {
+            outcome = run_loop(*machine, plan);
+        } catch (const RestartRun&) {
+            auto again = std::make_unique<pc::Machine>(pc_options);
+            outputs.restarted(*again);
+            machine = std::move(again);
+            running = std::move(next);
+            continue;
+        }
+        outputs.end_text();
+        if (outcome.end == RunOutcome::End::stopped) outputs.stopped();
+        if (outcome.end != RunOutcome::End::finished) return unfinished_run_exit_code(outcome);
+        return outputs.finish(machine->now());
+    }
 }
 
 int unfinished_run_exit_code(const RunOutcome& outcome) {

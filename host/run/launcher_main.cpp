@@ -5,6 +5,7 @@
 
 #include "host/run/fatal_signals.h"
 #include "host/run/intro_run.h"
+#include "host/run/launcher_image.h"
 #include "host/run/launcher_options.h"
 #include "host/run/standard_streams.h"
 #include "host/run/stop_signals.h"
@@ -24,7 +25,7 @@ int run(int argc, char** argv) {
     // like any other.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-    return host::run_intro(options, krv_startup_program);
+    return host::run_intro(options, krv_startup_program, host::launcher_image());
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ class Frontend {
     virtual bool takes_keys() const = 0;
 };
 
+// Thrown by a front end to start the run again from power-on on a new PC
+// (a step back: the run replays to the frame wanted). run_loop lets it
+// through: the PC it ran on is done with.
+struct RestartRun {};
+
 inline constexpr pc::Time service_period_ps = 5'000'000'000;  // 5 ms
 
 struct RunPlan {

@@ -79,6 +79,22 @@ void AudioOutput::skip_to(pc::Time t) {
     clock_->jump_to(ring_->read_count(), DeviceClock::Clock::now());
 }
 
+void AudioOutput::end_passing(pc::Time t) {
+    passing_ = false;
+    // Sound that no other sink wanted was not made: the counts go on to `t`.
+    const auto frame = static_cast<std::uint64_t>(pc::ps_to_periods(t, rate_hz_));
+    if (ring_->written() < frame)
+        ring_->pass_by(static_cast<std::size_t>(frame - ring_->written()));
+    const std::lock_guard lock(clock_mutex_);
+    clock_->jump_to(ring_->read_count(), DeviceClock::Clock::now());
+}
+
+void AudioOutput::rewind() {
+    ring_->rewind();
+    const std::lock_guard lock(clock_mutex_);
+    clock_->jump_to(0, DeviceClock::Clock::now());
+}
+
 void AudioOutput::pull(void* self, Uint8* stream, int bytes) {
     static_cast<AudioOutput*>(self)->pull(reinterpret_cast<std::int16_t*>(stream),
                                           static_cast<std::size_t>(bytes) / 4);

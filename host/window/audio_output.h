@@ -56,10 +56,17 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     // The device stops taking sound until start() (the playback is held).
     void hold();
     // While held: what is queued up to virtual time `t` will not be heard,
-    // nor what comes while `passing` (a held playback moves on); the clock
-    // goes to where the sound goes on.
+    // nor what comes while passing (a held playback moves on); the clock
+    // goes to where the sound goes on. While passing the card need compute
+    // no sound for the device, and when passing ends at virtual time `t`
+    // the ring goes on from there.
     void skip_to(pc::Time t);
-    void set_passing(bool passing) { passing_ = passing; }
+    void start_passing() { passing_ = true; }
+    void end_passing(pc::Time t);
+    bool wants_samples() const override { return !passing_; }
+    // While held: the sound starts again from virtual time 0 (a run started
+    // again), nothing queued is heard.
+    void rewind();
 
     // The virtual time of the sound being played now.
     pc::Time now_ps() const override;

@@ -51,6 +51,9 @@ class RealTimePlayback final : public pc::FrameSink {
     // as it comes.
     bool show_queued(const std::function<bool(const pc::Frame&)>& wanted);
     void show_now(const pc::Frame& frame);
+    // While held: the frames queued go, and the next come from a run
+    // started again (the picture on the screen stays).
+    void rewind() { queue_.clear(); }
 
     const std::optional<pc::Frame>& on_screen() const { return on_screen_; }
     // The virtual time played so far.

@@ -45,4 +45,9 @@ void SoundRing::pass_by(std::size_t frames) {
     read_.store(written_.load());
 }
 
+void SoundRing::rewind() {
+    read_ = 0;
+    written_ = 0;
+}
+
 }  // namespace host

@@ -24,6 +24,9 @@ class SoundRing {
     // nobody will hear are counted as written and read at once.
     void skip_to(std::uint64_t frame);
     void pass_by(std::size_t frames);
+    // While the reader is held: empty, with both counts back at 0 (the
+    // sound starts again from the beginning).
+    void rewind();
 
     std::size_t queued() const { return written_.load() - read_.load(); }
     std::uint64_t read_count() const { return read_.load(); }

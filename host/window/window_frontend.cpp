@@ -49,26 +49,48 @@ WindowFrontend::WindowFrontend(const WindowSettings& settings)
 void WindowFrontend::serve(pc::Machine& machine, pc::Time now) {
     machine_ = &machine;
     served_at_ = now;
+    // A run started again gets the keys of the run before at their times.
+    for (; keys_replayed_ < keys_sent_.size() && keys_sent_[keys_replayed_].at <= now;
+         ++keys_replayed_)
+        machine.send_key_byte(keys_sent_[keys_replayed_].byte, keys_sent_[keys_replayed_].at);
     // A step runs the PC on as fast as it computes.
     if (!stepping_to_) playback_->keep_pace(now);
 }
 
+void WindowFrontend::retrace(std::uint64_t number, pc::Time time) {
+    retrace_time_ = time;
+    if (!machine_) return;
+    // The clock counts from the show's first frame, so it sees every one.
+    const std::uint64_t show_frame = show_clock_.show_frame(*machine_, number).value_or(0);
+    // A step back replays frames seen before: it looks at the one it stops at.
+    if (replaying_ && !wants_frame(number)) return;
+    const Moment& moment =
+        moments_.emplace(number, capture_moment(*machine_, show_frame, number, time)).first->second;
+    if (moment.show_frame > 0) part_starts_.emplace(moment.place.part, number);
+    // While a step runs the PC on, the frames before this one were not wanted.
+    if (stepping_to_) moments_.erase(moments_.begin(), moments_.lower_bound(number));
+}
+
+bool WindowFrontend::wants_frame(std::uint64_t number) const {
+    if (!stepping_to_) return true;
+    // A step wants the picture of the frame it stops at only.
+    pc::Frame candidate;
+    candidate.number = number;
+    candidate.time = retrace_time_;
+    return stepping_to_(candidate);
+}
+
 void WindowFrontend::frame(const pc::Frame& frame) {
-    if (machine_)
-        moments_.emplace(
-            frame.number,
-            capture_moment(*machine_, show_clock_.show_frame(*machine_, frame.number).value_or(0),
-                           frame.number, frame.time));
     if (!stepping_to_) {
         playback_->frame(frame);
         return;
     }
-    if (!stepping_to_(frame)) {
-        moments_.erase(frame.number);
-        return;
-    }
+    if (!stepping_to_(frame)) return;
     stepping_to_ = nullptr;
-    if (audio_) audio_->set_passing(false);
+    replaying_ = false;
+    // The keys typed after this frame in a run before belong to no run now.
+    keys_sent_.resize(keys_replayed_);
+    if (audio_) audio_->end_passing(frame.time);
     playback_->show_now(frame);
     hold();
 }
@@ -119,6 +141,22 @@ void WindowFrontend::inspector_key(Key key) {
                 return later != moments_.end() && later->second.place.part > part;
             });
         }
+    } else if (key == key_of_code("ArrowLeft")) {
+        step_back([number](const pc::Frame& f) { return f.number + 1 >= number; });
+    } else if (key == key_of_code("PageUp")) {
+        step_back(
+            [time](const pc::Frame& f) { return f.time + pc::picoseconds_per_second >= time; });
+    } else if (key == key_of_code("Home")) {
+        const auto moment = moments_.find(number);
+        const auto start = moment == moments_.end() || moment->second.show_frame == 0
+                               ? part_starts_.end()
+                               : part_starts_.find(moment->second.place.part);
+        if (start == part_starts_.end() ||
+            (start->second == number && start == part_starts_.begin()))
+            return;
+        const std::uint64_t first =
+            start->second < number ? start->second : std::prev(start)->second;
+        step_back([first](const pc::Frame& f) { return f.number >= first; });
     } else if (key == key_of_code("KeyI")) {
         overlay_ = !overlay_;
         refresh_overlay();
@@ -136,8 +174,31 @@ void WindowFrontend::step(std::function<bool(const pc::Frame&)> wanted) {
     stepping_to_ = std::move(wanted);
     if (audio_) {
         audio_->skip_to(pc::never);
-        audio_->set_passing(true);
+        audio_->start_passing();
     }
+}
+
+void WindowFrontend::step_back(std::function<bool(const pc::Frame&)> wanted) {
+    if (!prepare_restart_) return;
+    try {
+        prepare_restart_();
+    } catch (const std::runtime_error& error) {
+        std::cerr << "launcher: no step back: " << error.what() << "\n";
+        return;
+    }
+    // The new PC runs unseen and unheard to the frame, with the keys of this one.
+    machine_ = nullptr;
+    moments_.clear();
+    show_clock_ = ShowClock();
+    keys_replayed_ = 0;
+    playback_->rewind();
+    if (audio_) {
+        audio_->rewind();
+        audio_->start_passing();
+    }
+    stepping_to_ = std::move(wanted);
+    replaying_ = true;
+    throw RestartRun{};
 }
 
 void WindowFrontend::look_after_window() {
@@ -147,7 +208,11 @@ void WindowFrontend::look_after_window() {
     if (events.screenshot && playback_->on_screen()) try_screenshot(*playback_->on_screen());
     if (events.pc_key_pressed) key_pressed_ = true;
     if (machine_)
-        for (std::uint8_t b : events.key_bytes) machine_->send_key_byte(b, served_at_);
+        for (std::uint8_t b : events.key_bytes) {
+            machine_->send_key_byte(b, served_at_);
+            keys_sent_.push_back({served_at_, b});
+            keys_replayed_ = keys_sent_.size();
+        }
     if (events.pause) hold();
 }
 

@@ -6,15 +6,19 @@
 //
 // Pause holds the playback (picture and sound) and the PC where they are;
 // while held, keys belong to the inspector: Right one frame on, PageDown one
-// second, End the next part of the show, I the state of the frame on the
-// screen over it (shown live once the playback goes on). A step runs the PC
-// on unseen and unheard where it has not computed that far yet.
+// second, End the next part of the show; Left one frame back, PageUp one
+// second, Home the start of this part (of the one before, at its start); I
+// the state of the frame on the screen over it (shown live once the
+// playback goes on). A step runs the PC on unseen and unheard where it has
+// not computed that far yet; a step back starts the PC again and replays
+// the run so far the same way, the keys typed into it at their times.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/inspect/moment.h"
 #include "host/inspect/show_clock.h"
@@ -47,11 +51,18 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     // The sound device, if one is open.
     AudioOutput* audio() { return audio_.get(); }
 
+    void retrace(std::uint64_t number, pc::Time time) override;
+    bool wants_frame(std::uint64_t number) const override;
     void frame(const pc::Frame& frame) override;
     void serve(pc::Machine& machine, pc::Time now) override;
     void program_waits() override { playback_->program_waits(); }
     bool take_key_press() override;
     bool takes_keys() const override { return window_.takes_keys(); }
+
+    // How the run starts again for a step back: `prepare` gets the next
+    // start ready, or throws std::runtime_error saying why it cannot. Then
+    // the window throws RestartRun, and serves the new PC as the old.
+    void allow_restart(std::function<void()> prepare) { prepare_restart_ = std::move(prepare); }
 
     // The run ended at `end`: plays and shows what is buffered, then reports.
     void finish(pc::Time end);
@@ -67,6 +78,9 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     void inspector_key(Key key);
     // To the first frame `wanted` after the one on the screen.
     void step(std::function<bool(const pc::Frame&)> wanted);
+    // To the first frame `wanted` of the run, one before that on the screen:
+    // the run starts again.
+    void step_back(std::function<bool(const pc::Frame&)> wanted);
     void refresh_overlay();
 
     Window window_;
@@ -82,6 +96,20 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     bool overlay_ = false;
     // While a step runs the PC on: the frame it stops at.
     std::function<bool(const pc::Frame&)> stepping_to_;
+    bool replaying_ = false;     // the step is one back: the run replays
+    pc::Time retrace_time_ = 0;  // of the retrace under way
+    // The keys that went to the PC, at their times, for a run started again;
+    // those up to `keys_replayed_` have gone to the PC that runs now.
+    struct SentKey {
+        pc::Time at;
+        std::uint8_t byte;
+    };
+    std::vector<SentKey> keys_sent_;
+    std::size_t keys_replayed_ = 0;
+    std::function<void()> prepare_restart_;
+    // The retrace that began each part of the show, as far as it came
+    // (the same in every start of the run).
+    std::map<std::uint8_t, std::uint64_t> part_starts_;
     bool stats_;
     double cpu_at_start_;
 };

@@ -13,8 +13,8 @@ inline constexpr int pitch_table_entries = 909;
 // Which rules the replay follows: the intro's own, or the Amiga trackers'
 // (ProTracker's) that made the modules. The launcher plays by the intro's.
 enum Rules : std::uint8_t {
-    rules_intro = platform::song_rules_intro,
-    rules_tracker = platform::song_rules_tracker,
+    rules_intro = 0,
+    rules_tracker = 1,
 };
 
 // What the voice update step has to do for a channel.

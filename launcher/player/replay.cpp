@@ -157,6 +157,7 @@ void record_row() {
     record.position = static_cast<std::uint8_t>(player.order_position - 1);
     record.pattern = player.order_table[record.position];
     record.row = static_cast<std::uint8_t>(player.row);
+    record.tick = 0;
 }
 
 // A row that EEy delays plays again: its first tick runs the channels'
@@ -204,6 +205,7 @@ void row_tick() {
 }
 
 void effect_tick() {
+    ++player.song_position.tick;
     for (int c = 0; c < player.channel_count; ++c) {
         ChannelRecord& channel = player.channel_records[c];
         channel.previous_volume = heard_volume(channel);
@@ -232,7 +234,6 @@ void publish_song_position() {
     record.speed = static_cast<std::uint8_t>(player.speed);
     record.song_length = player.song_length;
     record.tempo = static_cast<std::uint16_t>(player.tick_increment >> 16);
-    record.rules = player.rules;
     std::memcpy(memory(song_position_segment) + song_position_offset, &record, sizeof record);
 }
 

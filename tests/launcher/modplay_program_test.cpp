@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "host/modplay/song_watch.h"
@@ -82,6 +84,38 @@ TEST(ModplayProgram, PlaysTheSongAgainAsOftenAsRAsks) {
 TEST(ModplayProgram, LoopsUntilAKeyWithL) {
     const std::string looped = run_modplay(" song.mod 220 /l", 3 * second);
     EXPECT_EQ(looped.rfind("0 after 30 tenths", 0), 0u) << looped;
+}
+
+// The record's tick counts the ticks since its row was read: 0 on the row's
+// own tick, then one up on each, to speed - 1 at speed 3 (the first row may
+// still run at the speed before it).
+TEST(ModplayProgram, TheRecordCountsTheTicksOfEachRow) {
+    const std::string ticks = test_support::in_fresh_process([] {
+        test_support::TempFolder drive;
+        write_one_position_song(drive.path() / "SONG.MOD");
+        pc::Machine machine(pc::PcOptions{drive.path(), 0x220});
+        std::string seen;  // one line a row: its ticks
+        std::optional<platform::SongPosition> last;
+        machine.set_service(second / 1000, [&](pc::Time) {
+            const platform::SongPosition at = host::read_song_position(machine);
+            if (last && at.row_ticks == last->row_ticks && at.tick == last->tick) return;
+            if (!last || at.row_ticks != last->row_ticks) seen += seen.empty() ? "" : "\n";
+            seen += std::to_string(at.tick);
+            last = at;
+        });
+        machine.run(krv_modplay_entry, " SONG.MOD 220");
+        return seen;
+    });
+    std::istringstream rows(ticks);
+    std::string row;
+    std::getline(rows, row);
+    EXPECT_EQ(row.front(), '0') << ticks;
+    int later_rows = 0;
+    while (std::getline(rows, row)) {
+        EXPECT_EQ(row, "012") << ticks;
+        ++later_rows;
+    }
+    EXPECT_GE(later_rows, 3) << ticks;
 }
 
 }  // namespace

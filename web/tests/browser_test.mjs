@@ -9,7 +9,10 @@
 // the button and F11 switch to fullscreen. A whole run in real time keeps its
 // last screen while a modifier alone is pressed, and ends at any other key.
 // Opened as a file, or where no service worker may run, the page says what
-// to do; on a phone the answers are tapped.
+// to do; on a phone the answers are tapped. The inspector holds the page at a
+// show frame (#frame=N) with launcher --inspect's state and the straight
+// run's picture, steps from there, and holds again where a pause finds the
+// playing intro.
 //
 // node browser_test.mjs WEB_BUILD NATIVE_LAUNCHER GOLDEN_FILE  (web.sh --test runs it)
 import assert from 'node:assert/strict';
@@ -20,6 +23,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { launchChromium, startStaticServer } from './browser.mjs';
+import { readIndexedPng } from './indexed_png.mjs';
 
 const [webBuild, launcher, goldenFile] = process.argv.slice(2);
 const site = join(webBuild, 'late_again');
@@ -162,10 +166,12 @@ test('on a phone (touch only) the answers are tapped and the show starts with so
     await page.goto(address);
     await page.waitForFunction(() => window.crossOriginIsolated && window.krvTest, null, { timeout: 30_000 });
     assert.match(await page.locator('#hint').innerText(), /Tap the answers/);
-    // Portrait: the picture fits the width.
+    // Portrait: the picture fits the width. Its room is the page's above the
+    // inspector's timeline, in whole steps of 4 by 3.
     const fit = () => page.evaluate(() => {
       const box = document.getElementById('screen').getBoundingClientRect();
-      return { width: box.width, height: box.height, area: [window.innerWidth, window.innerHeight] };
+      const timeline = document.querySelector('.krv-timeline').offsetHeight;
+      return { width: box.width, height: box.height, area: [window.innerWidth, window.innerHeight - timeline] };
     });
     const portrait = await fit();
     assert.ok(Math.abs(portrait.width - portrait.area[0]) <= 1, `portrait: ${JSON.stringify(portrait)}`);
@@ -186,9 +192,9 @@ test('on a phone (touch only) the answers are tapped and the show starts with so
 
     // Landscape: the picture fills the height at 4:3.
     await page.setViewportSize({ width: 915, height: 412 });
-    await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height > 400);
+    await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height > 350);
     const landscape = await fit();
-    assert.ok(Math.abs(landscape.height - landscape.area[1]) <= 1, `landscape: ${JSON.stringify(landscape)}`);
+    assert.ok(Math.abs(landscape.height - landscape.area[1]) < 3, `landscape: ${JSON.stringify(landscape)}`);
     assert.ok(Math.abs(landscape.width * 3 - landscape.height * 4) <= 4, 'at 4:3');
     assert.deepEqual(errors, []);
   } finally {
@@ -299,8 +305,10 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   // A small tolerance for the browser's smoothing.
   assert.ok(difference.mean < 1 && difference.largest < 24, 'the canvas shows the native frame');
 
-  // At the window's screenshot size the canvas shows what the window shows.
-  await page.setViewportSize({ width: 1280, height: 960 });
+  // At the window's screenshot size the canvas shows what the window shows
+  // (the inspector's timeline below it).
+  const timeline = await page.evaluate(() => document.querySelector('.krv-timeline').offsetHeight);
+  await page.setViewportSize({ width: 1280, height: 960 + timeline });
   await page.waitForFunction(() => document.getElementById('screen').width === 1280);
   const atWindowSize = await page.locator('#screen').screenshot();
   await page.setViewportSize({ width: 1024, height: 768 });
@@ -337,9 +345,11 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   assert.deepEqual(pngSize(readFileSync(saved)), canvasSize, 'the saved picture has the canvas size');
   assert.equal(canvasSize[0] * 3, canvasSize[1] * 4, 'the saved picture is 4:3');
 
-  // The show on the screen keeps the button out of the picture, until the pointer moves.
+  // The show on the screen keeps the button and the inspector's timeline out
+  // of the picture, until the pointer moves.
   const opacity = (value) => page.waitForFunction(
-    (v) => getComputedStyle(document.getElementById('fullscreen')).opacity === v, value, { timeout: 5000 });
+    (v) => ['#fullscreen', '.krv-timeline'].every((s) => getComputedStyle(document.querySelector(s)).opacity === v),
+    value, { timeout: 5000 });
   await opacity('0');
   await page.mouse.move(500, 400);
   await page.mouse.move(520, 410);
@@ -381,6 +391,148 @@ test('at the last screen a modifier alone leaves the run going, any other key en
   await page.keyboard.press('KeyX');
   await page.waitForFunction(() => window.krvTest.done, null, { timeout: 10_000 });
   assert.equal(await page.evaluate(() => window.krvTest.end), 'finished');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// --- The inspector ----------------------------------------------------------------
+
+// launcher --inspect N: its JSON, and the frame it writes with --frames.
+function nativeInspect(showFrame) {
+  const folder = mkdtempSync(join(work, `inspect_${showFrame}_`));
+  const json = execFileSync(launcher, ['--inspect', `${showFrame}`, '--keys', 'Y2', '--frames', folder], { encoding: 'utf8' });
+  const retrace = JSON.parse(json).retrace;
+  const png = readIndexedPng(readFileSync(join(folder, `frame_${String(retrace).padStart(6, '0')}.png`)));
+  return { json, png };
+}
+
+// The page holds at show frame `showFrame`.
+async function heldAt(page, showFrame) {
+  await page.waitForFunction(
+    (n) => window.krvTest.inspector && window.krvTest.inspector.state === 'held' && window.krvTest.inspector.showFrame === n,
+    showFrame, { timeout: minute, polling: 50 });
+}
+
+// The held moment is launcher --inspect's, its picture that of the straight run.
+async function assertHeldAsNative(page, showFrame, golden) {
+  const native = nativeInspect(showFrame);
+  const held = await page.evaluate(() => ({
+    inspect: window.krvTest.inspect, hash: window.krvTest.picture.hash, width: window.krvTest.picture.width,
+    height: window.krvTest.picture.height, palette: [...window.krvTest.picture.palette],
+    pixels: [...window.krvTest.picture.pixels], address: location.hash,
+  }));
+  assert.equal(held.inspect, native.json, `show frame ${showFrame}: the JSON of --inspect`);
+  assert.deepEqual(held.palette, native.png.palette, `show frame ${showFrame}: the palette of --frames`);
+  assert.deepEqual([held.width, held.height], [native.png.width, native.png.height]);
+  assert.ok(Buffer.from(held.pixels).equals(Buffer.from(native.png.pixels)), `show frame ${showFrame}: the pixels`);
+  if (golden.frames[showFrame]) assert.equal(held.hash, golden.frames[showFrame].hash, `show frame ${showFrame}: the golden hash`);
+  assert.equal(held.address, `#frame=${showFrame}`);
+}
+
+test('the inspector holds at #frame=N in every scene as --inspect N and the straight run', { timeout: 5 * minute }, async () => {
+  const golden = readGolden();
+  const { address } = await serveSite(true);
+  // In each scene of the show, and its first and last frames.
+  for (const showFrame of [1, 200, 469, 1500, 2300, 3100, 4400, 5100, 5490]) {
+    const { page, errors } = await openPage(address, `#frame=${showFrame}`);
+    await heldAt(page, showFrame);
+    await assertHeldAsNative(page, showFrame, golden);
+    assert.deepEqual(errors, [], `show frame ${showFrame}`);
+    await page.close();
+  }
+});
+
+test('the inspector steps, seeks and shows the held state beside the picture', { timeout: 5 * minute }, async () => {
+  const golden = readGolden();
+  const { address } = await serveSite(false);
+  const { page, errors } = await openPage(address, '#frame=1500');
+  await heldAt(page, 1500);
+  // Right goes on in the same run, Left starts a fresh one.
+  await page.keyboard.press('ArrowRight');
+  await heldAt(page, 1501);
+  await assertHeldAsNative(page, 1501, golden);
+  await page.keyboard.press('ArrowLeft');
+  await heldAt(page, 1500);
+  await page.keyboard.press('ArrowLeft');
+  await heldAt(page, 1499);
+  await assertHeldAsNative(page, 1499, golden);
+  // Steps while a seek runs add up.
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowRight');
+  await heldAt(page, 1502);
+  // Scenes: End the next one's start, Home this one's, PgDn/PgUp a second.
+  const keys = [['End', 1968], ['Home', 813], ['PageDown', 883], ['PageUp', 813], ['Home', 407]];
+  for (const [key, showFrame] of keys) {
+    await page.keyboard.press(key);
+    await heldAt(page, showFrame);
+  }
+  // The panels: the scene, 256 colours, four planes, the voices, the pattern around the row.
+  const panels = await page.evaluate(() => {
+    const moment = JSON.parse(window.krvTest.inspect);
+    const rows = [...document.querySelectorAll('.krv-pattern div')].map((row) => row.textContent);
+    const now = document.querySelector('.krv-row-now');
+    return {
+      moment, visible: !document.querySelector('.krv-panels').hidden,
+      scene: document.querySelector('.krv-scene').textContent, rows, now: now && now.textContent,
+      voices: document.querySelectorAll('.krv-voices tr').length - 1,
+      planes: [...document.querySelectorAll('.krv-planes canvas')].map((c) => [c.width, c.height]),
+      marks: [...document.querySelectorAll('.krv-scene-mark')].map((m) => m.textContent),
+      song: window.krvTest.showFacts.song,
+    };
+  });
+  assert.ok(panels.visible, 'the panels are shown while held');
+  assert.match(panels.scene, /^Late Again/);
+  assert.equal(panels.voices, panels.moment.gf1.voices.length);
+  assert.equal(panels.planes.length, 4);
+  assert.deepEqual(panels.marks, ['OMB presents', 'Late Again', 'The dot cube', 'The textured ball',
+                                  'The bouncing ball', 'The zooming picture', 'The bouncing logo']);
+  assert.equal(panels.rows.length, 17);
+  const row = panels.moment.player.row;
+  assert.ok(panels.now.startsWith(`${String(row).padStart(2, '0')} │`), panels.now);
+  // The row's cells as the module file has them: a note's period names its note.
+  const cells = panels.song.patterns[panels.moment.player.pattern][row];
+  assert.equal(panels.now.split(' │ ').length, 1 + cells.length);
+  // The song's 4-channel M.K. file: patterns after the 1084-byte header, 1 KB each.
+  const song = readFileSync(new URL('../../assets/late_again.mod', import.meta.url));
+  const at = 1084 + panels.moment.player.pattern * 1024 + row * 16;
+  const fromFile = [0, 1, 2, 3].map((c) => {
+    const b = song.subarray(at + 4 * c, at + 4 * c + 4);
+    return [(b[0] & 0xf0) | (b[2] >> 4), ((b[0] & 0x0f) << 8) | b[1], b[2] & 0x0f, b[3]];
+  });
+  assert.deepEqual(cells, fromFile, 'the row as the module file has it');
+  // I hides the panels and shows them again.
+  await page.keyboard.press('KeyI');
+  assert.equal(await page.locator('.krv-panels').isHidden(), true);
+  await page.keyboard.press('KeyI');
+  assert.equal(await page.locator('.krv-panels').isHidden(), false);
+  // The slider seeks.
+  await page.evaluate(() => {
+    const slider = document.querySelector('.krv-slider');
+    slider.value = 3100;
+    slider.dispatchEvent(new Event('change'));
+  });
+  await heldAt(page, 3100);
+  assert.equal(await page.evaluate(() => window.krvTest.picture.hash), golden.frames[3100].hash);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('pause and play: the intro goes on from the held frame with its sound, and a pause holds the frame shown', { timeout: 3 * minute }, async () => {
+  const golden = readGolden();
+  const { address } = await serveSite(true);
+  const { page, errors } = await openPage(address, '#frame=1000');
+  await heldAt(page, 1000);
+  // The button plays, and its click allows sound as a key does.
+  await page.locator('.krv-play').click();
+  await page.waitForFunction(() => window.krvTest.inspector.state === 'playing' && window.krvTest.shown.showFrame > 1100,
+                             null, { timeout: minute, polling: 50 });
+  assert.equal(await page.evaluate(() => window.krvTest.audio.state), 'running', 'the sound plays');
+  assert.equal(await page.evaluate(() => location.hash), '', 'a playing intro has no moment in the address');
+  const shown = await page.evaluate(() => window.krvTest.shown.showFrame);
+  await page.keyboard.press('Pause');
+  await page.waitForFunction(() => window.krvTest.inspector.state === 'held', null, { timeout: minute, polling: 50 });
+  const held = await page.evaluate(() => window.krvTest.inspector.showFrame);
+  assert.ok(held >= shown && held < shown + 10, `a pause at show frame ${shown} holds the frame shown (${held})`);
+  await assertHeldAsNative(page, held, golden);
   assert.deepEqual(errors, []);
   await page.close();
 });

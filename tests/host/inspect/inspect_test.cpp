@@ -136,6 +136,7 @@ TEST_P(InspectTest, GivesTheFramesStateAndTheStraightRunsPicture) {
     EXPECT_EQ(card["rate_hz"].number(), 617'400 / voices);
     EXPECT_EQ(card["voices"].array().size(), voices);
     EXPECT_LE(json["player"]["row"].number(), 63);
+    EXPECT_LT(json["player"]["tick"].number(), json["player"]["speed"].number());
 
     expect_the_straight_runs(at.frame_file, straight_run().frame(n));
     // A step either way is a run of its own to that frame.
