@@ -6,18 +6,22 @@
 //
 // Build the page first (./web.sh --test, or ./web.sh), then:
 //   node bench/page_seek_bench.mjs [RUNS]
-import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
-import { launchChromium } from '../web/tests/browser.mjs';
+import { launchChromium, startStaticServer } from '../web/tests/browser.mjs';
 
 const top = new URL('..', import.meta.url).pathname;
 const runs = Number(process.argv[2] || 3);
-const server = spawn('python3', [`${top}web/serve.py`, `${top}build/web/page`, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const address = await new Promise((resolve) => server.stdout.on('data', (data) => {
-  const found = /http:\/\/\S+/.exec(String(data));
-  if (found) resolve(found[0]);
-}));
+const server = await startStaticServer(`${top}build/web/late_again`);
+const address = server.address;
 const browser = await launchChromium();
+// The first visit installs the service worker that isolates the page; the
+// seeks are timed on later ones.
+{
+  const page = await browser.context.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.crossOriginIsolated && window.krvTest, null, { timeout: 30_000 });
+  await page.close();
+}
 
 async function held(page, showFrame) {
   await page.waitForFunction(
@@ -87,4 +91,4 @@ for (let run = 0; run < runs; ++run) {
 for (const [name, values] of Object.entries(timings))
   console.log(`${name.padEnd(28)} median ${median(values).toFixed(0).padStart(5)} ms   (${values.map((v) => v.toFixed(0)).join(', ')})`);
 await browser.close();
-server.kill();
+await server.stop();

@@ -10,16 +10,20 @@
 #include <string>
 
 #include "host/outputs/palette_colours.h"
-#include "host/run/scan_codes.h"
+#include "host/run/front_end_keys.h"
 #include "pc/frame.h"
 
 namespace web {
 
 // Hands a frame to the page to show now, with its colours (in the canvas's
 // layout) and the name its screenshot takes. `show_frame` is the show's frame
-// number, 0 outside it.
-void post_frame(const pc::Frame& frame, std::uint64_t show_frame, const host::Colours& colours,
-                const std::string& screenshot_name);
+// number, 0 outside it; `due`, the sample frame it was due at (what the page
+// measures its timing by).
+void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due,
+                const host::Colours& colours, const std::string& screenshot_name);
+
+// Hands text that the BIOS printed to the page, to mirror now.
+void post_text(const std::string& text);
 
 // The ring's size, in sample frames.
 std::size_t sound_ring_frames();
@@ -33,11 +37,16 @@ void set_sound_rate(std::int64_t rate_numerator, std::int64_t rate_denominator);
 std::uint64_t sound_played();
 // The sample frames the page's audio takes at a time; 0 while none plays.
 std::size_t audio_pull_frames();
+// The page's audio's latency as the browser reports it, in microseconds.
+std::int64_t audio_latency_us();
 // Waits a few milliseconds, or less if the page or the worklet has news.
 void wait_a_moment();
 
-// The next key event the page sent.
-std::optional<host::KeyEvent> take_key_event();
+// The next key event the page sent, with what it typed on the user's layout.
+std::optional<host::TypedKeyEvent> take_key_event();
+// Tells the page how many key events have reached the PC, and whether a
+// program waits for a key now.
+void tell_keyboard(std::uint32_t keys_reached, bool program_waits);
 // The user has asked the page to end the run (Ctrl+F9).
 bool stop_requested();
 

@@ -128,6 +128,7 @@ export function createInspector(page) {
     play.title = state === 'playing' ? 'Pause (Pause)' : 'Play (Pause)';
     panels.hidden = !(state === 'held' && panelsOn && held);
     document.body.classList.toggle('krv-with-panels', !panels.hidden);
+    document.body.classList.toggle('krv-playing', state === 'playing');
     test.inspector = { state, showFrame: held ? held.moment.show_frame : 0 };
     page.layOut();
   }
@@ -342,6 +343,7 @@ export function createInspector(page) {
     },
 
     holding: () => state === 'held',
+    playing: () => state === 'playing',
 
     // The run is to stop: a held run goes on to its next service point.
     release() {

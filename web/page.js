@@ -6,18 +6,24 @@
 // as fast as the machine can, silently, with no keys but those, and
 // window.krvTest reports the run.
 import { header, headerWords, keyEvent, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
+import { dialogue } from './dialogue.js';
+import { controlsAway } from './page_controls.js';
 import { createInspector } from './inspector.js';
 
 const parameters = new URLSearchParams(location.search);
 const fast = parameters.get('fast') === '1';
 const canvas = document.getElementById('screen');
+canvas.getContext('2d', { alpha: false });  // opaque: cheaper to put on the screen
 const hint = document.getElementById('hint');
 if (parameters.get('keys') || fast) hint.hidden = true;
 
 // What a test reads: `done` and how the run ended (`end`: finished, stopped
 // or keys_ran_out), then the frames' and the sound's hashes.
+// `sync`: how far from its sound each picture was drawn while the audio
+// played (milliseconds, positive when late), from the latency the browser reports.
 const test = {
   done: false, end: null, frames: {}, sound: null, shown: null, audio: { state: 'none', played: 0 },
+  sync: { pictures: 0, sumMs: 0, earliestMs: Infinity, latestMs: -Infinity, latencyMs: 0 },
 };
 window.krvTest = test;
 
@@ -25,6 +31,7 @@ function problem(text) {
   const p = document.getElementById('problem');
   p.textContent = text;
   p.hidden = false;
+  hint.hidden = true;
 }
 
 function say(text) {
@@ -46,6 +53,11 @@ const frameCanvas = document.createElement('canvas');
 const prescaled = document.createElement('canvas');
 let shownFrame = null;
 
+// The frame on the canvas, and the canvas's size when it was drawn: the
+// next frame redraws only the rows that differ (a blinking cursor, a ball).
+let drawn = null;
+let frameImage = null;
+
 // In device pixels, so that the picture is as sharp as the screen.
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
@@ -56,50 +68,140 @@ function layOut() {
   canvas.height = rules.krv_picture_height(areaWidth, areaHeight);
   canvas.style.width = `${canvas.width / ratio}px`;
   canvas.style.height = `${canvas.height / ratio}px`;
+  drawn = null;  // a canvas given its size is cleared
   if (inspector) inspector.placed(canvas);
-  if (shownFrame) draw(shownFrame, canvas);
+  if (shownFrame) draw(shownFrame);
 }
 
-// Draws a picture (a canvas or an image of the frame's own size) onto `target`.
-function sharpScale(source, target) {
+// Draws a picture (a canvas or an image of the frame's own size) onto
+// `target`, or only the band of its rows `first` to `last` and what the
+// smooth step takes from them. The smooth step is bilinear, as the window's
+// linear scale (and cheap).
+function sharpScale(source, target, first = 0, last = source.height - 1) {
   const size = [source.width, source.height, target.width, target.height];
-  prescaled.width = source.width * rules.krv_prescale_x(...size);
-  prescaled.height = source.height * rules.krv_prescale_y(...size);
+  const kx = rules.krv_prescale_x(...size);
+  const ky = rules.krv_prescale_y(...size);
+  const width = source.width * kx;
+  const height = source.height * ky;
+  // A canvas given its size again is cleared and made anew.
+  if (prescaled.width !== width || prescaled.height !== height) {
+    prescaled.width = width;
+    prescaled.height = height;
+  }
   const p = prescaled.getContext('2d');
   p.imageSmoothingEnabled = false;
-  p.drawImage(source, 0, 0, prescaled.width, prescaled.height);
+  p.save();
+  p.beginPath();
+  p.rect(0, first * ky, width, (last - first + 1) * ky);
+  p.clip();
+  p.drawImage(source, 0, 0, width, height);
+  p.restore();
+  // The target's rows that read the band, one more each side for the blend.
+  const top = Math.max(0, Math.floor((first * target.height) / source.height) - 1);
+  const bottom = Math.min(target.height, Math.ceil(((last + 1) * target.height) / source.height) + 1);
   const t = target.getContext('2d');
   t.imageSmoothingEnabled = true;
-  t.imageSmoothingQuality = 'high';
+  t.imageSmoothingQuality = 'low';
+  t.save();
+  t.beginPath();
+  t.rect(0, top, target.width, bottom - top);
+  t.clip();
   t.drawImage(prescaled, 0, 0, target.width, target.height);
+  t.restore();
 }
 
-// An indexed frame onto `target`, its colours as the image data holds them.
-function draw(frame, target) {
+// The first and last rows in which `frame` differs from `before`, or null
+// where it does not; every row when the geometry or the colours differ.
+function changedRows(frame, before) {
+  const every = [0, frame.height - 1];
+  if (!before || before.width !== frame.width || before.height !== frame.height || frame.width % 4 !== 0) return every;
+  for (let i = 0; i < 256; ++i) if (before.colours[i] !== frame.colours[i]) return every;
+  const now = new Uint32Array(frame.pixels.buffer, frame.pixels.byteOffset, frame.pixels.length / 4);
+  const then = new Uint32Array(before.pixels.buffer, before.pixels.byteOffset, before.pixels.length / 4);
+  const words = frame.width / 4;
+  let first = -1, last = -1;
+  for (let y = 0, at = 0; y < frame.height; ++y, at += words)
+    for (let x = at; x < at + words; ++x)
+      if (now[x] !== then[x]) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return first < 0 ? null : [first, last];
+}
+
+// An indexed frame onto the canvas, its colours as the image data holds them.
+function draw(frame) {
   if (frameCanvas.width !== frame.width || frameCanvas.height !== frame.height) {
     frameCanvas.width = frame.width;
     frameCanvas.height = frame.height;
+    drawn = null;
   }
+  const rows = changedRows(frame, drawn);
+  drawn = frame;
+  if (!rows) return;
+  const [first, last] = rows;
   const f = frameCanvas.getContext('2d');
-  const image = f.createImageData(frame.width, frame.height);
-  const rgba = new Uint32Array(image.data.buffer);
-  for (let i = 0; i < frame.pixels.length; ++i) rgba[i] = frame.colours[frame.pixels[i]];
-  f.putImageData(image, 0, 0);
-  sharpScale(frameCanvas, target);
+  // One image of the frame's size, kept: a new one each frame is garbage to collect.
+  if (!frameImage || frameImage.width !== frame.width || frameImage.height !== frame.height)
+    frameImage = f.createImageData(frame.width, frame.height);
+  const rgba = new Uint32Array(frameImage.data.buffer);
+  const { pixels, colours } = frame;
+  for (let at = first * frame.width, end = (last + 1) * frame.width; at < end; ++at) rgba[at] = colours[pixels[at]];
+  f.putImageData(frameImage, 0, 0, 0, first, frame.width, last - first + 1);
+  sharpScale(frameCanvas, canvas, first, last);
 }
 window.krvSharpScale = sharpScale;
+// For the tests: the largest difference of a colour component between the
+// canvas, drawn band by band, and the frame on it drawn whole.
+window.krvBandCheck = () => {
+  const whole = document.createElement('canvas');
+  whole.width = canvas.width;
+  whole.height = canvas.height;
+  sharpScale(frameCanvas, whole);
+  const a = whole.getContext('2d').getImageData(0, 0, whole.width, whole.height).data;
+  const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  let largest = 0;
+  for (let i = 0; i < a.length; ++i) largest = Math.max(largest, Math.abs(a[i] - b[i]));
+  return largest;
+};
+
+// --- Isolation, offline -------------------------------------------------------
+// The worker shares memory with the page, which browsers allow only to a
+// cross-origin isolated page. service_worker.js isolates it where the server
+// does not; on the first visit it installs itself and reloads the page.
+const serviceWorkers = window.isSecureContext ? navigator.serviceWorker : undefined;
+const firstVisit = Boolean(serviceWorkers) && !serviceWorkers.controller;
+if (!window.crossOriginIsolated) {
+  const cannot = () => problem(
+    window.isSecureContext
+      ? 'This browser keeps the page from starting the intro: it needs a service worker, which this ' +
+        'window does not allow (a private window?). Try a normal window of a current browser.'
+      : 'The intro starts only from a secure address: open this page through https://.');
+  document.getElementById('fullscreen').hidden = true;  // nothing to show in full
+  // Opened as a file, index.html says how to open the page.
+  if (location.protocol === 'file:') hint.hidden = true;
+  else if (firstVisit) {
+    say('Getting the intro ready…');
+    serviceWorkers.register(new URL('service_worker.js', import.meta.url)).catch(cannot);
+    setTimeout(cannot, 20_000);  // the reload has not come
+  } else cannot();
+  await new Promise(() => {});  // nothing more runs on this page
+}
+// Where the server isolates the page itself, the service worker still keeps it for offline play.
+serviceWorkers?.register(new URL('service_worker.js', import.meta.url)).catch(() => {});
+// A new build's service worker has taken over: before the run has taken a
+// key, the page starts again with the new build's files.
+serviceWorkers?.addEventListener('controllerchange', () => {
+  if (!firstVisit && !audioWanted && !fast) location.reload();
+});
 
 // --- Shared memory, the worker -------------------------------------------------
-if (!window.crossOriginIsolated) {
-  problem('This page needs cross-origin isolation (the server must send the headers ' +
-          'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: ' +
-          'require-corp); web.sh serves it that way.');
-  throw new Error('not cross-origin isolated');
-}
 const memory = sharedMemory();
 const view = views(memory);
 // The worker sends each frame when it is due; the newest is drawn at the
 // next animation frame (a hidden page draws none while its sound plays on).
+// The BIOS's text comes when it is due too.
 let newFrame = null;
 
 function onWorkerMessage(event) {
@@ -109,6 +211,7 @@ function onWorkerMessage(event) {
     newFrame = m;
     presentSoon();
   }
+  else if (m.type === 'text') printed(m.text);
   else if (m.type === 'rate') restartAudio();
   else if (m.type === 'done') {
     if (m.end === 'stopped') newFrame = null;  // at once: what is on its way is not shown
@@ -158,16 +261,43 @@ function showNewFrame() {
   if (!newFrame) return;
   shownFrame = newFrame;
   newFrame = null;
-  draw(shownFrame, canvas);
+  draw(shownFrame);
   test.shown = { number: shownFrame.number, showFrame: shownFrame.showFrame };
+  showOnScreen(shownFrame.showFrame > 0);
+  measureSync(shownFrame);
   if (inspector) inspector.shown(shownFrame);
 }
+
+// Once the audio has played a second: the browser reports its output's
+// latency only when the output runs.
+function measureSync(frame) {
+  if (!audio || audio.state !== 'running' || audio.currentTime < 1) return;
+  if (Atomics.load(view.header, header.audioPullFrames) === 0) return;
+  const rate = Atomics.load(view.header, header.soundRateMilliHz) / 1000;
+  const latency = tellLatency();
+  const heard = Atomics.load(view.header, header.soundPlayed) - latency * rate;
+  const offsetMs = ((heard - frame.due) / rate) * 1000;
+  const s = test.sync;
+  s.pictures += 1;
+  s.sumMs += offsetMs;
+  s.earliestMs = Math.min(s.earliestMs, offsetMs);
+  s.latestMs = Math.max(s.latestMs, offsetMs);
+  s.latencyMs = latency * 1000;
+}
+
+// The hint goes once a key has reached the PC (one typed before the PC is
+// ready waits for it).
+let keysReached = 0;
 
 // At every animation frame while frames come; a held page draws none and
 // costs nothing until the next one comes.
 let presenting = false;
 function present() {
   showNewFrame();
+  tellLatency();
+  const reached = Atomics.load(view.header, header.keysReached);
+  if (keysReached === 0 && reached > 0) hint.hidden = true;
+  keysReached = reached;
   presenting = !(inspector && inspector.holding());
   if (presenting) requestAnimationFrame(present);
 }
@@ -176,16 +306,72 @@ function presentSoon() {
   presenting = true;
 }
 
+// --- The dialogue, the controls ------------------------------------------------
+// The BIOS's text goes into a log for screen readers, and the question's
+// answers get buttons; the show hides them, and the page's own controls
+// until the pointer moves. Once the show has run, the closing words say
+// that a key (or a tap on the picture) ends it.
+const touch = window.matchMedia('(hover: none) and (pointer: coarse)').matches;
+const said = dialogue(document.getElementById('said'), fast ? null : document.getElementById('answers'), pressKey);
+const showRuns = controlsAway();
+let showHasRun = false;
+
+function showOnScreen(on) {
+  showRuns(on);
+  if (on) said.withdraw();
+  showHasRun = showHasRun || on;
+}
+
+function printed(text) {
+  said.printed(text);
+  if (showHasRun && !fast && !test.done) say(touch ? 'A tap on the picture ends the intro.' : 'A key ends the intro.');
+}
+
+// A key of the PC from the page's buttons or a tap: the first one starts the sound.
+function pressKey(code, down) {
+  wantSound();
+  sendKey(usageOfCode.get(code), down);
+}
+
+// At the closing screen a tap on the picture is a key (before, the PC takes
+// none from it); a held or seeking inspector keeps the run as it is.
+const tapIsKey = () => showHasRun && !(inspector && !inspector.playing());
+canvas.addEventListener('pointerdown', () => {
+  if (tapIsKey()) pressKey('Space', true);
+});
+canvas.addEventListener('pointerup', () => {
+  if (tapIsKey()) pressKey('Space', false);
+});
+
 // --- Sound ---------------------------------------------------------------------
 // Opened at the first key (browsers allow audio only after a gesture), at the
 // rate of the sound in the ring; again whenever that rate changes.
 let audio = null;
 let audioWanted = false;
 
+// The user has pressed a key or tapped: the sound may start.
+function wantSound() {
+  if (audioWanted) {
+    if (audio && audio.state === 'suspended') audio.resume();  // the browser allows none at a modifier alone
+    return;
+  }
+  audioWanted = true;
+  restartAudio();
+}
+
 function closeAudio() {
   if (audio) audio.close();
   audio = null;
   Atomics.store(view.header, header.audioPullFrames, 0);
+}
+
+// The audio's latency as the browser reports it, for the worker to show each
+// picture when its sound is heard (host::heard), in seconds.
+let audioBufferSeconds = 0;  // a ScriptProcessor's own buffer
+function tellLatency() {
+  const latency = audio ? (audio.baseLatency || 0) + (audio.outputLatency || 0) + audioBufferSeconds : 0;
+  Atomics.store(view.header, header.audioLatencyMicros, Math.round(latency * 1e6));
+  return latency;
 }
 
 async function restartAudio() {
@@ -195,6 +381,7 @@ async function restartAudio() {
   if (rateMilliHz === 0) return;  // no sound yet: opened with the first rate
   const context = new AudioContext({ sampleRate: rateMilliHz / 1000 });
   audio = context;
+  audioBufferSeconds = 0;
   if (context.audioWorklet) {
     await context.audioWorklet.addModule(new URL('sound_worklet.js', import.meta.url));
     if (audio !== context) return;
@@ -205,6 +392,7 @@ async function restartAudio() {
     node.connect(context.destination);
   } else {
     const node = context.createScriptProcessor(2048, 0, 2);
+    audioBufferSeconds = 2048 / context.sampleRate;
     node.onaudioprocess = (event) => {
       const out = event.outputBuffer;
       test.audio.played += playFromRing(view, out.getChannelData(0), out.getChannelData(1), rateMilliHz);
@@ -228,12 +416,19 @@ function keyOf(event) {
   return usageOfCode.get(event.code) ?? 0;
 }
 
-// The worker turns the key into the PC keyboard's bytes.
-function sendKey(event, pressed) {
+// What a key typed on the user's layout, as far as the PC's keys go: one
+// ASCII character, or nothing (0).
+function typedBy(event) {
+  return event.key.length === 1 && event.key.charCodeAt(0) < 0x80 ? event.key.charCodeAt(0) : 0;
+}
+
+// The worker turns the key (its HID usage, and what it typed) into the PC
+// keyboard's bytes.
+function sendKey(usage, pressed, typed = 0) {
   const h = view.header;
   const written = Atomics.load(h, header.keysWritten);
   if (written - Atomics.load(h, header.keysTaken) >= keySlots) return;  // the PC is not listening
-  view.keys[written % keySlots] = keyEvent(keyOf(event), pressed);
+  view.keys[written % keySlots] = keyEvent(usage, pressed, typed);
   Atomics.store(h, header.keysWritten, written + 1);
   wake(view);
 }
@@ -271,14 +466,17 @@ function hostAction(event) {
   return hostActions[rules.krv_host_action(keyOf(event), event.ctrlKey, event.altKey)];
 }
 
-window.addEventListener('keydown', (event) => {
-  if (!audioWanted) {
-    audioWanted = true;
-    hint.hidden = true;
-    restartAudio();
-  } else if (audio && audio.state === 'suspended') {
-    audio.resume();  // the browser allows no sound at a modifier alone: at the next key
-  }
+// While no program waits for a key, Tab moves through the page's controls,
+// and Enter or Space works the one that has the focus: the PC would swallow them.
+function pageKey(event) {
+  if (Atomics.load(view.header, header.programWaits) !== 0) return false;
+  return event.code === 'Tab' ||
+         ((event.code === 'Enter' || event.code === 'Space') && event.target instanceof HTMLButtonElement);
+}
+
+function keyDown(event) {
+  wantSound();
+  if (pageKey(event)) return;
   const action = hostAction(event);
   if (!action && inspector && inspector.key(event, true)) return event.preventDefault();
   // The browser keeps its own shortcuts (Ctrl or Cmd with a key); the PC sees them too.
@@ -287,22 +485,29 @@ window.addEventListener('keydown', (event) => {
     if (!event.repeat) action();
     return;
   }
-  sendKey(event, true);  // a held key repeats its make code
-});
-window.addEventListener('keyup', (event) => {
+  sendKey(keyOf(event), true, typedBy(event));  // a held key repeats its make code
+}
+
+function keyUp(event) {
+  if (pageKey(event)) return;
   if (hostAction(event)) return;  // never reaches the PC, pressed, held or let go
   if (inspector && inspector.key(event, false)) return event.preventDefault();
   if (!(event.ctrlKey || event.metaKey)) event.preventDefault();
-  sendKey(event, false);
-});
+  sendKey(keyOf(event), false);
+}
+
+// Keys typed before this script ran (index.html kept them) come first; the
+// host keys among them acted in the browser, if at all.
+for (const event of window.krvEarlyKeys.stop()) {
+  if (hostAction(event)) continue;
+  if (event.type === 'keydown') keyDown(event);
+  else keyUp(event);
+}
+window.addEventListener('keydown', keyDown);
+window.addEventListener('keyup', keyUp);
 document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 // A click (the inspector's Play, say) allows sound as a key does.
-window.addEventListener('pointerdown', () => {
-  if (!audioWanted) {
-    audioWanted = true;
-    restartAudio();
-  }
-});
+window.addEventListener('pointerdown', wantSound);
 canvas.focus();
 
 window.addEventListener('resize', layOut);

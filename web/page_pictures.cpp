@@ -31,24 +31,26 @@ void PagePictures::frame(const pc::Frame& frame) {
         frame.palette == last_.palette && frame.pixels == last_.pixels)
         return;
     last_ = frame;
-    if (frame.number == tagged_) show_frames_[frame.number] = show_frame_;
+    const Tags tags{frame.number == tagged_ ? show_frame_ : 0,
+                    sound_ != nullptr ? sound_->sample_frame_at(frame.time) : 0};
+    tags_[frame.number] = tags;
     if (sound_ == nullptr) {
         post(frame);
         return;
     }
-    queue_.push(frame, static_cast<std::int64_t>(sound_->sample_frame_at(frame.time)));
+    queue_.push(frame, static_cast<std::int64_t>(tags.due));
 }
 
-void PagePictures::show_due(std::uint64_t played) {
-    if (auto due = queue_.take_due(static_cast<std::int64_t>(played))) post(*due);
+void PagePictures::show_due(std::uint64_t heard) {
+    if (auto due = queue_.take_due(static_cast<std::int64_t>(heard))) post(*due);
 }
 
 void PagePictures::post(const pc::Frame& frame) {
+    const Tags tags = tags_[frame.number];
     // The frames before this one will not be shown.
-    const auto tag = show_frames_.find(frame.number);
-    const std::uint64_t show_frame = tag == show_frames_.end() ? 0 : tag->second;
-    show_frames_.erase(show_frames_.begin(), show_frames_.upper_bound(frame.number));
-    post_frame(frame, show_frame, host::palette_colours(frame, host::PixelLayout::rgba_bytes),
+    tags_.erase(tags_.begin(), tags_.upper_bound(frame.number));
+    post_frame(frame, tags.show_frame, tags.due,
+               host::palette_colours(frame, host::PixelLayout::rgba_bytes),
                host::screenshot_name(frame.number));
 }
 

@@ -33,9 +33,9 @@ class PagePictures final : public pc::FrameSink {
     bool wants_frame(std::uint64_t number) const override;
     void frame(const pc::Frame& frame) override;
 
-    // The page has played the sound up to sample frame `played`: the picture
-    // due by then goes to it.
-    void show_due(std::uint64_t played);
+    // The sound up to sample frame `heard` is heard (or will be, when the
+    // page draws what it gets now): the picture due by then goes to it.
+    void show_due(std::uint64_t heard);
 
   private:
     void post(const pc::Frame& frame);
@@ -47,8 +47,12 @@ class PagePictures final : public pc::FrameSink {
     double last_chosen_ms_ = 0;
     pc::Frame last_;
     host::FrameQueue queue_;
-    // The show frame numbers of the frames in the queue.
-    std::map<std::uint64_t, std::uint64_t> show_frames_;
+    // The show frame numbers of the frames in the queue, and their due sample frames.
+    struct Tags {
+        std::uint64_t show_frame = 0;
+        std::uint64_t due = 0;
+    };
+    std::map<std::uint64_t, Tags> tags_;
 };
 
 }  // namespace web

@@ -12,8 +12,11 @@ export const header = {
   keysTaken: 5,        // key events the worker has taken
   wake: 6,             // bumped whenever the worker may have something to do
   stop: 7,             // 1 once the user has ended the run (Ctrl+F9)
+  keysReached: 8,      // key events the PC has been given
+  programWaits: 9,     // 1 while a program waits for a key
+  audioLatencyMicros: 10, // from the worklet's taking sound to its being heard, as the browser says
 };
-export const headerWords = 8;
+export const headerWords = 11;
 export const keySlots = 64;
 export const soundRingFrames = 1 << 16; // about 1.5 s at the card's fastest rate
 
@@ -33,9 +36,10 @@ export function views(buffer) {
 }
 
 // A key event as its slot holds it (browser.cpp reads it): the key's HID
-// usage, and bit 16 while the key is down.
-export function keyEvent(usage, pressed) {
-  return usage | (pressed ? 1 << 16 : 0);
+// usage, bit 16 while the key is down, and from bit 17 the ASCII character
+// it typed on the user's layout (0 for none).
+export function keyEvent(usage, pressed, typed = 0) {
+  return usage | (pressed ? 1 << 16 : 0) | ((typed & 0x7f) << 17);
 }
 
 // Wakes the worker from its wait.

@@ -3,6 +3,13 @@
 #include "web/browser.h"
 
 namespace web {
+namespace {
+
+// A picture sent to the page is drawn at its next animation frame: on a 60 Hz
+// screen, half a refresh later on average.
+constexpr pc::Time half_a_refresh_ps = 8'333'333'333;
+
+}  // namespace
 
 void SoundRing::samples(const std::int16_t* left_right, std::size_t frames,
                         std::int64_t rate_numerator, std::int64_t rate_denominator) {
@@ -47,8 +54,17 @@ std::size_t SoundRing::frames_in(pc::Time span) const {
 std::optional<host::SoundDevice> SoundRing::device() const {
     const std::size_t pull = audio_pull_frames();
     if (pull == 0 || numerator_ == 0) return std::nullopt;
+    constexpr pc::Time microsecond = 1'000'000;
     return host::SoundDevice{
-        pc::periods_to_ps(static_cast<std::int64_t>(pull), numerator_, denominator_)};
+        pc::periods_to_ps(static_cast<std::int64_t>(pull), numerator_, denominator_),
+        audio_latency_us() * microsecond};
+}
+
+std::uint64_t SoundRing::heard_when_drawn(std::uint64_t played) const {
+    const auto playing = device();
+    const auto latency = static_cast<std::int64_t>(playing ? frames_in(playing->latency_ps) : 0);
+    return static_cast<std::uint64_t>(host::heard(static_cast<std::int64_t>(played), latency)) +
+           frames_in(half_a_refresh_ps);
 }
 
 }  // namespace web

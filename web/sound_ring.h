@@ -39,6 +39,10 @@ class SoundRing final : public pc::SoundSink {
     std::size_t frames_in(pc::Time span) const;
     // The page's audio as the pacing sees it; none while the wall clock plays.
     std::optional<host::SoundDevice> device() const;
+    // The sample frame heard when a picture sent now is drawn, once the page
+    // has played up to `played`: less the audio's latency (host::heard), and
+    // on by the wait for the page's next animation frame.
+    std::uint64_t heard_when_drawn(std::uint64_t played) const;
 
   private:
     Meanwhile meanwhile_;

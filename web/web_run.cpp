@@ -26,6 +26,7 @@
 #include "web/page_frontend.h"
 #include "web/page_inspector.h"
 #include "web/page_pictures.h"
+#include "web/page_text.h"
 #include "web/sound_ring.h"
 
 namespace {
@@ -71,6 +72,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast, doub
 
     std::map<std::uint64_t, std::uint64_t> hashes;
     std::optional<web::PagePictures> pictures;
+    // What the BIOS prints, for the page to mirror where a screen reader reads it.
+    std::optional<web::PageText> text;
     host::ShowFrames numbering([&](std::uint64_t show_frame, const pc::Frame& frame) {
         hashes[show_frame] = host::frame_hash(frame);
         pictures->tag(frame.number, show_frame);
@@ -82,13 +85,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast, doub
     host::SoundHash sound_hash;
     host::SoundFanout card_sound;
     card_sound.add(&sound_hash);
-    // While the ring waits for the page to play the sound, the pictures that
-    // come due go to the page.
+    // While the ring waits for the page to play the sound, the pictures and
+    // the text that come due go to the page.
     std::optional<web::SoundRing> ring;
     std::optional<host::OutputStage> line_out;
     std::optional<web::PageFrontend> frontend;
     if (!fast) {
-        ring.emplace([&](std::uint64_t played) { pictures->show_due(played); });
+        ring.emplace([&](std::uint64_t played) {
+            const std::uint64_t heard = ring->heard_when_drawn(played);
+            pictures->show_due(heard);
+            text->show_due(heard);
+        });
         card_sound.add(&line_out.emplace(*ring, host::OutputStage::as_the_card_pans));
         frontend.emplace(*ring);
     }
@@ -104,12 +111,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast, doub
     machine.set_frame_sink(inspector ? static_cast<pc::FrameSink*>(&*inspector) : &frames);
     machine.set_sound_sink(inspector ? static_cast<pc::SoundSink*>(&*inspector) : &card_sound);
 
+    text.emplace(ring ? &*ring : nullptr);
+    machine.set_text_listener([&](char c) { text->printed(c); });
+
     host::RunPlan plan;
     plan.program = krv_startup_program;
     plan.keys = &script;
     plan.frontend = frontend ? &*frontend : nullptr;
-    plan.on_service = [](pc::Time) {
+    plan.on_service = [&](pc::Time now) {
         if (web::stop_requested()) throw host::StopRun{0};
+        text->hand_over(now);
     };
     const host::RunOutcome outcome = host::run_loop(machine, plan);
     // The sound up to the program's end, as the golden test hashes it.
@@ -119,6 +130,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int krv_web_run(const char* keys, int fast, doub
     machine.set_frame_sink(nullptr);
     machine.set_sound_sink(nullptr);
     machine.set_mode_listener(nullptr);
+    machine.set_text_listener(nullptr);
+    text->hand_over(machine.now());
     // What is queued plays out, with its pictures (a stop ends it at once).
     if (ring) ring->wait_for_queue(0);
 

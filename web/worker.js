@@ -27,9 +27,9 @@ function playByWallClock() {
 }
 
 self.krvWorker = {
-  postFrame(number, showFrame, width, height, pixels, colours, screenshot) {
+  postFrame(number, showFrame, due, width, height, pixels, colours, screenshot) {
     const frame = {
-      type: 'frame', number, showFrame, width, height, screenshot,
+      type: 'frame', number, showFrame, due, width, height, screenshot,
       pixels: wasm.HEAPU8.slice(pixels, pixels + width * height),
       colours: wasm.HEAPU32.slice(colours >> 2, (colours >> 2) + 256),
     };
@@ -38,6 +38,10 @@ self.krvWorker = {
 
   soundRingFrames() {
     return soundRingFrames;
+  },
+
+  postText(text) {
+    postMessage({ type: 'text', text });
   },
 
   writeSound(leftRight, frames) {
@@ -68,6 +72,10 @@ self.krvWorker = {
     return Atomics.load(view.header, header.audioPullFrames);
   },
 
+  audioLatencyMicros() {
+    return Atomics.load(view.header, header.audioLatencyMicros);
+  },
+
   waitAMoment() {
     const h = view.header;
     Atomics.wait(h, header.wake, Atomics.load(h, header.wake), waitStepMs);
@@ -80,6 +88,11 @@ self.krvWorker = {
     const event = view.keys[taken % keySlots];
     Atomics.store(h, header.keysTaken, taken + 1);
     return event;
+  },
+
+  tellKeyboard(keysReached, programWaits) {
+    Atomics.store(view.header, header.keysReached, keysReached);
+    Atomics.store(view.header, header.programWaits, programWaits);
   },
 
   stopRequested() {

@@ -117,9 +117,19 @@ void write_png(const pc::Frame& frame, const std::filesystem::path& path, int co
 }
 
 void write_screenshot(const pc::Frame& frame, const std::filesystem::path& path) {
+    write_rgb_png(frame, screenshot_width, screenshot_height, path);
+}
+
+void write_rgb_png(const pc::Frame& frame, int width, int height,
+                   const std::filesystem::path& path) {
     check_not_empty(frame);
-    std::vector<std::uint8_t> rgb = sharp_rgb_picture(frame, screenshot_width, screenshot_height);
-    Picture picture{screenshot_width, screenshot_height, PNG_COLOR_TYPE_RGB, nullptr, {}, false};
+    std::vector<std::uint8_t> rgb = sharp_rgb_picture(frame, width, height);
+    Picture picture{static_cast<png_uint_32>(width),
+                    static_cast<png_uint_32>(height),
+                    PNG_COLOR_TYPE_RGB,
+                    nullptr,
+                    {},
+                    false};
     for (png_uint_32 y = 0; y < picture.height; ++y)
         picture.rows.push_back(rgb.data() + static_cast<std::size_t>(y) * 3 * picture.width);
     write_picture(picture, path);

@@ -28,6 +28,9 @@ void write_png(const pc::Frame& frame, const std::filesystem::path& path,
                int compression_level = png_default_compression);
 // The picture at screenshot_width x screenshot_height. Throws PngError.
 void write_screenshot(const pc::Frame& frame, const std::filesystem::path& path);
+// The frame as a person sees it (sharp_rgb_picture) at `width` x `height`. Throws PngError.
+void write_rgb_png(const pc::Frame& frame, int width, int height,
+                   const std::filesystem::path& path);
 
 // Writes one frame, the one with the given number, to a file.
 class PngScreenshotSink final : public pc::FrameSink {

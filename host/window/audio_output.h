@@ -37,6 +37,10 @@ class AudioOutput final : public pc::SoundSink, public PlaybackClock {
     int rate_hz() const { return rate_hz_; }
     // The sound the device takes at each pull.
     pc::Time pull_ps() const { return pc::periods_to_ps(pull_frames_, rate_hz_); }
+    // From a pull to its sound being heard: the device's buffer before it,
+    // and the sound server's, which SDL asks to be one pull too (PulseAudio's
+    // target length).
+    pc::Time latency_ps() const { return 2 * pull_ps(); }
     // Frames at the device's rate go into the ring; while it is full this
     // waits for the device to make room.
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,

@@ -29,13 +29,13 @@ RealTimePlayback::RealTimePlayback(const PlaybackClock& clock, AudioOutput* audi
 void RealTimePlayback::keep_pace(pc::Time now) {
     const pc::Time lead = pacing_.lead_ps(program_waited_);
     program_waited_ = false;
-    show_due();
+    show_due(heard_ps());
     look_after_host_();
     while (ahead(now) > lead) {
         // The buffer is full: the device may start on it.
         if (audio_) audio_->start();
         wait_towards(now - lead);
-        show_due();
+        show_due(heard_ps());
         look_after_host_();
     }
 }
@@ -44,6 +44,10 @@ pc::Time RealTimePlayback::ahead(pc::Time now) const {
     // With sound, what counts is what the device has yet to play: the
     // resampler holds back a little of what the PC has made.
     return audio_ ? audio_->written_ps() - clock_.now_ps() : now - clock_.now_ps();
+}
+
+pc::Time RealTimePlayback::heard_ps() const {
+    return heard(clock_.now_ps(), pacing_.device ? pacing_.device->latency_ps : 0);
 }
 
 void RealTimePlayback::finish(pc::Time end) {
@@ -55,13 +59,23 @@ void RealTimePlayback::finish(pc::Time end) {
     }
     while (clock_.now_ps() < end) {
         wait_towards(end);
-        show_due();
+        show_due(heard_ps());
+        look_after_host_();
+    }
+    // The device has taken the last of the sound, which is heard its latency
+    // later: the pictures of that stretch by the wall clock.
+    const pc::Time latency = clock_.now_ps() - heard_ps();
+    for (pc::Time waited = 0; waited < latency;) {
+        const pc::Time step = std::min(longest_wait_ps, latency - waited);
+        sleep_(std::chrono::nanoseconds(step / 1000));
+        waited += step;
+        show_due(end - latency + waited);
         look_after_host_();
     }
 }
 
-void RealTimePlayback::show_due() {
-    if (auto due = queue_.take_due(clock_.now_ps())) {
+void RealTimePlayback::show_due(pc::Time moment) {
+    if (auto due = queue_.take_due(moment)) {
         show_(*due);
         on_screen_ = std::move(due);
     }
@@ -80,8 +94,12 @@ void RealTimePlayback::show_now(const pc::Frame& frame) {
 }
 
 void RealTimePlayback::wait_towards(pc::Time until) {
-    const pc::Time wait = std::clamp(std::min(until, queue_.next_due()) - clock_.now_ps(),
-                                     shortest_wait_ps, longest_wait_ps);
+    // The next frame is due when the clock is past its moment by the latency.
+    const pc::Time next_due = queue_.next_due() == pc::never
+                                  ? pc::never
+                                  : queue_.next_due() + (clock_.now_ps() - heard_ps());
+    const pc::Time wait =
+        std::clamp(std::min(until, next_due) - clock_.now_ps(), shortest_wait_ps, longest_wait_ps);
     sleep_(std::chrono::nanoseconds(wait / 1000));
 }
 

@@ -2,7 +2,8 @@
 // runs ahead of the playback clock by a deep buffer, so that a stall of the
 // machine is ridden out; while one waits, it runs just in time, so that a
 // key typed is answered at once. Frames wait in a queue and are shown when
-// the clock reaches them, so picture and sound stay together.
+// the sound of their moment is heard: the clock (what the device has taken)
+// less the device's latency, so picture and sound stay together.
 #pragma once
 
 #include <chrono>
@@ -62,7 +63,10 @@ class RealTimePlayback final : public pc::FrameSink {
   private:
     // How far the PC is ahead of the clock.
     pc::Time ahead(pc::Time now) const;
-    void show_due();
+    // The virtual time being heard (seen, without sound) now.
+    pc::Time heard_ps() const;
+    // Shows the newest frame due once `moment` is heard.
+    void show_due(pc::Time moment);
     // Lets wall time pass until the clock reaches `until`, at most a little
     // at a time so that host keys act at once.
     void wait_towards(pc::Time until);

@@ -11,6 +11,10 @@ Key key_of(SDL_Scancode scancode) {
     return static_cast<Key>(scancode);
 }
 
+char typed_by(SDL_Keycode sym) {
+    return sym > 0 && sym < 0x80 ? static_cast<char>(sym) : '\0';
+}
+
 HeldModifiers held_modifiers(Uint16 mod) {
     return {.ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0};
 }

@@ -353,7 +353,8 @@ Window::Events Window::poll() {
                 }
                 if (key.pressed) events.pressed.push_back(key.key);
                 if (is_key_press(key)) events.pc_key_pressed = true;
-                const auto bytes = set1_bytes(key);
+                const auto bytes =
+                    set1_bytes(typed_keys_.for_pc({key, typed_by(event.key.keysym.sym)}));
                 events.key_bytes.insert(events.key_bytes.end(), bytes.begin(), bytes.end());
                 break;
             }

@@ -94,6 +94,7 @@ class Window {
     Owned<SDL_Texture> picture_texture_;    // scaled by the window, shown 1:1
     Owned<SDL_Texture> overlay_texture_;    // the overlay, blended over the picture
     RgbScaler scaler_;
+    TypedKeys typed_keys_;
     TextOverlay overlay_;
     std::vector<std::uint32_t> rgb_;
     pc::Frame shown_;  // the frame on the screen

@@ -40,7 +40,8 @@ WindowFrontend::WindowFrontend(const WindowSettings& settings)
     playback_.emplace(
         clock, audio_.get(),
         Pacing{settings.ahead_ps,
-               audio_ ? std::optional(SoundDevice{audio_->pull_ps()}) : std::nullopt},
+               audio_ ? std::optional(SoundDevice{audio_->pull_ps(), audio_->latency_ps()})
+                      : std::nullopt},
         [this](const pc::Frame& frame) { frame_shown(frame); }, [this] { look_after_window(); });
     cpu_at_start_ = cpu_seconds_used();
 }

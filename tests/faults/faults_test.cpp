@@ -203,6 +203,41 @@ TEST(Faults, ClosingTheWindowInTheShowEndsTheRun) {
 #endif
 }
 
+// On a German keyboard the key labelled Y sits where the PC's keyboard has Z:
+// the window answers by the character typed, so the launcher gets its Y.
+TEST(Faults, TheWindowTakesTheAnswersByTheCharacterTyped) {
+#ifndef KRV_HAVE_X11
+    GTEST_SKIP() << "built without the X11 client library";
+#else
+    if (!fs::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
+    XServer x;
+    ASSERT_TRUE(x.running()) << "Xvfb did not start";
+    TempFolder drive;  // no show: the closing text follows the dialogue
+    StartedProgram launched(launcher(), {"--drive", drive.path().string()}, -1,
+                            {x.environment(), {}});
+    ASSERT_TRUE(launched.wait_for_text("[Y/N]: "));
+    std::vector<Window> window;
+    for (int i = 0; i < 100 && window.empty(); ++i) {
+        window = x.windows(window_title);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(window.size(), 1u);
+    // The layout changes under the running window, as SDL learns it.
+    x.swap_keys(XK_y, XK_z);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    x.type(window[0], {XK_y});  // the key in the place of the PC's Z
+    EXPECT_TRUE(launched.wait_for_text("What port", 10)) << launched.out_so_far();
+    x.type(window[0], {XK_2});
+    const std::string closing_text(closing_line, std::strlen(closing_line) - 1);
+    ASSERT_TRUE(launched.wait_for_text(closing_text, 20)) << launched.out_so_far();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.type(window[0], {XK_x});
+    const RunResult result = launched.wait();
+    EXPECT_EQ(result.exit_code, 1) << "the show is missing: " << result.err;
+    EXPECT_NE(result.out.find("220h"), std::string::npos) << result.out;
+#endif
+}
+
 // At the closing screen the host keys keep their meaning and a modifier alone
 // does nothing; a key for the PC ends the run. F12 saves a 4:3 picture, or,
 // where the folder cannot be written, says so in one line and the run goes on.

@@ -80,6 +80,20 @@ class XServer {
         return !targets.empty();
     }
 
+    // Gives the keys that type `a` and `b` each other's characters, as
+    // another layout has them (the German Y and Z).
+    void swap_keys(KeySym a, KeySym b) const {
+        const KeyCode codes[] = {XKeysymToKeycode(display_, a), XKeysymToKeycode(display_, b)};
+        int per_code = 0;
+        KeySym* a_syms = XGetKeyboardMapping(display_, codes[0], 1, &per_code);
+        KeySym* b_syms = XGetKeyboardMapping(display_, codes[1], 1, &per_code);
+        XChangeKeyboardMapping(display_, codes[0], per_code, b_syms, 1);
+        XChangeKeyboardMapping(display_, codes[1], per_code, a_syms, 1);
+        XFree(a_syms);
+        XFree(b_syms);
+        XSync(display_, False);
+    }
+
     // Presses the keys in order, then lets them go in reverse order.
     void type(Window target, const std::vector<KeySym>& chord) const {
         for (std::size_t i = 0; i < 2 * chord.size(); ++i) {

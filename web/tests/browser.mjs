@@ -1,4 +1,6 @@
-// Starts the system Chromium through Playwright, headless, with a fresh profile.
+// Starts the system Chromium through Playwright, headless, with a fresh
+// profile, and the plain static server that the tests serve the site from.
+import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
@@ -16,7 +18,8 @@ function onPath(name) {
 }
 
 // A browser context in a fresh profile folder, removed again by close().
-export async function launchChromium() {
+// `device` overrides the context's options (a phone's viewport and touch).
+export async function launchChromium(device = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'krv-chromium-'));
   const args = [
     '--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -26,7 +29,7 @@ export async function launchChromium() {
   try {
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: onPath('chromium'), headless: true, args,
-      viewport: { width: 1024, height: 768 },
+      viewport: { width: 1024, height: 768 }, ...device,
     });
     return {
       context,
@@ -39,4 +42,27 @@ export async function launchChromium() {
     rmSync(profile, { recursive: true, force: true });
     throw error;
   }
+}
+
+// A plain static server (python3 -m http.server: no special headers) on a
+// free port of the loopback, serving `folder`.
+export async function startStaticServer(folder) {
+  const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
+                       { stdio: ['ignore', 'pipe', 'ignore'] });
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (data) => {
+      const found = /port (\d+)/.exec(String(data));
+      if (found) resolve(found[1]);
+    });
+    server.on('exit', () => reject(new Error(`the static server for ${folder} did not start`)));
+  });
+  const exited = new Promise((resolve) => server.on('exit', resolve));
+  return {
+    address: `http://127.0.0.1:${port}/`,
+    pid: server.pid,
+    async stop() {
+      server.kill();
+      await exited;
+    },
+  };
 }

@@ -20,4 +20,14 @@ TEST(Pacing, WhileOneWaitsJustInTime) {
     EXPECT_EQ((host::Pacing{500 * ms, std::nullopt}.lead_ps(true)), 0);
 }
 
+// What is heard: what the device took, less its latency; nothing before the start.
+TEST(Pacing, WhatIsHeardIsWhatWasTakenLessTheLatency) {
+    // The window, in picoseconds: 43 ms of latency.
+    EXPECT_EQ(host::heard(500 * ms, 43 * ms), 457 * ms);
+    EXPECT_EQ(host::heard(20 * ms, 43 * ms), 0);
+    // The page, in sample frames: 42 ms at 44.1 kHz is 1852 frames.
+    EXPECT_EQ(host::heard(44'100, 1852), 42'248);
+    EXPECT_EQ(host::heard(1000, 0), 1000);
+}
+
 }  // namespace

@@ -96,6 +96,37 @@ TEST_F(Playback, FramesAreShownAtTheirTimeWhileThePcIsHeld) {
     EXPECT_FALSE(playback.trouble().any());
 }
 
+// The sound a device takes is heard its latency later: a picture is shown
+// when the sound of its moment is heard, not when that sound is taken. With
+// the window's sound device as it reports itself (two pulls of 1024 frames at
+// 48 kHz, 43 ms), every picture is shown within 10 ms of its sound.
+TEST(PlaybackInStep, EachPictureIsShownWhenItsSoundIsHeard) {
+    constexpr pc::Time pull = 1024 * pc::picoseconds_per_second / 48'000;
+    const host::SoundDevice device{pull, 2 * pull};
+    FakeClock clock;
+    std::vector<Shown> shown;
+    host::RealTimePlayback playback(
+        clock, nullptr, host::Pacing{500 * ms, device},
+        [&](const pc::Frame& f) {
+            shown.push_back({f.number, clock.now});
+        },
+        [] {}, [&](std::chrono::nanoseconds wait) { clock.now += wait.count() * 1000; });
+    for (int n = 0; n < 30; ++n) {
+        pc::Frame f;
+        f.number = static_cast<std::uint64_t>(n);
+        f.time = (n + 1) * 14 * ms;
+        playback.frame(f);
+    }
+    playback.keep_pace(1000 * ms);  // holds until the clock is at 500 ms
+    ASSERT_EQ(shown.size(), 30u);
+    for (const Shown& s : shown) {
+        const pc::Time picture = static_cast<pc::Time>(s.number + 1) * 14 * ms;
+        const pc::Time heard = s.clock - device.latency_ps;
+        EXPECT_GE(heard, picture) << "frame " << s.number << " shown before its sound is heard";
+        EXPECT_LT(heard - picture, 10 * ms) << "frame " << s.number;
+    }
+}
+
 TEST_F(Playback, HostKeysAreLookedAfterWhileThePcIsHeld) {
     quit_at_look = 3;
     EXPECT_THROW(playback.keep_pace(10'000 * ms), host::StopRun);

@@ -74,4 +74,21 @@ TEST(WindowKeys, HeldModifiersFromEitherSide) {
     EXPECT_FALSE(host::held_modifiers(KMOD_SHIFT | KMOD_GUI).alt);
 }
 
+// SDL's key code carries what the key types on the user's layout: on a
+// German keyboard the key in the place of Z has SDLK_y, and answers Y.
+TEST(WindowKeys, TheLayoutsCharacterComesWithSdlsKeyCode) {
+    EXPECT_EQ(host::typed_by(SDLK_y), 'y');
+    EXPECT_EQ(host::typed_by(SDLK_2), '2');
+    EXPECT_EQ(host::typed_by(SDLK_AMPERSAND), '&');
+    EXPECT_EQ(host::typed_by(SDLK_F9), '\0');
+    EXPECT_EQ(host::typed_by(SDLK_UP), '\0');
+    EXPECT_EQ(host::typed_by(SDLK_UNKNOWN), '\0');
+    host::TypedKeys keys;
+    const host::Key z_place = host::key_of(SDL_SCANCODE_Z);
+    EXPECT_EQ(host::set1_bytes(keys.for_pc({{z_place, true}, host::typed_by(SDLK_y)})),
+              std::vector<std::uint8_t>{0x15});
+    EXPECT_EQ(host::set1_bytes(keys.for_pc({{z_place, false}, host::typed_by(SDLK_y)})),
+              std::vector<std::uint8_t>{0x95});
+}
+
 }  // namespace
