@@ -184,8 +184,11 @@ const char* launcher_usage() {
         "  --version            show the version\n"
         "\n"
         "A value may also follow its option after '=', as in --keys=Y2.\n"
-        "In the window: F12 saves a screenshot, Ctrl+F9 quits. Without a display the\n"
-        "intro is recorded to intro.mp4 (or intro-2.mp4 and so on, when that is taken).\n"
+        "In the window: F12 saves a screenshot, Ctrl+F9 quits; Pause holds the intro,\n"
+        "and while held Right/Left step a frame, PgDn/PgUp a second, End/Home go to\n"
+        "the next part or this one's start, and I shows the PC's state.\n"
+        "Without a display the intro is recorded to intro.mp4 (or intro-2.mp4 and so\n"
+        "on, when that is taken).\n"
         "Without --keys a recording answers Y and 2.\n";
     return text.c_str();
 }
