@@ -139,7 +139,7 @@ export function createInspector(page) {
       `${m.scene_name}  (${m.scene})`,
       `show frame ${m.show_frame}, its frame ${m.scene_frame}`,
       `retrace ${m.retrace} at ${m.time_s.toFixed(6)} s`,
-      `VGA ${m.vga.memory} ${m.vga.width}x${m.vga.height}  start ${hex(m.vga.start_address, 4)}h` +
+      `VGA ${m.vga.mode} ${m.vga.width}x${m.vga.height}  start ${hex(m.vga.start_address, 4)}h` +
         `  offset ${m.vga.offset}`,
     ];
     if (m.player)

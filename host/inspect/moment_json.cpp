@@ -20,7 +20,7 @@ const char* direction_name(std::uint8_t control) {
 
 void write_vga(JsonWriter& json, const pc::VgaState& vga) {
     json.open_object("vga");
-    json.text("memory", memory_name(vga.memory));
+    json.text("mode", memory_name(vga.memory));  // how the mode lays out video memory
     json.number("width", std::int64_t{vga.width});
     json.number("height", std::int64_t{vga.height});
     json.number("start_address", std::int64_t{vga.start_address});
