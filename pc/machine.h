@@ -13,9 +13,9 @@
 
 #include "pc/dos/dos_notice.h"
 #include "pc/frame.h"
-#include "pc/inspection.h"
 #include "pc/pc_options.h"
 #include "pc/sound.h"
+#include "pc/state_view.h"
 #include "pc/time.h"
 #include "platform/bus.h"
 
@@ -68,7 +68,7 @@ class Machine {
     // Conventional memory as it is now, to look at what a program publishes there.
     void read_memory(std::uint32_t linear, std::span<std::uint8_t> into) const;
 
-    // The devices' state as it is now, to look at (inspection.h); within a
+    // The devices' state as it is now, to look at (state_view.h); within a
     // frame sink's call, as at that retrace. The card's state is that of its
     // output brought up to now, which hands the sound up to now to its sink.
     VgaState vga_state() const;

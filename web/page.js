@@ -8,7 +8,7 @@
 import { header, headerWords, keyEvent, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
 import { dialogue } from './dialogue.js';
 import { controlsAway } from './page_controls.js';
-import { createInspector } from './inspector.js';
+import { createInspector } from './study.js';
 
 const parameters = new URLSearchParams(location.search);
 const fast = parameters.get('fast') === '1';
@@ -221,7 +221,7 @@ function onWorkerMessage(event) {
   else if (m.type === 'error') problem(`The PC stopped: ${m.message}`);
 }
 
-// The inspector restarts the run to hold it at a show frame (inspector.js):
+// The inspector restarts the run to hold it at a show frame (study.js):
 // a fresh worker, and the shared memory as at the start.
 const inspector = fast ? null : createInspector({
   test, layOut, start: startRun, show(frame) { newFrame = frame; presentSoon(); },

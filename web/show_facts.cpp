@@ -1,6 +1,6 @@
 #include "web/show_facts.h"
 
-#include "host/inspect/json_writer.h"
+#include "host/study/json_writer.h"
 #include "launcher/embedded_module.h"
 #include "platform/mod_format.h"
 #include "show/show_parts.h"

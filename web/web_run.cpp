@@ -24,8 +24,8 @@
 #include "show/entry.h"
 #include "web/browser.h"
 #include "web/page_frontend.h"
-#include "web/page_inspector.h"
 #include "web/page_pictures.h"
+#include "web/page_study.h"
 #include "web/page_text.h"
 #include "web/sound_ring.h"
 

@@ -4,7 +4,7 @@
 // messages. The PC's side calls the functions of `krvWorker` (browser.cpp).
 import createLateAgain from './late_again.js';
 import { header, keySlots, soundRingFrames, views } from './shared_layout.js';
-import { inspectorWorker } from './inspector_worker.js';
+import { inspectorWorker } from './study_worker.js';
 
 let wasm;
 let view;

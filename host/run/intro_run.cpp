@@ -9,12 +9,12 @@
 #include <memory>
 
 #include "host/run/built_show.h"
-#include "host/run/inspect_run.h"
 #include "host/run/intro_outputs.h"
 #include "host/run/key_input.h"
 #include "host/run/memory_module.h"
 #include "host/run/run_loop.h"
 #include "host/run/stop_signals.h"
+#include "host/run/study_run.h"
 #include "host/run/terminal_keys.h"
 #include "pc/machine.h"
 

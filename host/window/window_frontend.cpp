@@ -4,10 +4,10 @@
 #include <iostream>
 #include <thread>
 
-#include "host/inspect/moment_text.h"
 #include "host/outputs/frame_files.h"
 #include "host/outputs/resampler.h"
 #include "host/run/stop_signals.h"
+#include "host/study/moment_text.h"
 #include "host/window/playback_stats.h"
 
 namespace host {

@@ -20,11 +20,11 @@
 #include <optional>
 #include <vector>
 
-#include "host/inspect/moment.h"
-#include "host/inspect/show_clock.h"
 #include "host/outputs/frame_scaling.h"
 #include "host/run/run_loop.h"
 #include "host/run/scan_codes.h"
+#include "host/study/moment.h"
+#include "host/study/show_clock.h"
 #include "host/window/audio_output.h"
 #include "host/window/playback_clock.h"
 #include "host/window/real_time_playback.h"

@@ -24,8 +24,8 @@
 #include "pc/gf1/line_out.h"
 #include "pc/gf1/registers.h"
 #include "pc/gf1/voice.h"
-#include "pc/inspection.h"
 #include "pc/sound.h"
+#include "pc/state_view.h"
 #include "pc/time.h"
 
 namespace pc {
@@ -74,7 +74,7 @@ class Gf1 {
     void set_dac_sink(SoundSink* sink) { dac_sink_ = sink; }
 
     int active_voices() const;
-    // What a front end may look at (inspection.h).
+    // What a front end may look at (state_view.h).
     CardState state() const;
 
   private:

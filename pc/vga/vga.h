@@ -29,8 +29,8 @@
 #include <cstdint>
 
 #include "pc/frame.h"
-#include "pc/inspection.h"
 #include "pc/scheduler.h"
+#include "pc/state_view.h"
 #include "pc/time.h"
 #include "pc/vga/dac.h"
 #include "pc/vga/registers.h"
@@ -98,7 +98,7 @@ class Vga {
     // The planes and the DAC as they are now, for looking at without a port access.
     const vga::VideoMemory& memory() const { return memory_; }
     const vga::Dac& dac() const { return dac_; }
-    // What a front end may look at (inspection.h).
+    // What a front end may look at (state_view.h).
     VgaState state() const;
 
   private:

@@ -3,7 +3,7 @@
 // frame: its scene, its 256 colours, video memory's four planes, the card's
 // voices and the song's pattern around the row that plays.
 //
-// A held frame comes from a run of its own (page_inspector.cpp): the worker
+// A held frame comes from a run of its own (page_study.cpp): the worker
 // runs the intro from the start to that show frame with no picture and no
 // sound on the way and holds there, so what it shows is what a straight run
 // shows. A later frame is the same run going on; an earlier one, or a pause
@@ -12,7 +12,7 @@
 // Keys while held (none reaches the PC): Pause plays, Right/Left one frame,
 // PgDn/PgUp a second (70 frames), Home/End the start of this or the next
 // scene, I the panels. The address holds the moment: #frame=N opens held there.
-import { controlMemory, sendCommand } from './inspector_control.js';
+import { controlMemory, sendCommand } from './study_control.js';
 
 const framesPerSecond = 70;  // the show's mode refreshes 70 times a second
 const patternRowsAround = 8;
@@ -57,7 +57,7 @@ export function createInspector(page) {
 
   const link = element('link');
   link.rel = 'stylesheet';
-  link.href = new URL('inspector.css', import.meta.url);
+  link.href = new URL('study.css', import.meta.url);
   link.addEventListener('load', () => page.layOut());  // the timeline's height is known now
   document.head.appendChild(link);
 

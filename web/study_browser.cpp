@@ -1,4 +1,4 @@
-#include "web/inspector_browser.h"
+#include "web/study_browser.h"
 
 #include <emscripten.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/inspect/moment.h"
+#include "host/study/moment.h"
 
 namespace host {
 

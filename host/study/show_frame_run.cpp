@@ -1,7 +1,7 @@
-#include "host/inspect/show_frame_run.h"
+#include "host/study/show_frame_run.h"
 
-#include "host/inspect/show_clock.h"
 #include "host/run/stop_signals.h"
+#include "host/study/show_clock.h"
 
 namespace host {
 namespace {

@@ -1,6 +1,6 @@
-#include "host/inspect/moment_json.h"
+#include "host/study/moment_json.h"
 
-#include "host/inspect/json_writer.h"
+#include "host/study/json_writer.h"
 #include "platform/gf1_ports.h"
 
 namespace host {

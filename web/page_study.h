@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/inspect/show_clock.h"
+#include "host/study/show_clock.h"
 #include "pc/frame.h"
 #include "pc/machine.h"
 #include "pc/sound.h"

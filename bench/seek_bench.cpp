@@ -14,10 +14,10 @@
 #include <iterator>
 #include <vector>
 
-#include "host/inspect/show_frame_run.h"
 #include "host/run/built_show.h"
 #include "host/run/key_input.h"
 #include "host/run/memory_module.h"
+#include "host/study/show_frame_run.h"
 #include "pc/machine.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "host/run/inspect_run.h"
+#include "host/run/study_run.h"
 
 #include <cstdio>
 #include <iostream>
 
-#include "host/inspect/moment_json.h"
-#include "host/inspect/show_frame_run.h"
 #include "host/outputs/png_frame.h"
 #include "host/run/dos_messages.h"
 #include "host/run/intro_run.h"
+#include "host/study/moment_json.h"
+#include "host/study/show_frame_run.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/inspect/json_writer.h"
+#include "host/study/json_writer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-// The inspector's side of the worker (inspector_browser.cpp calls it): the
+// The inspector's side of the worker (study_browser.cpp calls it): the
 // show's facts, a seek's progress and the held frame go to the page; the
 // page's commands come through a word of shared memory of the inspector's
-// own (inspector.js writes it), waited on with no timeout: a held run takes
+// own (study.js writes it), waited on with no timeout: a held run takes
 // no time at all.
-import { control } from './inspector_control.js';
+import { control } from './study_control.js';
 
 export function inspectorWorker(wasmOf, controlMemory, stopped) {
   // A fast run has none: it never holds.

@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "host/inspect/moment.h"
+#include "host/study/moment.h"
 
 namespace host {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/inspect/moment.h"
 #include "host/run/run_loop.h"
+#include "host/study/moment.h"
 #include "pc/frame.h"
 #include "pc/machine.h"
 

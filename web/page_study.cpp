@@ -1,15 +1,15 @@
-#include "web/page_inspector.h"
+#include "web/page_study.h"
 
 #include <array>
 #include <vector>
 
-#include "host/inspect/moment.h"
-#include "host/inspect/moment_json.h"
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/palette_colours.h"
 #include "host/outputs/screenshot_name.h"
+#include "host/study/moment.h"
+#include "host/study/moment_json.h"
 #include "web/browser.h"
-#include "web/inspector_browser.h"
+#include "web/study_browser.h"
 
 namespace web {
 namespace {

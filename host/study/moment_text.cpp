@@ -1,4 +1,4 @@
-#include "host/inspect/moment_text.h"
+#include "host/study/moment_text.h"
 
 #include <cstdio>
 #include <string>

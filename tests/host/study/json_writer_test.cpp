@@ -1,6 +1,6 @@
 // The JSON's numbers read the same in every build: the writer's own shortest
 // text of a double equals std::to_chars's where the library has it.
-#include "host/inspect/json_writer.h"
+#include "host/study/json_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "host/run/show_place.h"
-#include "pc/inspection.h"
 #include "pc/machine.h"
+#include "pc/state_view.h"
 #include "pc/time.h"
 #include "platform/song_position.h"
 

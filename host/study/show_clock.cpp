@@ -1,4 +1,4 @@
-#include "host/inspect/show_clock.h"
+#include "host/study/show_clock.h"
 
 #include "host/run/show_place.h"
 #include "show/show_parts.h"

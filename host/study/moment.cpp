@@ -1,4 +1,4 @@
-#include "host/inspect/moment.h"
+#include "host/study/moment.h"
 
 #include "host/run/published_record.h"
 #include "platform/gf1_ports.h"
