@@ -6,6 +6,8 @@ extern "C" {
 #include <libavutil/dict.h>
 }
 
+#include "host/outputs/mp4_h264_level.h"
+
 namespace host {
 
 std::runtime_error recording_failure(const std::filesystem::path& path, const std::string& what,
@@ -93,6 +95,8 @@ void Mp4Muxer::finish() {
     if (r < 0) throw recording_failure(path_, "cannot finish the file", r);
     r = avio_closep(&format_->pb);
     if (r < 0) throw recording_failure(path_, "cannot finish the file", r);
+    if (h264_level_ && !declare_h264_level(format_->url, *h264_level_))
+        throw recording_failure(path_, "cannot set the video's level in the file");
     output_->commit();
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +51,8 @@ class Mp4Muxer {
     // Chapters known only at the end, before finish(): each lasts to the
     // next one's start, the last to virtual time `end`.
     void add_chapters(const std::vector<Chapter>& chapters, pc::Time end);
+    // The H.264 level to declare in place of the encoder's, before finish().
+    void set_h264_level(int level_idc) { h264_level_ = level_idc; }
     // Writes the index in front and puts the file in place.
     void finish();
 
@@ -62,6 +65,7 @@ class Mp4Muxer {
     std::unique_ptr<OutputFile> output_;  // before the format, which writes into it
     std::unique_ptr<AVFormatContext, FormatDeleter> format_;
     std::mutex mutex_;
+    std::optional<int> h264_level_;
 };
 
 }  // namespace host

@@ -60,25 +60,38 @@ Packet new_packet(const std::filesystem::path& path) {
     return packet;
 }
 
-// Sends a frame (nullptr: the end) and hands the packets that come out to the muxer.
+// Sends a frame (nullptr: the end) and hands the packets that come out to
+// the muxer, noting each in `coded` where one is given.
 void encode(AVCodecContext& codec, const AVFrame* frame, AVPacket& packet, Mp4Muxer& muxer,
-            int stream, const std::filesystem::path& path) {
+            int stream, const std::filesystem::path& path,
+            std::vector<CodedPicture>* coded = nullptr) {
     int r = avcodec_send_frame(&codec, frame);
     if (r < 0) throw recording_failure(path, "the encoder refused a frame", r);
     for (;;) {
         r = avcodec_receive_packet(&codec, &packet);
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
         if (r < 0) throw recording_failure(path, "the encoder failed", r);
+        if (coded != nullptr)
+            coded->push_back({static_cast<double>(packet.dts) * av_q2d(codec.time_base),
+                              std::int64_t{8} * packet.size});
         muxer.write(stream, codec, &packet);
     }
 }
 
-// H.264 at Constrained Baseline, which every decoder takes, at the lowest
-// level that holds the size at the frame rate; colours as SharpYuvScaler
-// makes them. No bit rate cap: x264's cap (VBV) on frame threads depends on
-// how the threads took turns, and the file would differ from run to run;
-// CRF 18 keeps the intro at about a third of level 4.2's bit rate.
-CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer) {
+// The frame rate that the stream's level must hold.
+AVRational level_rate(const RecordingSettings& settings) {
+    return settings.frames_per_second ? AVRational{*settings.frames_per_second, 1}
+                                      : fastest_refresh;
+}
+
+// H.264 at Constrained Baseline, which every decoder takes, at `level` (the
+// lowest that holds the size at the frame rate); colours as SharpYuvScaler
+// makes them. A constant quantizer: x264's rate control would cost a fifth
+// more for a file of the same size, and its bit rate cap (VBV) on frame
+// threads depends on how the threads took turns, so the file would differ
+// from run to run. The level declared at the end holds the bits it made.
+CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer,
+                       const H264Level& level) {
     const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
     if (h264 == nullptr) throw recording_failure(settings.path, "no H.264 encoder (libx264)");
     CodecContext codec(avcodec_alloc_context3(h264));
@@ -94,21 +107,16 @@ CodecContext open_h264(const RecordingSettings& settings, const Mp4Muxer& muxer)
         matrix_for(settings.height) == ColourMatrix::bt709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     // A chroma sample stands for the middle of its two by two pixels.
     v.chroma_sample_location = AVCHROMA_LOC_CENTER;
-    if (settings.frames_per_second) {
-        v.time_base = AVRational{1, *settings.frames_per_second};
-        v.framerate = AVRational{*settings.frames_per_second, 1};
-    } else {
-        v.time_base = video_time_base;
-        v.framerate = fastest_refresh;
-    }
-    const H264Level& level = lowest_h264_level(v.width, v.height, v.framerate.num, v.framerate.den);
+    v.time_base =
+        settings.frames_per_second ? AVRational{1, *settings.frames_per_second} : video_time_base;
+    v.framerate = level_rate(settings);
     v.gop_size = 120;
     v.thread_count = encoder_threads;
     v.flags |= muxer.codec_flags();
     av_opt_set(v.priv_data, "preset", "ultrafast", 0);
     av_opt_set(v.priv_data, "profile", "baseline", 0);
     av_opt_set(v.priv_data, "level", std::to_string(level.idc).c_str(), 0);
-    av_opt_set(v.priv_data, "crf", "18", 0);
+    av_opt_set(v.priv_data, "qp", "20", 0);
     const int r = avcodec_open2(&v, h264, nullptr);
     if (r < 0) throw recording_failure(settings.path, "cannot open the H.264 encoder", r);
     return codec;
@@ -287,7 +295,9 @@ struct VideoRecorder::Pipeline {
     explicit Pipeline(const RecordingSettings& settings)
         : path(settings.path),
           muxer(settings.path),
-          video(open_h264(settings, muxer)),
+          level(lowest_h264_level(settings.width, settings.height, level_rate(settings).num,
+                                  level_rate(settings).den)),
+          video(open_h264(settings, muxer, level)),
           video_stream(muxer.add_stream(*video)),
           video_packet(new_packet(path)),
           sound(settings, muxer),
@@ -326,7 +336,9 @@ struct VideoRecorder::Pipeline {
     // The encoders' last packets, once the threads have stopped.
     void flush() {
         sound.finish();
-        encode(*video, nullptr, *video_packet, muxer, video_stream, path);
+        encode(*video, nullptr, *video_packet, muxer, video_stream, path, &coded);
+        const H264Level& held = level_holding(level, coded);
+        if (held.idc != level.idc) muxer.set_h264_level(held.idc);
     }
 
     void abandon_queues() {
@@ -356,7 +368,7 @@ struct VideoRecorder::Pipeline {
     void encode_pictures() {
         while (auto job = to_encode.pop()) {
             job->picture->pts = job->pts;
-            encode(*video, job->picture.get(), *video_packet, muxer, video_stream, path);
+            encode(*video, job->picture.get(), *video_packet, muxer, video_stream, path, &coded);
         }
     }
     void encode_sound() {
@@ -365,11 +377,13 @@ struct VideoRecorder::Pipeline {
 
     std::filesystem::path path;
     Mp4Muxer muxer;
+    const H264Level& level;
     CodecContext video;
     int video_stream;
     Packet video_packet;
     SoundEncoder sound;
     PictureScaler scaler;
+    std::vector<CodedPicture> coded;  // the video's pictures, by the video thread
 
     BoundedQueue<Picture> to_scale{8};
     BoundedQueue<Scaled> to_encode{4};

@@ -155,8 +155,8 @@ std::vector<std::string> top_level_boxes(const std::filesystem::path& file) {
 
 // What a player or a hardware decoder reads before the first picture: the
 // colours' tags (BT.709 for HD, BT.601 below), the lowest level for the size
-// at the frame rate (the VGA's 70.09 Hz, or --fps), the intro's own tags,
-// and the index before the media.
+// at the frame rate (the VGA's 70.09 Hz, or --fps) and for the bits that the
+// pictures take, the intro's own tags, and the index before the media.
 TEST(Recording, TellsPlayersItsColoursLevelAndNameBeforeTheMedia) {
     if (!std::filesystem::exists("/usr/bin/ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
     struct Case {
@@ -166,7 +166,9 @@ TEST(Recording, TellsPlayersItsColoursLevelAndNameBeforeTheMedia) {
     };
     const Case cases[] = {
         {{}, "tv,bt709,bt709,bt709", "Constrained Baseline,42"},
-        {{"--fps", "30"}, "tv,bt709,bt709,bt709", "Constrained Baseline,40"},
+        // 4.0 holds the size at 30 Hz, but the zoom's pictures need more
+        // than its 25 Mbit buffer at its 20 Mbit/s.
+        {{"--fps", "30"}, "tv,bt709,bt709,bt709", "Constrained Baseline,41"},
         {{"--size", "640x480"}, "tv,smpte170m,bt709,bt709", "Constrained Baseline,31"},
     };
     for (const Case& c : cases) {
@@ -188,6 +190,13 @@ TEST(Recording, TellsPlayersItsColoursLevelAndNameBeforeTheMedia) {
                                            "-show_entries", "stream=profile,level", mp4.string()})
                       .out,
                   std::string(c.level) + "\n");
+        // The sample description declares it too: hardware decoders look there.
+        std::string head(1 << 22, '\0');
+        std::ifstream(mp4, std::ios::binary).read(head.data(), std::ssize(head));
+        const auto avc_config = head.find("avcC");
+        ASSERT_NE(avc_config, std::string::npos);
+        EXPECT_EQ(std::to_string(static_cast<unsigned char>(head[avc_config + 4 + 3])),
+                  std::string(c.level).substr(std::string(c.level).find(',') + 1));
         const auto boxes = top_level_boxes(mp4);
         const auto index = std::find(boxes.begin(), boxes.end(), "moov");
         EXPECT_LT(index, std::find(boxes.begin(), boxes.end(), "mdat")) << "fast start";
