@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/window/rgb_scaler.h"
+#include "host/outputs/rgb_scaler.h"
 
 namespace {
 

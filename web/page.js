@@ -13,7 +13,6 @@ import { createInspector } from './study.js';
 const parameters = new URLSearchParams(location.search);
 const fast = parameters.get('fast') === '1';
 const canvas = document.getElementById('screen');
-canvas.getContext('2d', { alpha: false });  // opaque: cheaper to put on the screen
 const hint = document.getElementById('hint');
 if (parameters.get('keys') || fast) hint.hidden = true;
 
@@ -40,23 +39,26 @@ function say(text) {
 }
 
 // The front ends' rules that the page applies itself (page_rules.wasm): the
-// window's scaling, the host keys, and the keyboard's keys by their code.
-const rules = (await WebAssembly.instantiateStreaming(fetch(new URL('page_rules.wasm', import.meta.url))))
-  .instance.exports;
+// window's scaling and its scaler, the host keys, and the keyboard's keys by
+// their code. Its memory grows where a picture needs it: nothing else is asked of the page.
+const rules = (await WebAssembly.instantiateStreaming(fetch(new URL('page_rules.wasm', import.meta.url)), {
+  env: { emscripten_notify_memory_growth() {} },
+  wasi_snapshot_preview1: { proc_exit(code) { throw new Error(`page_rules.wasm stopped (${code})`); } },
+})).instance.exports;
 rules._initialize();
 
 // --- Pictures ---------------------------------------------------------------
-// As the window scales, by the window's own rule (host/outputs/frame_scaling.h):
-// the largest 4:3 picture in the page, each pixel first repeated a whole
-// number of times up to at least the picture's size, then scaled smoothly to it.
-const frameCanvas = document.createElement('canvas');
-const prescaled = document.createElement('canvas');
+// As the window scales, by the window's own rule and scaler
+// (host/outputs/frame_scaling.h, rgb_scaler.h): the largest 4:3 picture in
+// the page, each pixel first repeated a whole number of times up to at least
+// the picture's size, then scaled smoothly to it. The picture is made in
+// page_rules.wasm's memory and put onto the canvas band by band: only the
+// rows that read a changed row of the frame (a blinking cursor, a ball).
+const screen = canvas.getContext('2d', { alpha: false });  // opaque: cheaper to put on the screen
 let shownFrame = null;
-
-// The frame on the canvas, and the canvas's size when it was drawn: the
-// next frame redraws only the rows that differ (a blinking cursor, a ball).
-let drawn = null;
-let frameImage = null;
+// The canvas holds the picture of the frame scaled last.
+let kept = false;
+let picture = null;  // an ImageData over the module's memory
 
 // In device pixels, so that the picture is as sharp as the screen.
 function layOut() {
@@ -68,101 +70,52 @@ function layOut() {
   canvas.height = rules.krv_picture_height(areaWidth, areaHeight);
   canvas.style.width = `${canvas.width / ratio}px`;
   canvas.style.height = `${canvas.height / ratio}px`;
-  drawn = null;  // a canvas given its size is cleared
+  kept = false;  // a canvas given its size is cleared
   if (inspector) inspector.placed(canvas);
   if (shownFrame) draw(shownFrame);
 }
 
-// Draws a picture (a canvas or an image of the frame's own size) onto
-// `target`, or only the band of its rows `first` to `last` and what the
-// smooth step takes from them. The smooth step is bilinear, as the window's
-// linear scale (and cheap).
-function sharpScale(source, target, first = 0, last = source.height - 1) {
-  const size = [source.width, source.height, target.width, target.height];
-  const kx = rules.krv_prescale_x(...size);
-  const ky = rules.krv_prescale_y(...size);
-  const width = source.width * kx;
-  const height = source.height * ky;
-  // A canvas given its size again is cleared and made anew.
-  if (prescaled.width !== width || prescaled.height !== height) {
-    prescaled.width = width;
-    prescaled.height = height;
-  }
-  const p = prescaled.getContext('2d');
-  p.imageSmoothingEnabled = false;
-  p.save();
-  p.beginPath();
-  p.rect(0, first * ky, width, (last - first + 1) * ky);
-  p.clip();
-  p.drawImage(source, 0, 0, width, height);
-  p.restore();
-  // The target's rows that read the band, one more each side for the blend.
-  const top = Math.max(0, Math.floor((first * target.height) / source.height) - 1);
-  const bottom = Math.min(target.height, Math.ceil(((last + 1) * target.height) / source.height) + 1);
-  const t = target.getContext('2d');
-  t.imageSmoothingEnabled = true;
-  t.imageSmoothingQuality = 'low';
-  t.save();
-  t.beginPath();
-  t.rect(0, top, target.width, bottom - top);
-  t.clip();
-  t.drawImage(prescaled, 0, 0, target.width, target.height);
-  t.restore();
+// `frame` scaled into the module's picture for `width` x `height`; returns
+// the bands written and the picture as image data.
+function scaled(frame, width, height, keep) {
+  const pixels = rules.krv_frame_pixels(frame.width, frame.height);
+  const colours = rules.krv_frame_colours();
+  const out = rules.krv_picture(width, height);
+  // Views taken after the calls that may grow the memory, which detaches the old ones.
+  new Uint8Array(rules.memory.buffer, pixels, frame.pixels.length).set(frame.pixels);
+  new Uint32Array(rules.memory.buffer, colours, 256).set(frame.colours);
+  const bands = [];
+  for (let i = 0, n = rules.krv_scale_frame(keep ? 1 : 0); i < n; ++i)
+    bands.push([rules.krv_band_first(i), rules.krv_band_rows(i)]);
+  const memory = rules.memory.buffer;
+  if (!picture || picture.data.buffer !== memory || picture.data.byteOffset !== out ||
+      picture.width !== width || picture.height !== height)
+    picture = new ImageData(new Uint8ClampedArray(memory, out, width * height * 4), width, height);
+  return bands;
 }
 
-// The first and last rows in which `frame` differs from `before`, or null
-// where it does not; every row when the geometry or the colours differ.
-function changedRows(frame, before) {
-  const every = [0, frame.height - 1];
-  if (!before || before.width !== frame.width || before.height !== frame.height || frame.width % 4 !== 0) return every;
-  for (let i = 0; i < 256; ++i) if (before.colours[i] !== frame.colours[i]) return every;
-  const now = new Uint32Array(frame.pixels.buffer, frame.pixels.byteOffset, frame.pixels.length / 4);
-  const then = new Uint32Array(before.pixels.buffer, before.pixels.byteOffset, before.pixels.length / 4);
-  const words = frame.width / 4;
-  let first = -1, last = -1;
-  for (let y = 0, at = 0; y < frame.height; ++y, at += words)
-    for (let x = at; x < at + words; ++x)
-      if (now[x] !== then[x]) {
-        if (first < 0) first = y;
-        last = y;
-        break;
-      }
-  return first < 0 ? null : [first, last];
-}
-
-// An indexed frame onto the canvas, its colours as the image data holds them.
+// A frame onto the canvas.
 function draw(frame) {
-  if (frameCanvas.width !== frame.width || frameCanvas.height !== frame.height) {
-    frameCanvas.width = frame.width;
-    frameCanvas.height = frame.height;
-    drawn = null;
-  }
-  const rows = changedRows(frame, drawn);
-  drawn = frame;
-  if (!rows) return;
-  const [first, last] = rows;
-  const f = frameCanvas.getContext('2d');
-  // One image of the frame's size, kept: a new one each frame is garbage to collect.
-  if (!frameImage || frameImage.width !== frame.width || frameImage.height !== frame.height)
-    frameImage = f.createImageData(frame.width, frame.height);
-  const rgba = new Uint32Array(frameImage.data.buffer);
-  const { pixels, colours } = frame;
-  for (let at = first * frame.width, end = (last + 1) * frame.width; at < end; ++at) rgba[at] = colours[pixels[at]];
-  f.putImageData(frameImage, 0, 0, 0, first, frame.width, last - first + 1);
-  sharpScale(frameCanvas, canvas, first, last);
+  const bands = scaled(frame, canvas.width, canvas.height, kept);
+  for (const [first, rows] of bands) screen.putImageData(picture, 0, 0, 0, first, canvas.width, rows);
+  kept = true;
 }
-window.krvSharpScale = sharpScale;
+// For the tests: a frame (pixels and colours) as the page scales it for
+// `target`, a canvas of the picture's size; the next frame is drawn whole.
+window.krvSharpScale = (frame, target) => {
+  scaled(frame, target.width, target.height, false);
+  target.getContext('2d').putImageData(picture, 0, 0);
+  kept = false;
+};
 // For the tests: the largest difference of a colour component between the
 // canvas, drawn band by band, and the frame on it drawn whole.
 window.krvBandCheck = () => {
-  const whole = document.createElement('canvas');
-  whole.width = canvas.width;
-  whole.height = canvas.height;
-  sharpScale(frameCanvas, whole);
-  const a = whole.getContext('2d').getImageData(0, 0, whole.width, whole.height).data;
-  const b = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const before = screen.getImageData(0, 0, canvas.width, canvas.height).data;
+  kept = false;
+  draw(shownFrame);
+  const after = screen.getImageData(0, 0, canvas.width, canvas.height).data;
   let largest = 0;
-  for (let i = 0; i < a.length; ++i) largest = Math.max(largest, Math.abs(a[i] - b[i]));
+  for (let i = 0; i < after.length; ++i) largest = Math.max(largest, Math.abs(after[i] - before[i]));
   return largest;
 };
 

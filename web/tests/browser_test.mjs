@@ -285,9 +285,28 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
       draw(c);
       return c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     };
+    // An image of a frame as the frame itself: its pixels indexed, its colours.
+    const frameOf = (image) => {
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      c.getContext('2d').drawImage(image, 0, 0);
+      const rgba = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+      const index = new Map();
+      const colours = new Uint32Array(256);
+      const pixels = new Uint8Array(rgba.length);
+      for (let i = 0; i < rgba.length; ++i) {
+        if (!index.has(rgba[i])) {
+          colours[index.size] = rgba[i];
+          index.set(rgba[i], index.size);
+        }
+        pixels[i] = index.get(rgba[i]);
+      }
+      return { width: c.width, height: c.height, pixels, colours };
+    };
     const native = await load(reference);
     const shot = await load(screenshot);
-    const expected = pixels((c) => (scaled ? window.krvSharpScale(native, c) : c.getContext('2d').drawImage(native, 0, 0)));
+    const expected = pixels((c) => (scaled ? window.krvSharpScale(frameOf(native), c) : c.getContext('2d').drawImage(native, 0, 0)));
     const seen = pixels((c) => c.getContext('2d').drawImage(shot, 0, 0));
     let total = 0, largest = 0;
     for (let i = 0; i < expected.length; i += 4)
@@ -302,8 +321,8 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
   t.diagnostic(`canvas ${difference.size[2]}x${difference.size[3]}: mean difference ` +
                `${difference.mean.toFixed(3)}, largest ${difference.largest}`);
   assert.equal(difference.size[0], difference.size[2], 'the screenshot has the canvas size');
-  // A small tolerance for the browser's smoothing.
-  assert.ok(difference.mean < 1 && difference.largest < 24, 'the canvas shows the native frame');
+  // The window's own scaler made it: the same picture, but for a screenshot's rounding.
+  assert.ok(difference.largest <= 2, 'the canvas shows the native frame');
 
   // At the window's screenshot size the canvas shows what the window shows
   // (the inspector's timeline below it).

@@ -1,12 +1,10 @@
-// Scales an indexed frame into 32-bit XRGB pixels for the window, the way
-// the recording's scaler does: every source pixel repeated a whole number of
-// times, then a linear scale to the target (with factors that reach the
-// target exactly, whole pixels only). The tables for a geometry are kept:
-// across, the samples of a line fall in runs inside one source pixel's
-// repeats (one colour looked up for the run) with a blend between runs, and
-// repeated source lines are scaled across once; down, each target pixel
-// costs a copy or one blend. Rows that read no changed source row can be
-// left as they are.
+// Scales an indexed frame into 32-bit opaque pixels for the window (XRGB) or
+// the page's canvas (RGBA bytes), the way the recording's scaler does: every source pixel repeated
+// a whole number of times, then a linear scale to the target (with factors that reach the target
+// exactly, whole pixels only). The tables for a geometry are kept: across, the samples of a line
+// fall in runs inside one source pixel's repeats (one colour looked up for the run) with a blend
+// between runs, and repeated source lines are scaled across once; down, each target pixel costs a
+// copy or one blend. Rows that read no changed source row can be left as they are.
 #pragma once
 
 #include <array>
@@ -21,6 +19,8 @@ namespace host {
 
 class RgbScaler {
   public:
+    explicit RgbScaler(PixelLayout layout = PixelLayout::xrgb) : layout_(layout) {}
+
     // Consecutive target rows.
     struct RowBand {
         int first, count;
@@ -43,6 +43,7 @@ class RgbScaler {
     // Source row `row` scaled across, once a frame for each distinct line.
     const std::uint32_t* across(const pc::Frame& frame, int row, const Colours& colours);
 
+    PixelLayout layout_;
     int frame_width_ = 0, frame_height_ = 0, width_ = 0, height_ = 0;
     IntegerFactors prescale_;
     // Across: `count` target pixels of one tap, in order along the line.

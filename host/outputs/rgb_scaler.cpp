@@ -1,4 +1,4 @@
-#include "host/window/rgb_scaler.h"
+#include "host/outputs/rgb_scaler.h"
 
 #include <algorithm>
 
@@ -9,7 +9,8 @@ namespace {
 // over; a line of across_ has room for the run that overshoots its end.
 constexpr int short_run = 4;
 
-// Red and blue, then green, each weighed in its own lanes of one word.
+// The outer two colour bytes, then the middle one, each weighed in its own
+// lanes of one word (red and blue in either layout); alpha stays opaque.
 inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = 256 - weight;
     const std::uint32_t red_blue =
@@ -105,7 +106,7 @@ const std::vector<RgbScaler::RowBand>& RgbScaler::scale(const pc::Frame& frame,
     // A new geometry has new tables, and nothing in `out` to keep.
     out_kept = prepare(frame, prescale, width, height) && out_kept;
     mark_changed_rows(frame, out_kept);
-    const Colours colours = palette_colours(frame, PixelLayout::xrgb);
+    const Colours colours = palette_colours(frame, layout_);
     const auto w = static_cast<std::size_t>(width);
     distinct_lines(frame, line_of_row_);
     across_.resize(static_cast<std::size_t>(frame.height) * (w + short_run));

@@ -1,5 +1,6 @@
-// The window's own scaling: whole pixels repeated, then a linear scale.
-#include "host/window/rgb_scaler.h"
+// The window's own scaling, which the page's canvas uses too: whole pixels
+// repeated, then a linear scale.
+#include "host/outputs/rgb_scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@ pc::Frame frame(int width, int height, const std::vector<std::uint8_t>& pixels) 
     return f;
 }
 
-std::vector<std::uint32_t> scaled(const pc::Frame& f, host::IntegerFactors k, int width,
-                                  int height) {
+std::vector<std::uint32_t> scaled(const pc::Frame& f, host::IntegerFactors k, int width, int height,
+                                  host::PixelLayout layout = host::PixelLayout::xrgb) {
     std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
-    host::RgbScaler scaler;
+    host::RgbScaler scaler(layout);
     scaler.scale(f, k, width, height, out.data(), width * 4);
     return out;
 }
@@ -69,7 +70,8 @@ TEST(RgbScaler, DoubledLinesScaleAsTheirCopies) {
 // Against the taps sample by sample, for factors that leave runs of one,
 // two and more samples inside a pixel and blends between them (a text
 // mode's 9 columns into 16, 4 rows twice into 7), every pixel a colour of
-// its own.
+// its own; in the window's layout (0xFFRRGGBB) and in the canvas's (red,
+// green, blue, alpha bytes).
 TEST(RgbScaler, EverySampleIsItsTapsBlend) {
     pc::Frame f;
     f.width = 9;
@@ -87,27 +89,29 @@ TEST(RgbScaler, EverySampleIsItsTapsBlend) {
     const auto mix = [](int a, int b, int weight) {
         return (a * (256 - weight) + b * weight + 128) >> 8;
     };
-    for (const host::IntegerFactors k : {host::IntegerFactors{1, 2}, host::IntegerFactors{3, 1}}) {
-        const auto out = scaled(f, k, 16, 7);
-        const auto columns = host::sharp_taps(9, k.x, 16, 1);
-        const auto rows = host::sharp_taps(4, k.y, 7, 1);
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const host::ScaleTap& cx = columns[static_cast<std::size_t>(x)];
-                const host::ScaleTap& ry = rows[static_cast<std::size_t>(y)];
-                std::uint32_t expected = 0xFF000000u;
-                for (int c = 0; c < 3; ++c) {
-                    const int top = mix(colour(cx.first, ry.first, c),
-                                        colour(cx.second, ry.first, c), cx.weight);
-                    const int bottom = mix(colour(cx.first, ry.second, c),
-                                           colour(cx.second, ry.second, c), cx.weight);
-                    expected |= static_cast<std::uint32_t>(mix(top, bottom, ry.weight))
-                                << (16 - 8 * c);
+    for (const auto layout : {host::PixelLayout::xrgb, host::PixelLayout::rgba_bytes})
+        for (const host::IntegerFactors k :
+             {host::IntegerFactors{1, 2}, host::IntegerFactors{3, 1}}) {
+            const auto out = scaled(f, k, 16, 7, layout);
+            const auto columns = host::sharp_taps(9, k.x, 16, 1);
+            const auto rows = host::sharp_taps(4, k.y, 7, 1);
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const host::ScaleTap& cx = columns[static_cast<std::size_t>(x)];
+                    const host::ScaleTap& ry = rows[static_cast<std::size_t>(y)];
+                    std::uint32_t expected = 0xFF000000u;
+                    for (int c = 0; c < 3; ++c) {
+                        const int top = mix(colour(cx.first, ry.first, c),
+                                            colour(cx.second, ry.first, c), cx.weight);
+                        const int bottom = mix(colour(cx.first, ry.second, c),
+                                               colour(cx.second, ry.second, c), cx.weight);
+                        expected |= static_cast<std::uint32_t>(mix(top, bottom, ry.weight))
+                                    << (layout == host::PixelLayout::xrgb ? 16 - 8 * c : 8 * c);
+                    }
+                    EXPECT_EQ(out[static_cast<std::size_t>(y * 16 + x)], expected)
+                        << "factors " << k.x << "x" << k.y << " at " << x << "," << y;
                 }
-                EXPECT_EQ(out[static_cast<std::size_t>(y * 16 + x)], expected)
-                    << "factors " << k.x << "x" << k.y << " at " << x << "," << y;
-            }
-    }
+        }
 }
 
 // Into a picture it drew before, the scaler writes only the rows that read
