@@ -118,6 +118,8 @@ export function createInspector(page) {
   }
 
   function sayWhere(showFrame) {
+    // Faded away while the show plays: the next frame after it comes back says it.
+    if (getComputedStyle(bar).opacity === '0') return;
     const scene = showFrame > 0 ? sceneOf(showFrame) : null;
     where.textContent = scene ? `${showFrame} · ${scene.name}` : '';
     if (showFrame > 0 && document.activeElement !== slider) slider.value = showFrame;
