@@ -242,16 +242,19 @@ function measureSync(frame) {
 // ready waits for it).
 let keysReached = 0;
 
-// At every animation frame while frames come; a held page draws none and
-// costs nothing until the next one comes.
+// At every animation frame while frames come: an animation frame that finds
+// none ends the round until the next one comes (a still picture, a blinking
+// cursor and a held page cost nothing in between). A key that reaches the
+// PC changes the picture, so the hint goes with the frame that shows it.
 let presenting = false;
 function present() {
+  const arrived = newFrame !== null;
   showNewFrame();
   tellLatency();
   const reached = Atomics.load(view.header, header.keysReached);
   if (keysReached === 0 && reached > 0) hint.hidden = true;
   keysReached = reached;
-  presenting = !(inspector && inspector.holding());
+  presenting = arrived && !(inspector && inspector.holding());
   if (presenting) requestAnimationFrame(present);
 }
 function presentSoon() {
