@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "host/outputs/frame_scaling.h"
-#include "host/run/front_end_keys.h"
 #include "host/outputs/rgb_scaler.h"
+#include "host/run/front_end_keys.h"
 #include "host/window/text_overlay.h"
 #include "pc/frame.h"
 
