@@ -193,7 +193,7 @@ void write_golden(const GoldenValues& values) {
     std::ofstream out(golden_file());
     out << "# Expected frame hashes (host::frame_hash) and the sound hash (FNV-1a over the\n"
            "# card's 16-bit samples) of a full run with the keys Y2. Show frame 1 is the\n"
-           "# show's first frame. Regenerate: KRV_UPDATE_GOLDEN=1 test_show_golden_frames\n"
+           "# show's first frame. Regenerate: tools/golden/update.sh\n"
            "# name show_frame hash\n";
     for (const ChosenFrame& chosen : chosen_frames) {
         const Golden& golden = values.at(chosen.name);
