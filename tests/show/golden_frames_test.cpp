@@ -11,20 +11,14 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <sstream>
 
 #include "host/outputs/frame_hash.h"
 #include "host/outputs/png_frame.h"
-#include "host/outputs/show_frames.h"
 #include "host/outputs/sound_hash.h"
-#include "host/run/built_show.h"
-#include "host/run/key_input.h"
-#include "host/run/run_loop.h"
 #include "host/run/show_place.h"
-#include "launcher/entry.h"
-#include "pc/machine.h"
 #include "show/show_parts.h"
+#include "tests/support/straight_run.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -97,60 +91,33 @@ constexpr std::uint64_t show_frame_of(const ChosenFrame& chosen) {
 // checks and for pictures of a mismatch.
 class KeptShowFrames {
   public:
-    KeptShowFrames()
-        : numbering_([this](std::uint64_t, const pc::Frame& f) {
-              frames_.push_back(f);
-              places_.push_back(host::read_show_place(*machine_));
-          }) {}
-    // Reads the record in this machine while it hands out the show's frames.
-    void follow(const pc::Machine& machine) { machine_ = &machine; }
-    host::ShowFrames& numbering() { return numbering_; }
+    void add(const pc::Machine& machine, const pc::Frame& frame) {
+        frames_.push_back(frame);
+        places_.push_back(host::read_show_place(machine));
+    }
     // Show frame n, if the run got that far.
     const pc::Frame* show_frame(std::uint64_t n) const {
         return n >= 1 && n <= frames_.size() ? &frames_[n - 1] : nullptr;
     }
     const std::vector<host::ShowPlace>& places() const { return places_; }
-    std::optional<std::uint64_t> frames_of_show() const { return numbering_.frames_of_show(); }
 
   private:
-    const pc::Machine* machine_ = nullptr;
-    host::ShowFrames numbering_;
     std::vector<pc::Frame> frames_;
     std::vector<host::ShowPlace> places_;
 };
 
+// As `launcher --headless --keys Y2` runs it.
 struct IntroRun {
-    std::uint8_t launcher_return_code = 0xFF;
-    std::optional<std::uint8_t> show_return_code;
-    std::string text;
+    IntroRun()
+        : straight(test_support::run_intro_straight(
+              [this](const pc::Machine& machine, std::uint64_t, const pc::Frame& frame) {
+                  frames.add(machine, frame);
+              },
+              &sound)) {}
     KeptShowFrames frames;
-    host::ShowPlace place_at_the_end;
     host::SoundHash sound;
+    test_support::StraightRun straight;
 };
-
-void run_intro(IntroRun& run) {
-    test_support::TempFolder drive;
-    std::filesystem::copy_file(test_support::bin_folder() / "KRV_LA.000",
-                               drive.path() / "KRV_LA.000");
-    // As `launcher --headless --keys Y2` runs it.
-    pc::Machine machine(pc::PcOptions{
-        .drive_folder = drive.path(), .gus_port = 0x220, .programs = host::intro_programs()});
-    host::KeyScript keys("Y2", 0);
-    machine.set_text_listener([&](char c) { run.text += c; });
-    machine.set_mode_listener([&](std::uint8_t mode) { run.frames.numbering().mode_set(mode); });
-    run.frames.follow(machine);
-    machine.set_frame_sink(&run.frames.numbering());
-    machine.set_sound_sink(&run.sound);
-    host::RunPlan plan;
-    plan.program = krv_launcher_entry;
-    plan.keys = &keys;
-    const host::RunOutcome outcome = host::run_loop(machine, plan);
-    if (outcome.end != host::RunOutcome::End::finished)
-        throw std::runtime_error("the launcher waits for a key");
-    run.launcher_return_code = outcome.return_code;
-    run.show_return_code = machine.child_return_code();
-    run.place_at_the_end = host::read_show_place(machine);
-}
 
 // A line of the golden file: the show frame (0 for the sound) and its hash.
 struct Golden {
@@ -204,10 +171,7 @@ void write_golden(const GoldenValues& values) {
 
 class GoldenFramesTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        run_ = new IntroRun;
-        run_intro(*run_);
-    }
+    static void SetUpTestSuite() { run_ = new IntroRun; }
     static void TearDownTestSuite() { delete run_; }
     static IntroRun* run_;
 };
@@ -215,10 +179,10 @@ class GoldenFramesTest : public testing::Test {
 IntroRun* GoldenFramesTest::run_ = nullptr;
 
 TEST_F(GoldenFramesTest, TheShowTerminatesWithZeroAndTheLauncherGoesOn) {
-    EXPECT_EQ(run_->show_return_code, 0);
-    EXPECT_EQ(run_->launcher_return_code, 0);
-    EXPECT_NE(run_->text.find("Only Release!"), std::string::npos) << run_->text;
-    ASSERT_TRUE(run_->frames.frames_of_show().has_value());
+    EXPECT_EQ(run_->straight.show_return_code, 0);
+    EXPECT_EQ(run_->straight.launcher_return_code, 0);
+    EXPECT_NE(run_->straight.text.find("Only Release!"), std::string::npos) << run_->straight.text;
+    ASSERT_TRUE(run_->straight.frames_of_show.has_value());
 }
 
 std::string described(const host::ShowPlace& place) {
@@ -248,8 +212,8 @@ TEST_F(GoldenFramesTest, TheShowPositionRecordNamesEveryFrameAsThePartsTableDoes
             << (reached > 0 ? described(table[reached - 1]) : "nothing");
     }
     EXPECT_EQ(reached, show_frames);
-    EXPECT_EQ(run_->frames.frames_of_show(), places.size());
-    EXPECT_EQ(described(run_->place_at_the_end),
+    EXPECT_EQ(run_->straight.frames_of_show, places.size());
+    EXPECT_EQ(described(run_->straight.place_at_the_end),
               described({show_part_count, show_parts[show_part_count - 1].frames, show_frames}));
 }
 

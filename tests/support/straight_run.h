@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "host/outputs/show_frames.h"
+#include "host/run/show_place.h"
+#include "pc/frame.h"
+#include "pc/machine.h"
 #include "pc/sound.h"
 
 namespace test_support {
@@ -17,10 +20,15 @@ struct StraightRun {
     std::optional<std::uint8_t> show_return_code;
     std::string text;                             // what the BIOS printed
     std::optional<std::uint64_t> frames_of_show;  // once the show has ended
+    host::ShowPlace place_at_the_end;             // the show's position record
 };
+
+// Show frame n (from 1) as the machine hands it out, while it does.
+using ShowFrameHandler =
+    std::function<void(const pc::Machine&, std::uint64_t show_frame, const pc::Frame&)>;
 
 // Hands every show frame to `show_frame` and the card's sound to `sound`
 // (none: no sound is computed). Throws when the launcher waits for a key.
-StraightRun run_intro_straight(const host::ShowFrames::Handler& show_frame, pc::SoundSink* sound);
+StraightRun run_intro_straight(const ShowFrameHandler& show_frame, pc::SoundSink* sound);
 
 }  // namespace test_support

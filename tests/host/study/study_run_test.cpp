@@ -44,7 +44,7 @@ class StraightRun {
         for (const ChosenFrame& c : chosen_frames)
             for (std::uint64_t n = c.show_frame - 1; n <= c.show_frame + 1; ++n) wanted.insert(n);
         test_support::run_intro_straight(
-            [&](std::uint64_t show_frame, const pc::Frame& frame) {
+            [&](const pc::Machine&, std::uint64_t show_frame, const pc::Frame& frame) {
                 if (wanted.count(show_frame)) frames_[show_frame] = frame;
             },
             nullptr);
