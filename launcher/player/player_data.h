@@ -105,6 +105,7 @@ struct PlayerData {
     std::uint8_t repeating_row;  // 1 while a delayed row plays again
     std::uint8_t loop_jump;      // 1 when the next row is loop_jump_row
     std::uint8_t loop_jump_row;
+    std::uint8_t leaves_pattern;  // 1 when the row read last jumps or breaks (Bxx, Dxx)
     // Published at 0040:00F0 after every interrupt.
     platform::SongPosition song_position;
 

@@ -178,7 +178,7 @@ void repeat_row() {
 // row also jumps or breaks: then the next pattern starts at row 0.
 void take_loop_jump() {
     player.loop_jump = 0;
-    if (player.row >= mod::rows_per_pattern) {
+    if (player.leaves_pattern != 0) {
         player.break_row = 0;
         return;
     }
@@ -194,6 +194,7 @@ void row_tick() {
     }
     if (player.row >= mod::rows_per_pattern) fetch_pattern();
     record_row();
+    player.leaves_pattern = 0;
     FarPointer cell = player.row_pointer;
     for (int c = 0; c < player.channel_count; ++c) {
         process_cell(player.channel_records[c], memory(segment_of(cell)) + offset_of(cell));

@@ -233,6 +233,7 @@ void run_tracker_row_effect(ChannelRecord& channel, std::uint8_t effect, std::ui
             player.row = lowest_pattern_row;
             player.order_position = param;
             player.break_row = 0;
+            player.leaves_pattern = 1;
             break;
         case effect_set_volume:
             channel.volume = std::min<std::uint16_t>(param, tracker_highest_volume);
@@ -241,6 +242,7 @@ void run_tracker_row_effect(ChannelRecord& channel, std::uint8_t effect, std::ui
             const int row = 10 * high_nibble(param) + low_nibble(param);
             player.row = lowest_pattern_row;
             player.break_row = static_cast<std::uint16_t>(row < mod::rows_per_pattern ? row : 0);
+            player.leaves_pattern = 1;
             break;
         }
         case effect_extended:

@@ -122,6 +122,26 @@ TEST(TrackerPatternLoop, PlaysTheLoopAgainAsOftenAsAsked) {
     EXPECT_EQ(plain, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
+// A loop that ends on the pattern's last row plays again too: the row
+// reaching the end is no jump or break.
+TEST(TrackerPatternLoop, EndingOnTheLastRowPlaysAgain) {
+    ModuleBuilder m;
+    m.song({0, 1})
+        .cell(0, 0, 0, {.effect = effect_speed_or_tempo, .param = 1})
+        .cell(0, 0, 1, {.effect = effect_extended, .param = 0x60})
+        .cell(0, 63, 1, {.effect = effect_extended, .param = 0x61});
+    PlayerHarness run = tracker(m);
+    run.start();
+    const auto starts = row_starts(run, 21 + 20 * 129);
+    ASSERT_GE(starts.size(), 129u);
+    for (int i = 0; i < 128; ++i) {
+        EXPECT_EQ(starts[static_cast<std::size_t>(i)].position, 0) << "row start " << i;
+        EXPECT_EQ(starts[static_cast<std::size_t>(i)].row, i % 64) << "row start " << i;
+    }
+    EXPECT_EQ(starts[128].position, 1);
+    EXPECT_EQ(starts[128].row, 0);
+}
+
 // E6y with no E60 before it goes back to row 0; the count starts afresh
 // once the loop is done.
 TEST(TrackerPatternLoop, WithoutAStartGoesBackToRowZero) {
