@@ -12,6 +12,11 @@ inline constexpr Time picoseconds_per_second = 1'000'000'000'000;
 inline constexpr Time bus_cycle_ps = 1'000'000;  // one ISA bus cycle, 1 us
 inline constexpr Time never = INT64_MAX;
 
+// `t` in seconds, for people to read.
+inline constexpr double to_seconds(Time t) {
+    return static_cast<double>(t) / static_cast<double>(picoseconds_per_second);
+}
+
 // The time of `count` periods of a clock running at numerator / denominator Hz.
 // Devices compute event times from counts since a fixed origin with this, so
 // no rounding error ever accumulates.

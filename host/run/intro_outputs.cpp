@@ -26,10 +26,6 @@ RecordingTags intro_tags() {
             "Overdue Party '94. Party Release... Final Release... Only Release!"};
 }
 
-double seconds(pc::Time time) {
-    return static_cast<double>(time) / static_cast<double>(pc::picoseconds_per_second);
-}
-
 // A chapter at the start of each part that the recording shows.
 std::vector<Chapter> chapters_of(const ClipRange& range) {
     std::vector<Chapter> chapters;
@@ -203,7 +199,6 @@ void IntroOutputs::notice(const pc::DosNotice& notice) {
     // On a terminal the line starts where the PC's text has left one open.
     text_.end_line();
     dos_messages_.notice(notice);
-    if (!dos_messages_.run_incomplete()) return;
     // Nothing more goes into a file: none of them could be whole.
     if (recorder_sinks_) {
         recorded_->frames_out.remove(&*recorder_sinks_);
@@ -258,13 +253,14 @@ int IntroOutputs::finish(pc::Time end) {
         recorder_->finish(length, chapters_of(range));
         progress_->finish(recorder_->frames_written());
         std::fprintf(stderr, "launcher: recorded %s: %llu frames, %.3f s\n", record_path_->c_str(),
-                     static_cast<unsigned long long>(recorder_->frames_written()), seconds(length));
+                     static_cast<unsigned long long>(recorder_->frames_written()),
+                     pc::to_seconds(length));
     }
     if (clip_asked_ && clip_written)
         std::fprintf(stderr, "launcher: the clip is frames %llu to %llu, %.6f s to %.6f s\n",
                      static_cast<unsigned long long>(*clip.first_frame()),
-                     static_cast<unsigned long long>(*clip.last_frame()), seconds(*clip.start()),
-                     seconds(clip.end().value_or(end)));
+                     static_cast<unsigned long long>(*clip.last_frame()),
+                     pc::to_seconds(*clip.start()), pc::to_seconds(clip.end().value_or(end)));
     if (screenshots_ && !screenshots_->missing().empty()) {
         std::cerr << "launcher: the run ended before frame " << *screenshots_->missing().begin()
                   << "; no screenshot of it\n";

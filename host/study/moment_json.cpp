@@ -87,8 +87,7 @@ std::string moment_json(const Moment& moment) {
     json.number("show_frame", static_cast<std::int64_t>(moment.show_frame));
     json.number("scene_frame", std::int64_t{moment.place.part_frame});
     json.number("retrace", static_cast<std::int64_t>(moment.retrace));
-    json.number("time_s",
-                static_cast<double>(moment.time) / static_cast<double>(pc::picoseconds_per_second));
+    json.number("time_s", pc::to_seconds(moment.time));
     write_vga(json, moment.vga);
     if (moment.card)
         write_card(json, *moment.card);

@@ -21,8 +21,7 @@ std::string printed(const char* format, Values... values) {
 
 std::vector<std::string> moment_lines(const Moment& moment) {
     std::vector<std::string> lines;
-    const double seconds =
-        static_cast<double>(moment.time) / static_cast<double>(pc::picoseconds_per_second);
+    const double seconds = pc::to_seconds(moment.time);
     if (moment.show_frame > 0)
         lines.push_back(printed("Show frame %llu: %s, its frame %u",
                                 static_cast<unsigned long long>(moment.show_frame),

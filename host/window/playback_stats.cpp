@@ -17,10 +17,6 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-double seconds(pc::Time t) {
-    return static_cast<double>(t) / static_cast<double>(pc::picoseconds_per_second);
-}
-
 double seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
@@ -30,12 +26,12 @@ double seconds(const timeval& t) {
 std::string playback_stats_line(const PlaybackTrouble& trouble,
                                 const std::optional<PlaybackCost>& cost) {
     std::string line = counted(trouble.underruns, "sound underrun", "sound underruns") + " (" +
-                       fixed(seconds(trouble.sound_lost_ps), 3) + " s lost), " +
+                       fixed(pc::to_seconds(trouble.sound_lost_ps), 3) + " s lost), " +
                        counted(trouble.frames_dropped, "frame dropped", "frames dropped") + ", " +
                        std::to_string(trouble.frames_late) + " shown late";
     if (cost) {
         const double share = cost->wall_seconds > 0 ? cost->cpu_seconds / cost->wall_seconds : 0;
-        line += "; " + fixed(seconds(cost->played_ps), 2) + " s played in " +
+        line += "; " + fixed(pc::to_seconds(cost->played_ps), 2) + " s played in " +
                 fixed(cost->wall_seconds, 2) + " s, CPU " + fixed(cost->cpu_seconds, 2) + " s (" +
                 fixed(100 * share, 1) + "% of one core)";
     }

@@ -236,9 +236,7 @@ void WindowFrontend::report() const {
     if (!stats_ && !trouble.any()) return;
     std::optional<PlaybackCost> cost;
     if (stats_)
-        cost = PlaybackCost{playback_->played_ps(),
-                            static_cast<double>(wall_clock_.now_ps()) /
-                                static_cast<double>(pc::picoseconds_per_second),
+        cost = PlaybackCost{playback_->played_ps(), pc::to_seconds(wall_clock_.now_ps()),
                             cpu_seconds_used() - cpu_at_start_};
     std::cerr << "launcher: " << playback_stats_line(trouble, cost) << "\n";
 }
