@@ -1,13 +1,14 @@
 // The front ends' rules that the page applies on its own thread, from the
 // host's core, as a small module of its own (page_rules.wasm: no runtime, and
-// no imports but the two calls that a growing memory and an abort make): the window's scaling rule
-// (host/outputs/frame_scaling.h), for the 4:3 picture in the page's area and the whole-pixel
-// prescale before the smooth scale; the host keys (host/run/front_end_keys.h), which must act
-// inside the key's own event for the browser to allow fullscreen; and the
-// keyboard's table (host/run/scan_codes.h), from which the page learns the
-// key behind each KeyboardEvent.code that it sends to the worker; and the
-// window's own scaler (host/outputs/rgb_scaler.h), which makes the canvas's
-// picture in this module's memory, only the rows that changed.
+// no imports but the two calls that a growing memory and an abort make): the
+// window's scaling rule (host/outputs/frame_scaling.h), for the 4:3 picture
+// in the page's area and the whole-pixel prescale before the smooth scale;
+// the host keys (host/run/front_end_keys.h), which must act inside the key's
+// own event for the browser to allow fullscreen; the keyboard's table
+// (host/run/scan_codes.h), from which the page learns the key behind each
+// KeyboardEvent.code that it sends to the worker; and the window's own
+// scaler (host/outputs/rgb_scaler.h), which makes the canvas's picture in
+// this module's memory, only the rows that changed.
 #include <emscripten.h>
 
 #include <cstdint>

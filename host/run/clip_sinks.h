@@ -21,6 +21,8 @@ class ClipSound final : public pc::SoundSink {
     ClipSound(const ClipRange& range, pc::SoundSink& output) : range_(range), output_(output) {}
     void samples(const std::int16_t* left_right, std::size_t frames, std::int64_t rate_numerator,
                  std::int64_t rate_denominator) override;
+    // Nothing is held for outputs that want no sound.
+    bool wants_samples() const override { return output_.wants_samples(); }
     // After every retrace.
     void release() { pass_until(range_.known_until()); }
     // The run has ended: nothing more comes, and what is held is decided.
