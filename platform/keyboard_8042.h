@@ -22,5 +22,6 @@ inline constexpr std::uint8_t port_b_clear_keyboard = 0x80;  // port B bit 7: ac
 
 inline constexpr std::uint8_t break_bit = 0x80;        // set in a scan code when the key goes up
 inline constexpr std::uint8_t extended_prefix = 0xE0;  // the byte before an extended key's code
+inline constexpr std::uint8_t pause_prefix = 0xE1;     // the byte before each half of Pause's codes
 
 }  // namespace platform::keyboard

@@ -136,6 +136,12 @@ const PcKey* find(Matches matches) {
     return at == std::end(keys) ? nullptr : at;
 }
 
+// The make code of the table's key named `code`, for the keys whose codes
+// other keys send.
+std::uint8_t make_of(std::string_view code) {
+    return find([&](const PcKey& k) { return k.code == code; })->make;
+}
+
 }  // namespace
 
 std::span<const PcKey> pc_keys() {
@@ -157,12 +163,26 @@ std::vector<std::uint8_t> set1_bytes(const KeyEvent& event) {
             return {code};
         case Sends::extended:
             return {keyboard::extended_prefix, code};
-        case Sends::print_screen:
-            return event.pressed ? std::vector<std::uint8_t>{0xE0, 0x2A, 0xE0, 0x37}
-                                 : std::vector<std::uint8_t>{0xE0, 0xB7, 0xE0, 0xAA};
-        case Sends::pause:
-            return event.pressed ? std::vector<std::uint8_t>{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}
-                                 : std::vector<std::uint8_t>{};
+        case Sends::print_screen: {
+            // An extended left Shift, then the keypad's * extended.
+            const std::uint8_t shift = make_of("ShiftLeft"), star = make_of("NumpadMultiply");
+            if (event.pressed)
+                return {keyboard::extended_prefix, shift, keyboard::extended_prefix, star};
+            return {
+                keyboard::extended_prefix, static_cast<std::uint8_t>(star | keyboard::break_bit),
+                keyboard::extended_prefix, static_cast<std::uint8_t>(shift | keyboard::break_bit)};
+        }
+        case Sends::pause: {
+            // Ctrl and Num Lock behind their prefix, down and at once up; nothing on release.
+            const std::uint8_t ctrl = make_of("ControlLeft"), num_lock = make_of("NumLock");
+            if (!event.pressed) return {};
+            return {keyboard::pause_prefix,
+                    ctrl,
+                    num_lock,
+                    keyboard::pause_prefix,
+                    static_cast<std::uint8_t>(ctrl | keyboard::break_bit),
+                    static_cast<std::uint8_t>(num_lock | keyboard::break_bit)};
+        }
     }
     return {};
 }
