@@ -18,6 +18,12 @@ struct Frame {
     std::array<std::uint8_t, 768> palette{};  // 256 x red, green, blue, 0..255
 };
 
+// Whether two frames show the same picture, whenever they came.
+inline bool same_picture(const Frame& a, const Frame& b) {
+    return a.width == b.width && a.height == b.height && a.palette == b.palette &&
+           a.pixels == b.pixels;
+}
+
 // At every vertical retrace the VGA tells the sink, then asks whether it wants
 // the picture; only then does it scan the picture out and hand it over.
 class FrameSink {

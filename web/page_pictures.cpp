@@ -27,9 +27,7 @@ bool PagePictures::wants_frame(std::uint64_t number) const {
 }
 
 void PagePictures::frame(const pc::Frame& frame) {
-    if (frame.width == last_.width && frame.height == last_.height &&
-        frame.palette == last_.palette && frame.pixels == last_.pixels)
-        return;
+    if (pc::same_picture(frame, last_)) return;
     last_ = frame;
     const Tags tags{frame.number == tagged_ ? show_frame_ : 0,
                     sound_ != nullptr ? sound_->sample_frame_at(frame.time) : 0};

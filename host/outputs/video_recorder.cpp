@@ -49,11 +49,6 @@ ColourMatrix matrix_for(int height) {
     return height >= 720 ? ColourMatrix::bt709 : ColourMatrix::bt601;
 }
 
-bool same_picture(const pc::Frame& a, const pc::Frame& b) {
-    return a.width == b.width && a.height == b.height && a.palette == b.palette &&
-           a.pixels == b.pixels;
-}
-
 Packet new_packet(const std::filesystem::path& path) {
     Packet packet(av_packet_alloc());
     if (packet == nullptr) throw recording_failure(path, "out of memory");
@@ -423,17 +418,12 @@ void VideoRecorder::fill_constant_rate_until(pc::Time time) {
 }
 
 void VideoRecorder::add_frame(const pc::Frame& frame) {
-    if (settings_.frames_per_second) {
-        fill_constant_rate_until(frame.time);
-        // A frame like the newest is scaled once for all its slots.
-        if (!newest_ || !same_picture(*newest_, frame))
-            newest_ = std::make_shared<const pc::Frame>(frame);
-        return;
-    }
-    // The frame before stays on the screen until the next one's time.
-    if (last_encoded_ && same_picture(*last_encoded_, frame)) return;
-    last_encoded_ = std::make_shared<const pc::Frame>(frame);
-    encode_picture(last_encoded_, pts_at(frame.time));
+    if (settings_.frames_per_second) fill_constant_rate_until(frame.time);
+    // The frame before stays on the screen until the next one's time; at a
+    // constant rate a frame like the newest is scaled once for all its slots.
+    if (newest_ && pc::same_picture(*newest_, frame)) return;
+    newest_ = std::make_shared<const pc::Frame>(frame);
+    if (!settings_.frames_per_second) encode_picture(newest_, pts_at(frame.time));
 }
 
 void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames) {
@@ -444,8 +434,8 @@ void VideoRecorder::add_audio(const std::int16_t* left_right, std::size_t frames
 void VideoRecorder::finish(pc::Time end, const std::vector<Chapter>& chapters) {
     if (settings_.frames_per_second)
         fill_constant_rate_until(end);
-    else if (last_encoded_)
-        encode_picture(last_encoded_, pts_at(end));
+    else if (newest_)
+        encode_picture(newest_, pts_at(end));
     Pipeline& p = *pipeline_;
     p.stop(true);
     p.rethrow_failure();

@@ -71,11 +71,10 @@ class VideoRecorder {
     RecordingSettings settings_;
     std::uint64_t frames_written_ = 0;
     std::int64_t last_pts_ = -1;
-    // At each frame's own time: the last frame encoded.
-    SharedFrame last_encoded_;
-    // For a constant rate: the newest frame so far and the next output slot.
+    // The newest frame unlike the one before: at each frame's own time the
+    // last one encoded.
     SharedFrame newest_;
-    std::int64_t next_slot_ = 0;
+    std::int64_t next_slot_ = 0;  // for a constant rate: the next output slot
 };
 
 }  // namespace host

@@ -148,9 +148,7 @@ void Window::show(const pc::Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
     // Held pictures and text screens repeat frame after frame: a frame like
     // the one on the screen needs no upload and no redraw.
-    if (frame.width == shown_.width && frame.height == shown_.height &&
-        frame.palette == shown_.palette && frame.pixels == shown_.pixels)
-        return;
+    if (pc::same_picture(frame, shown_)) return;
     shown_.width = frame.width;
     shown_.height = frame.height;
     shown_.pixels = frame.pixels;
