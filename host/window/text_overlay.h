@@ -16,6 +16,7 @@ class TextOverlay {
 
     void set_lines(std::vector<std::string> lines) { lines_ = std::move(lines); }
     bool empty() const { return lines_.empty(); }
+    const std::vector<std::string>& lines() const { return lines_; }
 
     // Into 0xXXRRGGBB pixels `width` x `height` with `pitch` bytes a row;
     // returns the panel's size, from the top left corner.

@@ -144,22 +144,27 @@ void Window::ensure_texture(Owned<SDL_Texture>& texture, int access, SDL_ScaleMo
     SDL_SetTextureScaleMode(texture.get(), mode);
 }
 
-void Window::show(const pc::Frame& frame) {
+void Window::show(const pc::Frame& frame, std::vector<std::string> overlay) {
     if (frame.width <= 0 || frame.height <= 0) return;
     // Held pictures and text screens repeat frame after frame: a frame like
     // the one on the screen needs no upload and no redraw.
-    if (pc::same_picture(frame, shown_)) return;
+    if (pc::same_picture(frame, shown_)) {
+        set_overlay(std::move(overlay));
+        return;
+    }
     shown_.width = frame.width;
     shown_.height = frame.height;
     shown_.pixels = frame.pixels;
     shown_.palette = frame.palette;
-    draw(false);
+    const bool new_lines = overlay != overlay_.lines();
+    overlay_.set_lines(std::move(overlay));
+    draw(new_lines);
 }
 
 void Window::set_overlay(std::vector<std::string> lines) {
-    const bool had = !overlay_.empty();
+    if (lines == overlay_.lines()) return;
     overlay_.set_lines(std::move(lines));
-    if (had || !overlay_.empty()) draw(true);
+    draw(true);
 }
 
 void Window::draw(bool whole) {
@@ -195,8 +200,10 @@ void Window::draw_into_surface(bool whole) {
     // scaled and sent to the screen again.
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface || !xrgb(surface->format)) return;
-    whole = whole || surface != drawn_surface_.surface || surface->w != drawn_surface_.width ||
-            surface->h != drawn_surface_.height;
+    // The overlay darkens the picture under it in place: rows that did not
+    // change hold it darkened once already, so they are scaled again too.
+    whole = whole || !overlay_.empty() || surface != drawn_surface_.surface ||
+            surface->w != drawn_surface_.width || surface->h != drawn_surface_.height;
     drawn_surface_ = {surface, surface->w, surface->h};
     IntegerFactors prescale;
     const Rect area = own_area(surface->w, surface->h, prescale);

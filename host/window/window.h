@@ -35,8 +35,9 @@ class Window {
     Window& operator=(const Window&) = delete;
     ~Window();
 
-    void show(const pc::Frame& frame);
-    // Text over the picture (none: no lines), drawn from now on.
+    // A frame with the text over it (none: no lines), in one draw.
+    void show(const pc::Frame& frame, std::vector<std::string> overlay);
+    // Text over the picture on the screen (none: no lines), drawn from now on.
     void set_overlay(std::vector<std::string> lines);
     void toggle_fullscreen();
     // False for a window that nobody can type into (offscreen, dummy).

@@ -96,16 +96,19 @@ void WindowFrontend::frame(const pc::Frame& frame) {
 }
 
 void WindowFrontend::frame_shown(const pc::Frame& frame) {
-    window_.show(frame);
     moments_.erase(moments_.begin(), moments_.lower_bound(frame.number));
-    if (overlay_) refresh_overlay();
+    window_.show(frame, overlay_lines(frame.number));
+}
+
+std::vector<std::string> WindowFrontend::overlay_lines(std::uint64_t frame_number) const {
+    const auto moment = moments_.find(frame_number);
+    return overlay_ && moment != moments_.end() ? moment_lines(moment->second)
+                                                : std::vector<std::string>{};
 }
 
 void WindowFrontend::refresh_overlay() {
     const auto& shown = playback_->on_screen();
-    const auto moment = shown ? moments_.find(shown->number) : moments_.end();
-    window_.set_overlay(overlay_ && moment != moments_.end() ? moment_lines(moment->second)
-                                                             : std::vector<std::string>{});
+    window_.set_overlay(shown ? overlay_lines(shown->number) : std::vector<std::string>{});
 }
 
 void WindowFrontend::hold() {

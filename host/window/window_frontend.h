@@ -81,6 +81,8 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     // To the first frame `wanted` of the run, one before that on the screen:
     // the run starts again.
     void step_back(std::function<bool(const pc::Frame&)> wanted);
+    // The overlay's lines over frame `frame_number`: none while it is off.
+    std::vector<std::string> overlay_lines(std::uint64_t frame_number) const;
     void refresh_overlay();
 
     Window window_;
