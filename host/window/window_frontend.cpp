@@ -43,6 +43,7 @@ WindowFrontend::WindowFrontend(const WindowSettings& settings)
                audio_ ? std::optional(SoundDevice{audio_->pull_ps(), audio_->latency_ps()})
                       : std::nullopt},
         [this](const pc::Frame& frame) { frame_shown(frame); }, [this] { look_after_window(); });
+    wall_at_start_ = std::chrono::steady_clock::now();
     cpu_at_start_ = cpu_seconds_used();
 }
 
@@ -239,8 +240,11 @@ void WindowFrontend::report() const {
     if (!stats_ && !trouble.any()) return;
     std::optional<PlaybackCost> cost;
     if (stats_)
-        cost = PlaybackCost{playback_->played_ps(), pc::to_seconds(wall_clock_.now_ps()),
-                            cpu_seconds_used() - cpu_at_start_};
+        cost = PlaybackCost{
+            playback_->played_ps(),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_at_start_)
+                .count(),
+            cpu_seconds_used() - cpu_at_start_};
     std::cerr << "launcher: " << playback_stats_line(trouble, cost) << "\n";
 }
 

@@ -14,6 +14,7 @@
 // the run so far the same way, the keys typed into it at their times.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -113,6 +114,8 @@ class WindowFrontend final : public Frontend, public pc::FrameSink {
     // (the same in every start of the run).
     std::map<std::uint8_t, std::uint64_t> part_starts_;
     bool stats_;
+    // For the statistics: the wall clock above stands while the run is held.
+    std::chrono::steady_clock::time_point wall_at_start_;
     double cpu_at_start_;
 };
 
