@@ -5,7 +5,7 @@
 // ?keys=Y2 types those keys when the launcher waits for one; &fast=1 runs
 // as fast as the machine can, silently, with no keys but those, and
 // window.krvTest reports the run.
-import { header, headerWords, keyEvent, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
+import { header, keyEvent, keySlots, playFromRing, sharedMemory, views, wake } from './shared_layout.js';
 import { dialogue } from './dialogue.js';
 import { controlsAway } from './page_controls.js';
 import { createInspector } from './study.js';
@@ -150,8 +150,8 @@ serviceWorkers?.addEventListener('controllerchange', () => {
 });
 
 // --- Shared memory, the worker -------------------------------------------------
-const memory = sharedMemory();
-const view = views(memory);
+let memory = sharedMemory();
+let view = views(memory);
 // The worker sends each frame when it is due; the newest is drawn at the
 // next animation frame (a hidden page draws none while its sound plays on).
 // The BIOS's text comes when it is due too.
@@ -174,8 +174,9 @@ function onWorkerMessage(event) {
   else if (m.type === 'error') problem(`The PC stopped: ${m.message}`);
 }
 
-// The inspector restarts the run to hold it at a show frame (study.js):
-// a fresh worker, and the shared memory as at the start.
+// The inspector restarts the run to hold it at a show frame (study.js): a
+// fresh worker with fresh shared memory, which the old run's worker and
+// audio, stopping in their own time, no longer reach.
 const inspector = fast ? null : createInspector({
   test, layOut, start: startRun, show(frame) { newFrame = frame; presentSoon(); },
 });
@@ -184,7 +185,8 @@ function startRun(holdAt) {
   if (worker) {
     worker.terminate();
     closeAudio();
-    for (let i = 0; i < headerWords; ++i) Atomics.store(view.header, i, 0);
+    memory = sharedMemory();
+    view = views(memory);
     Object.assign(test, { done: false, end: null });
     newFrame = null;  // the old run's
   }

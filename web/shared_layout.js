@@ -16,7 +16,7 @@ export const header = {
   programWaits: 9,     // 1 while a program waits for a key
   audioLatencyMicros: 10, // from the worklet's taking sound to its being heard, as the browser says
 };
-export const headerWords = 11;
+const headerWords = 11;
 export const keySlots = 64;
 export const soundRingFrames = 1 << 16; // about 1.5 s at the card's fastest rate
 
