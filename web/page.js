@@ -419,7 +419,8 @@ function saveScreenshot() {
 
 // The host's keys, as in the window (host/run/front_end_keys.h), in the
 // order of host::HostAction; null for a key that goes to the PC.
-const hostActions = [null, toggleFullscreen, saveScreenshot, stopRun];
+// By host::HostAction; Pause is the inspector's, and the PC's where there is none (a fast run).
+const hostActions = [null, toggleFullscreen, saveScreenshot, stopRun, inspector && (() => inspector.togglePause())];
 function hostAction(event) {
   return hostActions[rules.krv_host_action(keyOf(event), event.ctrlKey, event.altKey)];
 }

@@ -328,10 +328,6 @@ export function createInspector(page) {
     // A key event (down or up) before the page looks at it: true when the
     // inspector has taken it. While held or seeking, every key is its own.
     key(event, down) {
-      if (event.code === 'Pause') {
-        if (down && !event.repeat) state === 'playing' ? pause() : playOn();
-        return true;
-      }
       if (state === 'playing') return false;
       if (!down) return true;
       const n = heldAt();
@@ -342,6 +338,12 @@ export function createInspector(page) {
         goTo(steps[event.code](n));
       }
       return true;
+    },
+
+    // The Pause key, a host key of the page's.
+    togglePause() {
+      if (state === 'playing') pause();
+      else playOn();
     },
 
     holding: () => state === 'held',

@@ -1,8 +1,8 @@
 // What a key typed into a front end (the window, the page) does. A host key
 // acts in the front end when it goes down and never reaches the PC, pressed,
 // held or let go: F11 or Alt+Enter switch fullscreen, F12 saves the picture,
-// Ctrl+F9 ends the run, Pause holds it for the window's inspector (the page,
-// which has none, passes Pause to the PC). Every other key goes to the PC as
+// Ctrl+F9 ends the run, Pause holds it for the front end's study view (a page
+// without one, a fast run's, passes Pause to the PC). Every other key goes to the PC as
 // its set-1 bytes (scan_codes.h), and one going down that is not a modifier
 // alone is a key press, which the launcher's last screen waits for: Shift,
 // Ctrl or Alt are on the way to Ctrl+F9 or Alt+Enter.
