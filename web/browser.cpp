@@ -5,9 +5,9 @@
 // The bodies run in the worker and call into its `krvWorker` object (worker.js).
 // clang-format off
 EM_JS(void, js_post_frame, (double number, double show_frame, double due, int width, int height,
-                            const std::uint8_t* pixels, const std::uint32_t* colours,
+                            const std::uint8_t* pixels, const std::uint8_t* palette,
                             const char* screenshot_name), {
-    krvWorker.postFrame(number, show_frame, due, width, height, pixels, colours,
+    krvWorker.postFrame(number, show_frame, due, width, height, pixels, palette,
                         UTF8ToString(screenshot_name));
 });
 EM_JS(void, js_post_text, (const char* text), { krvWorker.postText(UTF8ToString(text)); });
@@ -44,10 +44,10 @@ constexpr int key_typed_mask = 0x7F;
 }  // namespace
 
 void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due,
-                const host::Colours& colours, const std::string& screenshot_name) {
+                const std::string& screenshot_name) {
     js_post_frame(static_cast<double>(frame.number), static_cast<double>(show_frame),
                   static_cast<double>(due), frame.width, frame.height, frame.pixels.data(),
-                  colours.data(), screenshot_name.c_str());
+                  frame.palette.data(), screenshot_name.c_str());
 }
 
 std::size_t sound_ring_frames() {

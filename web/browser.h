@@ -15,12 +15,12 @@
 
 namespace web {
 
-// Hands a frame to the page to show now, with its colours (in the canvas's
-// layout) and the name its screenshot takes. `show_frame` is the show's frame
+// Hands a frame to the page to show now, with its palette and the name its
+// screenshot takes. `show_frame` is the show's frame
 // number, 0 outside it; `due`, the sample frame it was due at (what the page
 // measures its timing by).
 void post_frame(const pc::Frame& frame, std::uint64_t show_frame, std::uint64_t due,
-                const host::Colours& colours, const std::string& screenshot_name);
+                const std::string& screenshot_name);
 
 // Hands text that the BIOS printed to the page, to mirror now.
 void post_text(const std::string& text);

@@ -79,11 +79,11 @@ function layOut() {
 // the bands written and the picture as image data.
 function scaled(frame, width, height, keep) {
   const pixels = rules.krv_frame_pixels(frame.width, frame.height);
-  const colours = rules.krv_frame_colours();
+  const palette = rules.krv_frame_palette();
   const out = rules.krv_picture(width, height);
   // Views taken after the calls that may grow the memory, which detaches the old ones.
   new Uint8Array(rules.memory.buffer, pixels, frame.pixels.length).set(frame.pixels);
-  new Uint32Array(rules.memory.buffer, colours, 256).set(frame.colours);
+  new Uint8Array(rules.memory.buffer, palette, 768).set(frame.palette);
   const bands = [];
   for (let i = 0, n = rules.krv_scale_frame(keep ? 1 : 0); i < n; ++i)
     bands.push([rules.krv_band_first(i), rules.krv_band_rows(i)]);
@@ -100,7 +100,7 @@ function draw(frame) {
   for (const [first, rows] of bands) screen.putImageData(picture, 0, 0, 0, first, canvas.width, rows);
   kept = true;
 }
-// For the tests: a frame (pixels and colours) as the page scales it for
+// For the tests: a frame (pixels and palette) as the page scales it for
 // `target`, a canvas of the picture's size; the next frame is drawn whole.
 window.krvSharpScale = (frame, target) => {
   scaled(frame, target.width, target.height, false);

@@ -1,6 +1,5 @@
 #include "web/page_pictures.h"
 
-#include "host/outputs/palette_colours.h"
 #include "host/outputs/screenshot_name.h"
 #include "web/browser.h"
 
@@ -47,9 +46,7 @@ void PagePictures::post(const pc::Frame& frame) {
     const Tags tags = tags_[frame.number];
     // The frames before this one will not be shown.
     tags_.erase(tags_.begin(), tags_.upper_bound(frame.number));
-    post_frame(frame, tags.show_frame, tags.due,
-               host::palette_colours(frame, host::PixelLayout::rgba_bytes),
-               host::screenshot_name(frame.number));
+    post_frame(frame, tags.show_frame, tags.due, host::screenshot_name(frame.number));
 }
 
 }  // namespace web

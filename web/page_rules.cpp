@@ -26,7 +26,6 @@ namespace {
 // bands of rows written onto the canvas.
 struct CanvasPicture {
     pc::Frame frame;
-    std::uint32_t colours[256] = {};
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     host::RgbScaler scaler{host::PixelLayout::rgba_bytes};
@@ -79,9 +78,9 @@ EMSCRIPTEN_KEEPALIVE int krv_host_action(int usage, int ctrl, int alt) {
         host::host_action(static_cast<host::Key>(usage), {.ctrl = ctrl != 0, .alt = alt != 0}));
 }
 
-// Room for the next frame's pixels (`width` x `height`, one byte each) and
-// its colours (256 words, as the page's frames hold them). Memory may grow:
-// the page takes its views of it again after each call.
+// Room for the next frame's pixels (`width` x `height`, one byte each); its
+// palette (256 x red, green, blue) goes to krv_frame_palette(). Memory may
+// grow: the page takes its views of it again after each call.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* krv_frame_pixels(int width, int height) {
     pc::Frame& frame = canvas_picture().frame;
     frame.width = width;
@@ -90,8 +89,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* krv_frame_pixels(int width, int height) {
     return frame.pixels.data();
 }
 
-EMSCRIPTEN_KEEPALIVE std::uint32_t* krv_frame_colours() {
-    return canvas_picture().colours;
+EMSCRIPTEN_KEEPALIVE std::uint8_t* krv_frame_palette() {
+    return canvas_picture().frame.palette.data();
 }
 
 // The canvas's picture, `width` x `height` pixels of four bytes (red, green,
@@ -109,9 +108,6 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* krv_picture(int width, int height) {
 // source row. Returns how many bands of rows it wrote.
 EMSCRIPTEN_KEEPALIVE int krv_scale_frame(int kept) {
     CanvasPicture& p = canvas_picture();
-    for (std::size_t i = 0; i < 256; ++i)
-        for (std::size_t c = 0; c < 3; ++c)
-            p.frame.palette[3 * i + c] = static_cast<std::uint8_t>(p.colours[i] >> (8 * c));
     const host::IntegerFactors prescale =
         host::sharp_prescale(p.frame.width, p.frame.height, p.width, p.height);
     p.bands = &p.scaler.scale(p.frame, prescale, p.width, p.height, p.pixels.data(), 4 * p.width,

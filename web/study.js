@@ -306,7 +306,7 @@ export function createInspector(page) {
         test.picture = { number: m.number, width: m.width, height: m.height, pixels: m.pixels, palette: m.palette, hash: m.hash };
         history.replaceState(null, '', `#frame=${n}`);
         page.show({ number: m.number, showFrame: n, width: m.width, height: m.height, pixels: m.pixels,
-                    colours: m.colours, screenshot: m.screenshot });
+                    palette: m.palette, screenshot: m.screenshot });
         drawPanels();
         refresh();
         const next = pending;

@@ -27,13 +27,13 @@ function playByWallClock() {
 }
 
 self.krvWorker = {
-  postFrame(number, showFrame, due, width, height, pixels, colours, screenshot) {
+  postFrame(number, showFrame, due, width, height, pixels, palette, screenshot) {
     const frame = {
       type: 'frame', number, showFrame, due, width, height, screenshot,
       pixels: wasm.HEAPU8.slice(pixels, pixels + width * height),
-      colours: wasm.HEAPU32.slice(colours >> 2, (colours >> 2) + 256),
+      palette: wasm.HEAPU8.slice(palette, palette + 768),
     };
-    postMessage(frame, [frame.pixels.buffer, frame.colours.buffer]);
+    postMessage(frame, [frame.pixels.buffer, frame.palette.buffer]);
   },
 
   soundRingFrames() {

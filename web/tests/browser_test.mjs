@@ -285,7 +285,7 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
       draw(c);
       return c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
     };
-    // An image of a frame as the frame itself: its pixels indexed, its colours.
+    // An image of a frame as the frame itself: its pixels indexed, its palette.
     const frameOf = (image) => {
       const c = document.createElement('canvas');
       c.width = image.width;
@@ -293,16 +293,16 @@ test('a run typed into the page shows the native frame and plays sound', { timeo
       c.getContext('2d').drawImage(image, 0, 0);
       const rgba = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
       const index = new Map();
-      const colours = new Uint32Array(256);
+      const palette = new Uint8Array(768);
       const pixels = new Uint8Array(rgba.length);
       for (let i = 0; i < rgba.length; ++i) {
         if (!index.has(rgba[i])) {
-          colours[index.size] = rgba[i];
+          for (let k = 0; k < 3; ++k) palette[3 * index.size + k] = (rgba[i] >> (8 * k)) & 255;
           index.set(rgba[i], index.size);
         }
         pixels[i] = index.get(rgba[i]);
       }
-      return { width: c.width, height: c.height, pixels, colours };
+      return { width: c.width, height: c.height, pixels, palette };
     };
     const native = await load(reference);
     const shot = await load(screenshot);
