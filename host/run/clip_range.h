@@ -61,6 +61,9 @@ class ClipRange {
     // clip from the run's start) and as its first frame.
     std::optional<pc::Time> start() const { return start_; }
     std::optional<std::uint64_t> first_frame() const { return first_frame_; }
+    // Whether its end has come: with no first frame, it ended before it began
+    // (a --to before the --from, of another kind).
+    bool ended() const { return ended_; }
     // Once it has ended: the time of the first retrace after it, and its last frame.
     std::optional<pc::Time> end() const { return end_; }
     std::optional<std::uint64_t> last_frame() const { return last_frame_; }

@@ -243,7 +243,10 @@ int IntroOutputs::finish(pc::Time end) {
     const ClipRange& clip = clip_.range;
     const bool clip_written = wav_ || frame_folder_ || (recorder_ && recorded_ == &clip_);
     if (clip_asked_ && clip_written && !clip.first_frame()) {
-        std::cerr << "launcher: the run ended before the clip began; no file is written\n";
+        std::cerr << (clip.ended() ? "launcher: the clip ends before it begins (--to comes "
+                                     "before --from); no file is written\n"
+                                   : "launcher: the run ended before the clip began; no file "
+                                     "is written\n");
         return 1;
     }
     if (wav_) wav_->finish();

@@ -71,6 +71,8 @@ TEST_P(ClipRangeTest, HoldsTheRetracesOfItsBounds) {
     EXPECT_EQ(range.start(), c.start);
     EXPECT_EQ(range.end(), c.end);
     EXPECT_EQ(range.parts(), c.parts);
+    // Its end has come once it was past, or before it began.
+    EXPECT_EQ(range.ended(), c.end.has_value() || (c.to.has_value() && !c.first));
 }
 
 INSTANTIATE_TEST_SUITE_P(
